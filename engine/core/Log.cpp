@@ -1,0 +1,76 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+log::Sink& currentSink() {
+    static log::Sink sink;
+    return sink;
+}
+
+void write(LogLevel level, std::string_view line) {
+    auto& sink = currentSink();
+    if (sink) {
+        sink(level, line);
+        return;
+    }
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                 static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace
+
+namespace log {
+
+void info(std::string_view line) {
+    write(LogLevel::Info, line);
+}
+void error(std::string_view line) {
+    write(LogLevel::Error, line);
+}
+
+Sink setSink(Sink sink) {
+    Sink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+}  // namespace log
+
+LogCapture::LogCapture() {
+    previous_ = log::setSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() {
+    log::setSink(std::move(previous_));
+}
+
+bool LogCapture::has(std::string_view text) const {
+    return count(text) > 0;
+}
+
+bool LogCapture::contains(std::string_view part) const {
+    for (const auto& l : lines_)
+        if (l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+int LogCapture::count(std::string_view text) const {
+    int n = 0;
+    for (const auto& l : lines_)
+        if (l.text == text) ++n;
+    return n;
+}
+
+int LogCapture::errorCount() const {
+    int n = 0;
+    for (const auto& l : lines_)
+        if (l.level == LogLevel::Error) ++n;
+    return n;
+}
+
+}  // namespace engine
