@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/json/Read.h"
+#include "protocol/PlayerRankResponse.h"
+
+namespace protocol {
+
+// The answer of "/fbgetaccounts": the accounts linked to a Facebook id.
+struct FBGetAccountsResponse {
+    std::optional<std::string> result;
+    std::vector<PlayerRankResponse> accounts;
+
+    // Reads a body; no record for an empty body, a failure for one that is not JSON or
+    // holds a value of the wrong type (nothing is applied then).
+    static engine::json::Read<FBGetAccountsResponse> CreateFromJSON(std::string_view jsonString);
+    // Compact JSON, fields in the order above; fields holding no value are left out.
+    std::string ToJSON() const;
+    bool operator==(const FBGetAccountsResponse&) const = default;
+
+    template <class V>
+    void fields(V& v) {
+        v("result", result);
+        v("accounts", accounts);
+    }
+};
+
+}  // namespace protocol

@@ -1,0 +1,3 @@
+#pragma once
+// JoinClassicResponse lives with its level records in JoinClassicRequest.h.
+#include "protocol/JoinClassicRequest.h"
