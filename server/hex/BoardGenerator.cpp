@@ -1,0 +1,209 @@
+#include "server/hex/BoardGenerator.h"
+
+#include <algorithm>
+#include <array>
+
+#include "server/words/ServerLog.h"
+
+namespace server::hex {
+
+namespace {
+
+// Letter frequencies of English text, in hundredths of a percent, A to Z.
+constexpr std::array<int, 26> kLetterWeights = {812, 149, 271, 432, 1202, 230, 203, 592, 731,
+                                                10,  69,  398, 261, 695,  768, 182, 11,  602,
+                                                628, 910, 288, 111, 209,  17,  211, 7};
+constexpr int kMaxSameLetter = 3;
+
+bool isScarce(int letter) {
+    return letter == 'J' - 'A' || letter == 'Q' - 'A' || letter == 'X' - 'A' || letter == 'Z' - 'A';
+}
+
+bool isBoard(std::string_view letters) {
+    if (letters.size() != kCellCount) return false;
+    return std::all_of(letters.begin(), letters.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool longestFirst(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() > b.size();
+    return a < b;
+}
+
+}  // namespace
+
+QualityRule qualityRule(BoardKind kind) {
+    switch (kind) {
+        case BoardKind::Learner:
+            return {words::kBasicMaxSize, 20, 5};
+        case BoardKind::Tutorial:
+            return {words::kBasicMaxSize, 15, 5};
+        case BoardKind::Contest:
+        case BoardKind::Solo:
+        default:
+            return {words::kDefaultMaxSize, 40, 7};
+    }
+}
+
+std::string Board::letters() const {
+    std::string out;
+    for (const std::string& cell : boardletters) out += cell.empty() ? '?' : cell[0];
+    return out;
+}
+
+BoardGenerator::BoardGenerator(const words::Dictionary& dictionary) : dict_(dictionary) {}
+
+std::vector<std::uint32_t> BoardGenerator::findEntries(std::string_view letters,
+                                                       int maxSize) const {
+    std::vector<std::uint32_t> found;
+    if (!isBoard(letters)) return found;
+    const words::WordTrie& trie = dict_.trie();
+    // Depth-first from every cell, following only trie nodes, so the walk stops as soon as
+    // the traced letters begin no word.
+    auto walk = [&](auto&& self, int cell, words::WordTrie::NodeId node, int depth,
+                    std::uint32_t used) -> void {
+        const std::int32_t word = trie.word(node);
+        if (word >= 0 && depth >= static_cast<int>(words::kMinWordLength) &&
+            dict_.sizeAt(static_cast<std::size_t>(word)) <= maxSize) {
+            found.push_back(static_cast<std::uint32_t>(word));
+        }
+        if (depth >= kMaxTrace || !trie.hasChildren(node)) return;
+        for (int next : neighbours(cell)) {
+            if ((used & (1u << next)) != 0) continue;
+            const auto child = trie.child(node, letters[next] - 'A');
+            if (child == words::WordTrie::kNone) continue;
+            self(self, next, child, depth + 1, used | (1u << next));
+        }
+    };
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const auto node = trie.child(words::WordTrie::kRoot, letters[cell] - 'A');
+        if (node != words::WordTrie::kNone) walk(walk, cell, node, 1, 1u << cell);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<std::string> BoardGenerator::findWords(std::string_view letters, int maxSize) const {
+    std::vector<std::string> out;
+    for (std::uint32_t e : findEntries(letters, maxSize)) out.push_back(dict_.words()[e]);
+    std::sort(out.begin(), out.end(), longestFirst);
+    return out;
+}
+
+Board BoardGenerator::makeBoard(std::string_view letters,
+                                const std::vector<std::uint32_t>& entries) const {
+    Board board;
+    for (char c : letters) board.boardletters.emplace_back(1, c);
+    const auto& all = dict_.words();
+    std::int32_t key = -1;
+    for (std::uint32_t e : entries) {
+        board.words.push_back(all[e]);
+        if (key < 0) {
+            key = static_cast<std::int32_t>(e);
+            continue;
+        }
+        const std::string& best = all[static_cast<std::size_t>(key)];
+        const int size = dict_.sizeAt(e);
+        const int bestSize = dict_.sizeAt(static_cast<std::size_t>(key));
+        // Entries come in A-Z order, so on a full tie the earlier word stays.
+        if (all[e].size() > best.size() || (all[e].size() == best.size() && size < bestSize)) {
+            key = static_cast<std::int32_t>(e);
+        }
+    }
+    std::sort(board.words.begin(), board.words.end(), longestFirst);
+    if (key >= 0) {
+        board.keyword = all[static_cast<std::size_t>(key)];
+        board.keywordpath = tracePath(letters, board.keyword).value_or(std::vector<int>{});
+    }
+    return board;
+}
+
+std::optional<Board> BoardGenerator::boardFromLetters(std::string_view letters, int maxSize) const {
+    if (!isBoard(letters)) return std::nullopt;
+    return makeBoard(letters, findEntries(letters, maxSize));
+}
+
+std::string BoardGenerator::drawLetters(words::SeededRandom& rng) const {
+    std::array<int, 26> counts{};
+    int scarce = 0;
+    std::string letters;
+    while (static_cast<int>(letters.size()) < kCellCount) {
+        std::array<int, 26> weights = kLetterWeights;
+        for (int l = 0; l < 26; ++l) {
+            if (counts[l] >= kMaxSameLetter || (scarce > 0 && isScarce(l))) weights[l] = 0;
+        }
+        const int letter = static_cast<int>(rng.weighted(weights));
+        ++counts[letter];
+        if (isScarce(letter)) ++scarce;
+        letters.push_back(static_cast<char>('A' + letter));
+    }
+    // The caps make late draws a little different from early ones; shuffling spreads
+    // that over the board.
+    std::vector<char> cells(letters.begin(), letters.end());
+    rng.shuffle(cells);
+    return std::string(cells.begin(), cells.end());
+}
+
+Board BoardGenerator::generate(BoardKind kind, std::uint64_t seed) const {
+    const QualityRule rule = qualityRule(kind);
+    words::SeededRandom rng(seed);
+    Board best;
+    bool haveBest = false;
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        const std::string letters = drawLetters(rng);
+        Board board = makeBoard(letters, findEntries(letters, rule.maxSize));
+        if (static_cast<int>(board.words.size()) >= rule.minWords &&
+            static_cast<int>(board.keyword.size()) >= rule.minKeyword) {
+            board.meetsQuality = true;
+            return board;
+        }
+        if (!haveBest || board.keyword.size() > best.keyword.size() ||
+            (board.keyword.size() == best.keyword.size() &&
+             board.words.size() > best.words.size())) {
+            best = std::move(board);
+            haveBest = true;
+        }
+    }
+    words::logError("hex: no board met the quality rule in " + std::to_string(kMaxAttempts) +
+                    " draws; using the best one");
+    return best;
+}
+
+TutorialBoard BoardGenerator::generateTutorial(std::uint64_t seed) const {
+    const QualityRule rule = qualityRule(BoardKind::Tutorial);
+    words::SeededRandom rng(seed);
+    TutorialBoard best;
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        const std::string letters = drawLetters(rng);
+        TutorialBoard tutorial;
+        tutorial.board = makeBoard(letters, findEntries(letters, rule.maxSize));
+        // One word each of 3, 4 and 5 letters, picked at random among the board's words.
+        for (std::size_t length = 3; length <= 5; ++length) {
+            std::vector<const std::string*> choices;
+            for (const std::string& w : tutorial.board.words) {
+                if (w.size() == length) choices.push_back(&w);
+            }
+            if (choices.empty()) continue;
+            const std::string& word = *choices[rng.index(choices.size())];
+            tutorial.tutorialWords.push_back(word);
+            tutorial.tutorialPaths.push_back(tracePath(letters, word).value_or(std::vector<int>{}));
+        }
+        const Board& b = tutorial.board;
+        if (static_cast<int>(b.words.size()) >= rule.minWords &&
+            static_cast<int>(b.keyword.size()) >= rule.minKeyword &&
+            tutorial.tutorialWords.size() == 3) {
+            tutorial.board.meetsQuality = true;
+            return tutorial;
+        }
+        if (attempt == 0 || tutorial.tutorialWords.size() > best.tutorialWords.size() ||
+            (tutorial.tutorialWords.size() == best.tutorialWords.size() &&
+             b.words.size() > best.board.words.size())) {
+            best = std::move(tutorial);
+        }
+    }
+    words::logError("hex: no tutorial board met the quality rule in " +
+                    std::to_string(kMaxAttempts) + " draws; using the best one");
+    return best;
+}
+
+}  // namespace server::hex
