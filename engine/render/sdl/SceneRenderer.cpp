@@ -1,0 +1,498 @@
+#include "engine/render/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRaster.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::render::sdl {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxTexture = 4096;
+constexpr std::size_t kSoftCacheLimit = 384;  // above it, textures unused last frame go
+constexpr std::int64_t kMaxIdleFrames = 600;  // below it, textures idle this long go
+
+void mix(std::size_t& h, std::size_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+// The object's own scale against the canvas, in quarter-octave steps.
+float quantisedScale(const Affine2& m) {
+    const float s = std::sqrt(std::fabs(m.determinant()));
+    if (!(s > 1e-6f)) return 1;
+    const float q = std::exp2(std::round(std::log2(s) * 4.0f) / 4.0f);
+    return std::clamp(q, 1.0f / 16, 16.0f);
+}
+
+int pixels(float units, float scale) {
+    return std::clamp(static_cast<int>(std::lround(std::fabs(units) * scale)), 1, kMaxTexture);
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (!t) {
+        log::error(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* r, const PixelImage& img) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
+    if (!t) {
+        log::error(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Color sdlColor(const ui::Color& c) {
+    return {ui::Color::to8(c.r), ui::Color::to8(c.g), ui::Color::to8(c.b), ui::Color::to8(c.a)};
+}
+
+// The point where a ray from the centre of `r` at `angle` (radians, y up) leaves it.
+Vec2 rayToEdge(const ui::Rect& r, double angle) {
+    const Vec2 c = r.center();
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const double hw = r.width * 0.5, hh = r.height * 0.5;
+    double t = 1e30;
+    if (std::fabs(cs) > 1e-9) t = std::min(t, hw / std::fabs(cs));
+    if (std::fabs(sn) > 1e-9) t = std::min(t, hh / std::fabs(sn));
+    return {static_cast<float>(c.x + cs * t), static_cast<float>(c.y + sn * t)};
+}
+
+}  // namespace
+
+std::size_t SceneRenderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
+    std::size_t h = k.sprite.lookHash();
+    mix(h, static_cast<std::size_t>(k.w));
+    mix(h, static_cast<std::size_t>(k.h));
+    return h;
+}
+
+std::size_t SceneRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    mix(h, k.rich);
+    mix(h, std::hash<float>{}(k.fontSize));
+    mix(h, std::hash<float>{}(k.rasterScale));
+    mix(h, k.bold);
+    mix(h, k.rgb);
+    mix(h, static_cast<std::size_t>(k.align));
+    mix(h, static_cast<std::size_t>(k.wrap));
+    mix(h, std::hash<float>{}(k.spacing));
+    return h;
+}
+
+ui::Color buttonTintFor(const ui::Graphic& g) {
+    const Object* o = &g.object();
+    for (int up = 0; o && up < 3; ++up, o = o->parent())
+        for (const ui::Button* b : o->getComponents<ui::Button>())
+            if (b->enabled() && b->targetGraphic() == &g) return b->currentTint();
+    return {1, 1, 1, 1};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SceneRenderer::~SceneRenderer() {
+    clearCaches();
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SceneRenderer::clearCaches() {
+    for (auto& [k, e] : sprites_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    sprites_.clear();
+    texts_.clear();
+}
+
+SDL_Texture* SceneRenderer::whiteTexture() {
+    if (!white_) {
+        PixelImage img;
+        img.width = img.height = 4;
+        img.pixels.assign(16, 0xFFFFFFFFu);
+        white_ = makeTexture(renderer_, img);
+    }
+    return white_;
+}
+
+const SceneRenderer::Entry* SceneRenderer::spriteTexture(const ui::Sprite& s, int w, int h) {
+    SpriteKey key{s, w, h};
+    key.sprite.name.clear();
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Entry e;
+    e.lastUsed = frame_;
+    if (s.kind == ui::SpriteKind::Glyph) {
+        const int fontPx =
+            std::max(1, static_cast<int>(std::lround(h * std::clamp(s.textSize, 0.05f, 2.0f))));
+        if (SDL_Surface* surf = rasterizeGlyph(fonts_, s.text, s.bold, fontPx, s.fill, w, h)) {
+            e.texture = makeTexture(renderer_, surf);
+            e.w = surf->w;
+            e.h = surf->h;
+            SDL_FreeSurface(surf);
+        }
+    } else {
+        const PixelImage img = rasterizeSprite(s, w, h);
+        if (!img.empty()) {
+            e.texture = makeTexture(renderer_, img);
+            e.w = img.width;
+            e.h = img.height;
+        }
+    }
+    ++stats_.spritesRasterised;
+    auto [it, inserted] = sprites_.emplace(std::move(key), e);
+    return it->second.texture ? &it->second : nullptr;
+}
+
+const SceneRenderer::Entry* SceneRenderer::textTexture(const TextKey& key) {
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TextRequest req;
+    req.text = key.text;
+    req.richText = key.rich;
+    req.fontSize = key.fontSize;
+    req.rasterScale = key.rasterScale;
+    req.bold = key.bold;
+    req.color = ui::Color::hex(key.rgb);
+    req.align = key.align;
+    req.wrapWidth = key.wrap;
+    req.lineSpacing = key.spacing;
+    TextBlock block = rasterizeText(fonts_, req);
+    Entry e;
+    e.lastUsed = frame_;
+    if (block.surface) {
+        e.texture = makeTexture(renderer_, block.surface);
+        e.w = block.width;
+        e.h = block.height;
+        SDL_FreeSurface(block.surface);
+    }
+    e.endX = block.endX;
+    e.endTop = block.endTop;
+    e.endHeight = block.endHeight;
+    ++stats_.textsRasterised;
+    return &texts_.emplace(key, e).first->second;
+}
+
+void SceneRenderer::applyClip(const ui::Rect& clip) {
+    const int x0 = static_cast<int>(std::floor(clip.xMin())),
+              y0 = static_cast<int>(std::floor(clip.yMin()));
+    const int x1 = static_cast<int>(std::ceil(clip.xMax())),
+              y1 = static_cast<int>(std::ceil(clip.yMax()));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (clipSet_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = r;
+    clipSet_ = true;
+}
+
+void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, int texH,
+                             const ui::Rect& local, const Affine2& T, const ui::Color& color) {
+    if (!tex) return;
+    const SDL_Color c = sdlColor(color);
+    if (c.a == 0) return;
+    const double a = T.a, b = T.b, cc = T.c, d = T.d;
+    const double l1 = std::hypot(a, b), l2 = std::hypot(cc, d);
+    if (l1 < 1e-9 || l2 < 1e-9) return;
+    if (std::fabs(a * cc + b * d) > 1e-4 * l1 * l2) {
+        // Skewed (a turned child of a non-uniformly scaled parent): two textured triangles.
+        const Vec2 corners[4] = {{local.xMin(), local.yMax()},
+                                 {local.xMax(), local.yMax()},
+                                 {local.xMax(), local.yMin()},
+                                 {local.xMin(), local.yMin()}};
+        const float u0 = static_cast<float>(src.x) / texW,
+                    u1 = static_cast<float>(src.x + src.w) / texW;
+        const float v0 = static_cast<float>(src.y) / texH,
+                    v1 = static_cast<float>(src.y + src.h) / texH;
+        const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = T.apply(corners[i]);
+            v[i] = {{p.x, p.y}, c, uv[i]};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+        return;
+    }
+    // local -> screen = rotation(-phi) * (sx x, -sy y) + t, in SDL's y-down terms.
+    const double phi = std::atan2(-b, a);
+    const double cp = std::cos(phi), sp = std::sin(phi);
+    const double sx = l1, sy = -cc * sp - d * cp;
+    double qx0 = sx * local.xMin(), qx1 = sx * local.xMax();
+    double qy0 = -sy * local.yMax(), qy1 = -sy * local.yMin();
+    int flip = SDL_FLIP_NONE;
+    if (qx0 > qx1) {
+        std::swap(qx0, qx1);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (qy0 > qy1) {
+        std::swap(qy0, qy1);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const double angle = -phi * 180.0 / kPi;
+    if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
+        // Upright: snap the edges to whole pixels so neighbouring tiles neither gap nor overlap.
+        const int x0 = static_cast<int>(std::lround(T.tx + qx0)),
+                  x1 = static_cast<int>(std::lround(T.tx + qx1));
+        const int y0 = static_cast<int>(std::lround(T.ty + qy0)),
+                  y1 = static_cast<int>(std::lround(T.ty + qy1));
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (tex == white_) {
+            // A flat block: filling is much cheaper than copying a stretched texture.
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            return;
+        }
+        SDL_RenderCopy(renderer_, tex, &src, &dst);
+        return;
+    }
+    const SDL_FRect dst{static_cast<float>(T.tx + qx0), static_cast<float>(T.ty + qy0),
+                        static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)};
+    const SDL_FPoint centre{static_cast<float>(-qx0), static_cast<float>(-qy0)};
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine2& T,
+                               const ui::Color& color, float amount, int origin, bool clockwise) {
+    if (!tex || amount <= 0 || r.width <= 0 || r.height <= 0) return;
+    // Start angle by origin (y up): left 180, right 0, bottom 270, top 90 degrees.
+    static constexpr double kStart[4] = {kPi, 0, 1.5 * kPi, 0.5 * kPi};
+    const double start = kStart[std::clamp(origin, 0, 3)];
+    const double sweep = std::min(1.0, static_cast<double>(amount)) * 2 * kPi;
+    const double dir = clockwise ? -1 : 1;
+    // Angles along the sweep: its ends and every rectangle corner in between.
+    std::vector<double> steps{0, sweep};
+    const Vec2 c = r.center();
+    for (const Vec2 corner :
+         {r.min(), r.max(), Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMin()}}) {
+        const double a = std::atan2(corner.y - c.y, corner.x - c.x);
+        double rel = std::fmod((a - start) * dir, 2 * kPi);
+        if (rel < 0) rel += 2 * kPi;
+        if (rel > 0 && rel < sweep) steps.push_back(rel);
+    }
+    std::sort(steps.begin(), steps.end());
+    const SDL_Color col = sdlColor(color);
+    auto vertex = [&](Vec2 p) {
+        const Vec2 s = T.apply(p);
+        const float u = (p.x - r.xMin()) / r.width, v = (r.yMax() - p.y) / r.height;
+        return SDL_Vertex{{s.x, s.y}, col, {u, v}};
+    };
+    std::vector<SDL_Vertex> verts{vertex(c)};
+    for (double s : steps) verts.push_back(vertex(rayToEdge(r, start + dir * s)));
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void SceneRenderer::drawImage(const ui::UiNode& node, const ui::Image& img) {
+    ui::Rect r = img.rectTransform().rect();
+    if (!(r.width > 0) || !(r.height > 0)) return;
+    const ui::Sprite& sp = img.sprite();
+    if (img.preserveAspect() && sp.valid() && sp.nativeSize.x > 0 && sp.nativeSize.y > 0) {
+        const float aspect = sp.nativeSize.x / sp.nativeSize.y;
+        const Vec2 c = r.center();
+        if (r.width / r.height > aspect)
+            r = {c.x - r.height * aspect * 0.5f, r.yMin(), r.height * aspect, r.height};
+        else
+            r = {r.xMin(), c.y - r.width / aspect * 0.5f, r.width, r.width / aspect};
+    }
+    ui::Color color = img.color() * buttonTintFor(img);
+    color.a *= node.alpha;
+    if (color.a <= 0) return;
+    const Affine2 T = node.mapping.canvasToScreenMatrix() * node.toCanvas;
+    const float rs = node.mapping.scale * quantisedScale(node.toCanvas);
+
+    SDL_Texture* tex = nullptr;
+    int tw = 4, th = 4;
+    bool uniform = true;  // a flat colour: the texture need not be cropped
+    if (!sp.valid() || sp.kind == ui::SpriteKind::Plain) {
+        tex = whiteTexture();
+        if (sp.valid()) color = color * sp.fill;
+    } else {
+        const Entry* e = spriteTexture(sp, pixels(r.width, rs), pixels(r.height, rs));
+        if (!e) return;
+        tex = e->texture;
+        tw = e->w;
+        th = e->h;
+        uniform = false;
+    }
+    ++stats_.graphics;
+    const float f = img.fillAmount();
+    const SDL_Rect full{0, 0, tw, th};
+    const int origin = static_cast<int>(img.fillOrigin());
+    switch (img.fillMethod()) {
+        case ui::FillMethod::None:
+            drawQuad(tex, full, tw, th, r, T, color);
+            return;
+        case ui::FillMethod::Radial:
+            if (f >= 0.9999f)
+                drawQuad(tex, full, tw, th, r, T, color);
+            else
+                drawRadial(tex, r, T, color, f, origin, img.fillClockwise());
+            return;
+        case ui::FillMethod::Horizontal:
+        case ui::FillMethod::Vertical: {
+            if (f <= 0) return;
+            const bool horizontal = img.fillMethod() == ui::FillMethod::Horizontal;
+            // Fills start at the left or the bottom unless the origin names the other end.
+            const bool fromEnd = horizontal ? img.fillOrigin() == ui::FillOrigin::Right
+                                            : img.fillOrigin() == ui::FillOrigin::Top;
+            ui::Rect part = r;
+            SDL_Rect src = full;
+            if (horizontal) {
+                part.width = r.width * f;
+                if (fromEnd) part.x = r.xMax() - part.width;
+                if (!uniform) {
+                    const int w = std::max(1, static_cast<int>(std::lround(tw * f)));
+                    src = {fromEnd ? tw - w : 0, 0, w, th};
+                }
+            } else {
+                part.height = r.height * f;
+                if (fromEnd) part.y = r.yMax() - part.height;
+                if (!uniform) {
+                    // Texture rows run top to bottom.
+                    const int h = std::max(1, static_cast<int>(std::lround(th * f)));
+                    src = {0, fromEnd ? 0 : th - h, tw, h};
+                }
+            }
+            drawQuad(tex, src, tw, th, part, T, color);
+            return;
+        }
+    }
+}
+
+void SceneRenderer::drawText(Engine& engine, const ui::UiNode& node, const ui::Text& text) {
+    const ui::Rect r = text.rectTransform().rect();
+    ui::Color color = text.color() * buttonTintFor(text);
+    color.a *= node.alpha;
+    if (color.a <= 0) return;
+    const Affine2 T = node.mapping.canvasToScreenMatrix() * node.toCanvas;
+    const float rs = node.mapping.scale * quantisedScale(node.toCanvas);
+    const int h = static_cast<int>(text.alignment()) % 3,
+              v = static_cast<int>(text.alignment()) / 3;
+
+    const Entry* e = nullptr;
+    if (!text.text().empty()) {
+        const ui::Color opaque = color.withAlpha(1);
+        TextKey key{
+            text.text(),
+            text.richText(),
+            static_cast<float>(text.fontSize()),
+            rs,
+            text.fontStyle() == ui::FontStyle::Bold,
+            opaque.rgbHex(),
+            h,
+            text.wrap() ? std::max(1, static_cast<int>(std::lround(std::fabs(r.width) * rs))) : 0,
+            text.lineSpacing()};
+        e = textTexture(key);
+    }
+    // The block in local units, placed in the rectangle by the alignment.
+    const float bw = e && e->texture ? e->w / rs : 0,
+                bh = e && e->texture ? e->h / rs : text.fontSize() * 1.15f;
+    const float x0 = h == 0 ? r.xMin() : h == 1 ? r.center().x - bw * 0.5f : r.xMax() - bw;
+    const float top = v == 0 ? r.yMax() : v == 1 ? r.center().y + bh * 0.5f : r.yMin() + bh;
+    if (e && e->texture) {
+        ++stats_.graphics;
+        drawQuad(e->texture, SDL_Rect{0, 0, e->w, e->h}, e->w, e->h, {x0, top - bh, bw, bh}, T,
+                 ui::Color(1, 1, 1, color.a));
+    }
+
+    // The caret of a focused input field, blinking twice a second.
+    auto* events = engine.findService<ui::EventSystem>();
+    const ui::InputField* field = events ? events->focusedField() : nullptr;
+    if (!field || field->textComponent() != &text) return;
+    if (std::fmod(engine.time(), 1.0) >= 0.5) return;
+    const float cw = std::max(text.fontSize() * 0.06f, 2.0f / rs);
+    float cx = x0, ctop = top, ch = bh;
+    if (e && e->texture) {
+        cx = x0 + e->endX / rs;
+        ctop = top - e->endTop / rs;
+        ch = e->endHeight / rs;
+    }
+    drawQuad(whiteTexture(), SDL_Rect{0, 0, 4, 4}, 4, 4, {cx, ctop - ch, cw, ch}, T, color);
+}
+
+void SceneRenderer::evict() {
+    const bool over = sprites_.size() + texts_.size() > kSoftCacheLimit;
+    if (!over && frame_ % 120 != 0) return;
+    const std::int64_t keepSince = over ? frame_ - 1 : frame_ - kMaxIdleFrames;
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed < keepSince) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(sprites_);
+    sweep(texts_);
+}
+
+void SceneRenderer::render(Engine& engine, int width, int height) {
+    ++frame_;
+    stats_ = {};
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    ui::updateLayout(engine, screen);
+    ui::collectUiNodes(engine, screen, nodes_);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    const SDL_Color bg = sdlColor(clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+
+    for (const ui::UiNode& node : nodes_) {
+        if (node.clip.empty()) continue;
+        applyClip(node.clip);
+        if (const auto* img = dynamic_cast<const ui::Image*>(node.graphic))
+            drawImage(node, *img);
+        else if (const auto* text = dynamic_cast<const ui::Text*>(node.graphic))
+            drawText(engine, node, *text);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    evict();
+    stats_.cachedTextures = sprites_.size() + texts_.size();
+}
+
+}  // namespace engine::render::sdl

@@ -1,0 +1,118 @@
+#pragma once
+// Draws the engine's UI tree into an SDL renderer: graphics in draw order with their world
+// transforms (rotation, scale, mirroring), colours multiplied by canvas-group alpha and
+// button tints, clipping to the canvas viewport and RectMasks.
+//
+// Sprites are rasterised at the size they cover on the screen and text blocks at their
+// pixel font size; both are kept as textures, keyed by what they show, and reused while
+// unchanged, so a label whose text does not change is not drawn again by SDL_ttf. Object
+// scaling is taken in quarter-octave steps (a scale tween re-rasterises a few times, not
+// every frame); the rest of the scaling is done when the texture is drawn. Textures not used
+// for a while are freed.
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/sdl/TextRaster.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Palette.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+class Engine;
+}
+namespace engine::ui {
+class Image;
+class Text;
+class Graphic;
+}  // namespace engine::ui
+
+namespace engine::render::sdl {
+
+struct RenderStats {
+    int graphics = 0;           // graphics drawn
+    int spritesRasterised = 0;  // sprite textures made this frame
+    int textsRasterised = 0;    // text textures made this frame
+    std::size_t cachedTextures = 0;
+};
+
+class SceneRenderer {
+  public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // The colour behind everything (and of the letterbox bars).
+    ui::Color clearColor = ui::palette::backgroundTop;
+
+    // Lays the scene out for a width x height output and draws it. Does not present.
+    void render(Engine& engine, int width, int height);
+    const RenderStats& lastFrame() const { return stats_; }
+    void clearCaches();
+
+  private:
+    struct SpriteKey {
+        ui::Sprite sprite;
+        int w, h;
+        bool operator==(const SpriteKey& o) const {
+            return w == o.w && h == o.h && sprite.sameLook(o.sprite);
+        }
+    };
+    struct SpriteKeyHash {
+        std::size_t operator()(const SpriteKey& k) const;
+    };
+    struct TextKey {
+        std::string text;
+        bool rich;
+        float fontSize, rasterScale;
+        bool bold;
+        std::uint32_t rgb;
+        int align, wrap;
+        float spacing;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::int64_t lastUsed = 0;
+        int endX = 0, endTop = 0, endHeight = 0;  // text only
+    };
+
+    const Entry* spriteTexture(const ui::Sprite& s, int w, int h);
+    const Entry* textTexture(const TextKey& key);
+    SDL_Texture* whiteTexture();
+    void drawImage(const ui::UiNode& node, const ui::Image& image);
+    void drawText(Engine& engine, const ui::UiNode& node, const ui::Text& text);
+    // Draws the part `src` of a texture onto the local rectangle `local`, through `toScreen`.
+    void drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, int texH, const ui::Rect& local,
+                  const Affine2& toScreen, const ui::Color& color);
+    void drawRadial(SDL_Texture* tex, const ui::Rect& local, const Affine2& toScreen,
+                    const ui::Color& color, float amount, int origin, bool clockwise);
+    void applyClip(const ui::Rect& clip);
+    void evict();
+
+    SDL_Renderer* renderer_;
+    FontCache fonts_;
+    std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
+    std::unordered_map<TextKey, Entry, TextKeyHash> texts_;
+    SDL_Texture* white_ = nullptr;
+    std::vector<ui::UiNode> nodes_;
+    std::int64_t frame_ = 0;
+    RenderStats stats_;
+    bool clipSet_ = false;
+    SDL_Rect clip_{};
+};
+
+// The tint a button puts on a graphic (white when none targets it).
+ui::Color buttonTintFor(const ui::Graphic& g);
+
+}  // namespace engine::render::sdl

@@ -1,0 +1,60 @@
+#pragma once
+// Text layout and rasterisation with SDL_ttf: rich-text runs, wrapping at spaces (and inside
+// words longer than a line), line alignment, one ARGB surface per text block.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/ui/Color.h"
+
+namespace engine::render::sdl {
+
+// Open fonts by face and pixel size.
+class FontCache {
+  public:
+    FontCache() = default;
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The font, or null (logged once per file) when it cannot be opened.
+    TTF_Font* get(bool bold, bool italic, int pixelSize);
+
+  private:
+    std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;  // path, italic, size
+    std::map<std::string, bool> failed_;
+};
+
+struct TextRequest {
+    std::string text;
+    bool richText = false;
+    float fontSize = 48;    // canvas units
+    float rasterScale = 1;  // pixels per canvas unit
+    bool bold = false;
+    ui::Color color;    // base colour (its alpha is applied by the caller)
+    int align = 1;      // 0 left, 1 centre, 2 right: lines inside the block
+    int wrapWidth = 0;  // pixels; 0: no wrapping
+    float lineSpacing = 1;
+};
+
+struct TextBlock {
+    SDL_Surface* surface = nullptr;  // owned by the caller; null for an empty block
+    int width = 0, height = 0;
+    // Where the text ends (for a caret): the end of the last line, in block pixels.
+    int endX = 0, endTop = 0, endHeight = 0;
+};
+
+// Lays out and draws the text. The surface is at most 2048 x 2048 pixels (cut beyond).
+TextBlock rasterizeText(FontCache& fonts, const TextRequest& request);
+
+// A short text centred in a box of the given pixel size (glyph sprites).
+SDL_Surface* rasterizeGlyph(FontCache& fonts, const std::string& text, bool bold, int fontPixels,
+                            ui::Color color, int boxWidth, int boxHeight);
+
+// Straight-alpha "over" of `src` onto `dst` at (x, y); both ARGB8888.
+void blitOver(SDL_Surface* dst, SDL_Surface* src, int x, int y);
+
+}  // namespace engine::render::sdl
