@@ -17,4 +17,19 @@ void quit();
 // A stable identifier of this device, created once and kept in the data folder.
 std::string deviceId();
 
+// True once quit() was called; the frame loop reads it after each frame.
+bool quitRequested();
+// Clears the quit request (a new run of the loop, tests).
+void resetQuit();
+
+// Whether accepted addresses are really handed to the opener. Tests and headless runs
+// switch it off (the setting LEXITORN_NO_OPEN=1 does the same); openAddress() still checks
+// and records every address and answers as if it had been handed on.
+void setAddressLaunching(bool on);
+// The program that opens addresses: "xdg-open" unless set. It gets the address as its one
+// argument, never through a shell.
+void setOpenerProgram(std::string program);
+// Forgets the remembered device id, so the next deviceId() reads the file again (tests).
+void forgetDeviceId();
+
 }  // namespace engine::services
