@@ -1,0 +1,150 @@
+#include "game/net/REST.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/RequestPump.h"
+
+namespace game {
+
+using engine::net::WebRequest;
+using engine::net::WebRequests;
+using engine::net::WebResult;
+
+namespace {
+
+constexpr char kSpinnerTag[] = "tg_spinner";
+
+// Reason phrases for answers whose status line carries none (HTTP/2).
+const char* standardReason(long status) {
+    switch (status) {
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 402:
+            return "Payment Required";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 406:
+            return "Not Acceptable";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 411:
+            return "Length Required";
+        case 413:
+            return "Payload Too Large";
+        case 414:
+            return "URI Too Long";
+        case 415:
+            return "Unsupported Media Type";
+        case 422:
+            return "Unprocessable Entity";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+REST::Download::Download(const WebRequest& request) : request_(request) {
+    if (request.result() != WebResult::Success) {
+        error_ =
+            request.error().empty() ? std::string(toString(request.result())) : request.error();
+    } else if (request.status() >= 400) {
+        const std::string reason =
+            request.reason().empty() ? standardReason(request.status()) : request.reason();
+        error_ = std::to_string(request.status());
+        if (!reason.empty()) error_ += " " + reason;
+    }
+}
+
+void REST::GET(const std::string& url, Callback onComplete, Callback onError) {
+    engine::net::ensureRequestPump(engine());
+    send(WebRequests::shared().get(url, nullptr), std::move(onComplete), std::move(onError));
+}
+
+void REST::GET(const std::string& url, const RequestHeaders& headers, Callback onComplete,
+               Callback onError) {
+    if (!headers.empty())
+        engine::log::error("REST.GET: request headers cannot be sent; sending " + url +
+                           " without them");
+    GET(url, std::move(onComplete), std::move(onError));
+}
+
+void REST::POST(const std::string& url, const FormFields& post, const RequestHeaders& headers,
+                Callback onComplete, Callback onError) {
+    POST2(url, post, {}, headers, std::move(onComplete), std::move(onError));
+}
+
+void REST::POST2(const std::string& url, const FormFields& postString, const IntFormFields& postInt,
+                 const RequestHeaders& /*headers: not sent*/, Callback onComplete,
+                 Callback onError) {
+    lookUpSpinner();
+    if (engine::Object* s = spinner.get()) s->setActive(true);
+    engine::log::info("POST ");
+    engine::net::ensureRequestPump(engine());
+    send(WebRequests::shared().post(url, buildForm(postString, postInt), nullptr),
+         std::move(onComplete), std::move(onError));
+}
+
+void REST::lookUpSpinner() {
+    engine::Object* found = engine().findWithTag(kSpinnerTag);
+    spinner = found ? found->ref() : engine::Ref<engine::Object>{};
+}
+
+void REST::hideSpinner() {
+    if (engine::Object* s = spinner.get()) s->setActive(false);
+}
+
+void REST::send(std::shared_ptr<WebRequest> www, Callback onComplete, Callback onError) {
+    // A routine that cannot start (inactive object) is dropped with the request, which
+    // aborts the transfer: no callback runs.
+    startRoutine(WaitForRequest(std::move(www), std::move(onComplete), std::move(onError)));
+}
+
+engine::Routine REST::WaitForRequest(std::shared_ptr<WebRequest> www, Callback onComplete,
+                                     Callback onError) {
+    lookUpSpinner();
+    // The routine frame owns the request: killing the routine (owner destroyed or
+    // deactivated) drops the last pointer and aborts the transfer silently.
+    const WebRequest* request = www.get();
+    // Callbacks always run in a later frame, never inside the sending call.
+    co_await engine::nextFrame();
+    co_await engine::until([request] { return request->isDone() || request->isAborted(); });
+    if (www->isAborted()) co_return;
+    Download download(*www);
+    if (!download.error().empty()) {
+        engine::log::error(download.error());
+        hideSpinner();
+        if (onError) onError(download);
+        co_return;
+    }
+    hideSpinner();
+    if (onComplete) onComplete(download);
+}
+
+}  // namespace game
