@@ -14,6 +14,8 @@ struct RequestPump : EngineService {
 };
 
 // Makes sure `e` polls web requests every frame.
-inline void ensureRequestPump(Engine& e) { e.service<RequestPump>(); }
+inline void ensureRequestPump(Engine& e) {
+    e.service<RequestPump>();
+}
 
 }  // namespace engine::net

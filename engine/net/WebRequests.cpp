@@ -226,13 +226,35 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequest::Callba
     return start(std::move(url), WebMethod::Get, {}, std::move(onDone));
 }
 
+std::shared_ptr<WebRequest> WebRequests::get(std::string url, const Headers& headers,
+                                             WebRequest::Callback onDone) {
+    return start(std::move(url), WebMethod::Get, {}, std::move(onDone), headers);
+}
+
 std::shared_ptr<WebRequest> WebRequests::post(std::string url, const Form& form,
                                               WebRequest::Callback onDone) {
     return start(std::move(url), WebMethod::Post, form.encode(), std::move(onDone));
 }
 
+namespace {
+// A header name is an HTTP token; a value may hold neither line breaks nor NUL, so no
+// caller can add a header line of its own.
+bool headerIsSafe(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (c <= 32 || c >= 127 ||
+            std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) !=
+                std::string_view::npos)
+            return false;
+    for (char c : value)
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method, std::string body,
-                                               WebRequest::Callback onDone) {
+                                               WebRequest::Callback onDone,
+                                               const Headers& headers) {
     auto request = std::make_shared<WebRequest>(WebRequest::Key{}, std::move(url), method,
                                                 std::move(body), std::move(onDone));
     auto transfer = std::make_unique<WebRequest::Transfer>();
@@ -258,6 +280,10 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
 
     CURL* e = t.easy;
     t.headers = curl_slist_append(nullptr, "Expect:");  // no 100-continue round trip
+    for (const auto& [name, value] : headers) {
+        if (!headerIsSafe(name, value)) return failStart("Refused an unsafe request header");
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    }
     const auto privateId = reinterpret_cast<char*>(static_cast<std::uintptr_t>(t.id));
     bool ok = curl_easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK &&
               curl_easy_setopt(e, CURLOPT_PRIVATE, privateId) == CURLE_OK &&

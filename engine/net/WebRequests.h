@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/net/Form.h"
 
@@ -112,6 +114,12 @@ class WebRequests {
 
     // Starts an HTTP GET of `url` exactly as given.
     [[nodiscard]] std::shared_ptr<WebRequest> get(std::string url, WebRequest::Callback onDone);
+    // The same with extra request headers, sent in the given order. A header whose name is
+    // not a plain token or whose name or value holds a line break or NUL is refused: the
+    // request then fails with a ConnectionError and nothing is sent.
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    [[nodiscard]] std::shared_ptr<WebRequest> get(std::string url, const Headers& headers,
+                                                  WebRequest::Callback onDone);
     // Starts an HTTP POST of `form` as application/x-www-form-urlencoded.
     [[nodiscard]] std::shared_ptr<WebRequest> post(std::string url, const Form& form,
                                                    WebRequest::Callback onDone);
@@ -136,7 +144,7 @@ class WebRequests {
 
   private:
     std::shared_ptr<WebRequest> start(std::string url, WebMethod method, std::string body,
-                                      WebRequest::Callback onDone);
+                                      WebRequest::Callback onDone, const Headers& headers = {});
     std::shared_ptr<Impl> impl_;
 };
 

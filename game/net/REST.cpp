@@ -89,10 +89,9 @@ void REST::GET(const std::string& url, Callback onComplete, Callback onError) {
 
 void REST::GET(const std::string& url, const RequestHeaders& headers, Callback onComplete,
                Callback onError) {
-    if (!headers.empty())
-        engine::log::error("REST.GET: request headers cannot be sent; sending " + url +
-                           " without them");
-    GET(url, std::move(onComplete), std::move(onError));
+    engine::net::ensureRequestPump(engine());
+    const WebRequests::Headers list(headers.begin(), headers.end());
+    send(WebRequests::shared().get(url, list, nullptr), std::move(onComplete), std::move(onError));
 }
 
 void REST::POST(const std::string& url, const FormFields& post, const RequestHeaders& headers,

@@ -343,6 +343,26 @@ TEST_F(WebRequestsTest, SendsOnlyLibcurlsOwnHeaders) {
     EXPECT_EQ(server_.requests().back().headers.count("content-type"), 0u);
 }
 
+TEST_F(WebRequestsTest, GetSendsCallerHeadersAndRefusesUnsafeOnes) {
+    Outcome ok = run(web_, [&](auto cb) {
+        return web_.get(server_.url("/echo"), {{"X-Api-Key", "k 1"}, {"X-Other", ""}}, cb);
+    });
+    ASSERT_EQ(ok.result, WebResult::Success);
+    const Recorded r = server_.requests().back();
+    ASSERT_EQ(r.headers.count("x-api-key"), 1u);
+    EXPECT_EQ(r.headers.find("x-api-key")->second, "k 1");
+
+    const std::size_t before = server_.requests().size();
+    const WebRequests::Headers unsafe[] = {
+        {{"X-A", "v\r\nX-Injected: 1"}}, {{"Bad Name", "v"}}, {{"", "v"}}, {{"X-B", "a\nb"}}};
+    for (const auto& headers : unsafe) {
+        Outcome out =
+            run(web_, [&](auto cb) { return web_.get(server_.url("/echo"), headers, cb); });
+        EXPECT_EQ(out.result, WebResult::ConnectionError);
+    }
+    EXPECT_EQ(server_.requests().size(), before);  // nothing was sent
+}
+
 TEST_F(WebRequestsTest, EveryHttpStatusIsASuccessWithItsBody) {
     const struct {
         int status;

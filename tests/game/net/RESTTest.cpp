@@ -137,14 +137,13 @@ TEST_F(RESTTest, ClosedPortLogsTheErrorHidesTheIndicatorAndCallsOnError) {
     EXPECT_FALSE(spinner->activeSelf());
 }
 
-TEST_F(RESTTest, GetLeavesAHiddenIndicatorAloneAndSendsNoHeaders) {
+TEST_F(RESTTest, GetLeavesAHiddenIndicatorAloneAndSendsTheCallersHeaders) {
     spinner->setActive(false);
     mainServer.reply("/g", {200, "got", "text/plain"});
     Outcome out;
     out.spinner = spinner;
     rest->GET(mainServer.base() + "/g?q=1", {{"X-Api-Key", "k"}}, out.complete(), out.fail());
-    // The engine's web requests cannot carry custom headers: said once, sent without them.
-    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(log.errorCount(), 0);
     EXPECT_EQ(rest->spinner.get(), nullptr);
     ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
     EXPECT_EQ(out.completes, 1);
@@ -155,7 +154,7 @@ TEST_F(RESTTest, GetLeavesAHiddenIndicatorAloneAndSendsNoHeaders) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].method, "GET");
     EXPECT_EQ(got[0].target, "/g?q=1");
-    EXPECT_FALSE(got[0].hasHeader("x-api-key"));
+    EXPECT_TRUE(got[0].hasHeader("x-api-key"));
 }
 
 TEST_F(RESTTest, RunnerDestroyedWhilePendingCallsNothing) {
