@@ -1,0 +1,296 @@
+#include "server/http/Contest.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "server/store/ServerLog.h"
+
+namespace server::http {
+using store::logError;
+using store::logInfo;
+namespace {
+
+std::uint64_t splitmix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+int toInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+std::string upperWord(std::string_view raw) {
+    // Spaces around a word are ignored; anything but letters makes it no word of a board.
+    std::size_t b = 0, e = raw.size();
+    while (b < e && raw[b] == ' ') ++b;
+    while (e > b && raw[e - 1] == ' ') --e;
+    std::string w(raw.substr(b, e - b));
+    for (char& c : w) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z') return {};
+    }
+    return w;
+}
+
+}  // namespace
+
+std::int64_t systemClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t deriveSeed(std::uint64_t seed, std::uint64_t stream, std::uint64_t n) {
+    return splitmix(splitmix(seed ^ splitmix(stream)) + n);
+}
+
+bool validTimes(const ContestTimes& t) {
+    return t.conquestMs >= 1000 && t.conquestMs <= kMaxPhaseMs && t.scoreMs >= 0 &&
+           t.scoreMs <= kMaxPhaseMs && t.rankMs >= 0 && t.rankMs <= kMaxPhaseMs;
+}
+
+const char* phaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Running:
+            return "RUNNING";
+        case Phase::Score:
+            return "SCORE";
+        case Phase::Rank:
+            return "RANK";
+    }
+    return "RANK";
+}
+
+Contest::Contest(store::GameStore& store, const hex::BoardGenerator& generator, std::uint64_t seed,
+                 ContestTimes times, int boardPool, Clock clock)
+    : store_(store),
+      generator_(generator),
+      seed_(seed),
+      times_(validTimes(times) ? times : ContestTimes{}),
+      boardPool_(std::max(1, boardPool)),
+      clock_(clock ? std::move(clock) : Clock(systemClockMs)) {}
+
+Contest::Moment Contest::moment() const {
+    const std::int64_t now = clock_();
+    const std::int64_t length = times_.lengthMs();
+    Moment m;
+    m.index = floorDiv(now, length);
+    m.startMs = m.index * length;
+    m.elapsedMs = now - m.startMs;
+    if (m.elapsedMs < times_.conquestMs)
+        m.phase = Phase::Running;
+    else if (m.elapsedMs < times_.conquestMs + times_.scoreMs)
+        m.phase = Phase::Score;
+    else
+        m.phase = Phase::Rank;
+    return m;
+}
+
+const hex::Board& Contest::poolBoard(std::int64_t cycleIndex) {
+    const int slot = static_cast<int>(deriveSeed(seed_, 1, static_cast<std::uint64_t>(cycleIndex)) %
+                                      static_cast<std::uint64_t>(boardPool_));
+    auto it = pool_.find(slot);
+    if (it == pool_.end()) {
+        it = pool_
+                 .emplace(slot, generator_.generate(
+                                    hex::BoardKind::Contest,
+                                    deriveSeed(seed_, 2, static_cast<std::uint64_t>(slot))))
+                 .first;
+    }
+    return it->second;
+}
+
+std::optional<hex::Board> Contest::boardOf(const std::string& letters) {
+    for (const auto& [slot, board] : pool_)
+        if (board.letters() == letters) return board;
+    return generator_.boardFromLetters(letters, hex::qualityRule(hex::BoardKind::Contest).maxSize);
+}
+
+bool Contest::enter(const Moment& m) {
+    if (current_ && current_->cycle.startMs == m.startMs) return true;
+    const hex::Board& candidate = poolBoard(m.index);
+    auto cycle = store_.cycle(m.startMs, times_.lengthMs(), times_.conquestMs, candidate.letters());
+    if (!cycle) return false;
+    std::optional<hex::Board> board;
+    if (cycle->letters == candidate.letters())
+        board = candidate;
+    else
+        board = boardOf(cycle->letters);  // stored by an earlier run with other settings
+    if (!board) {
+        logError("contest: cycle " + std::to_string(cycle->id) + " has an unusable board");
+        return false;
+    }
+    Current next;
+    next.cycle = std::move(*cycle);
+    next.board = std::move(*board);
+    next.words.insert(next.board.words.begin(), next.board.words.end());
+    const auto record = store_.boardRecord(next.cycle.letters);
+    const auto best = store_.cycleBest(next.cycle.id);
+    if (record.status == store::Status::Failed || best.status == store::Status::Failed)
+        return false;
+    for (const auto* r : {&record, &best}) {
+        if (r->status == store::Status::Ok && (!next.hasBest || r->value.score > next.bestScore)) {
+            next.hasBest = true;
+            next.bestScore = r->value.score;
+            next.bestName = r->value.nickname;
+        }
+    }
+    current_ = std::move(next);
+    // A new cycle began: close whatever ended before it (the previous cycle, and any cycle
+    // a stopped server left open).
+    mustScan_ = true;
+    return closeDueLocked(m.startMs + m.elapsedMs);
+}
+
+bool Contest::closeDueLocked(std::int64_t nowMs) {
+    if (!mustScan_ && current_ &&
+        (current_->cycle.finalized ||
+         nowMs < current_->cycle.startMs + current_->cycle.conquestMs)) {
+        // Only the current cycle can be open: the others were closed when it was entered.
+        return true;
+    }
+    const auto due = store_.cyclesToFinalize(nowMs);
+    if (!due) return false;
+    bool ok = true;
+    for (const auto& c : *due) {
+        std::size_t wordCount = 0;
+        if (current_ && current_->cycle.id == c.id) {
+            wordCount = current_->board.words.size();
+        } else if (auto board = boardOf(c.letters)) {
+            wordCount = board->words.size();
+        }
+        const auto summary = store_.finalizeCycle(c.id, wordCount);
+        if (summary.status == store::Status::Failed) {
+            ok = false;
+            continue;
+        }
+        if (current_ && current_->cycle.id == c.id) current_->cycle.finalized = true;
+        if (summary.status == store::Status::Ok) {
+            logInfo("contest: cycle " + std::to_string(c.id) + " closed, " +
+                    std::to_string(summary.value.players) + " players, best score " +
+                    std::to_string(summary.value.winnerScore));
+        }
+    }
+    if (ok) mustScan_ = false;
+    return ok;
+}
+
+bool Contest::closeDueCycles() {
+    std::lock_guard lock(mutex_);
+    return closeDueLocked(clock_());
+}
+
+void Contest::fillTimes(protocol::JoinResponse& r, const Moment& m) const {
+    r.elapsedtime = toInt(m.elapsedMs);
+    r.state = phaseName(m.phase);
+    r.conquesttime = toInt(times_.conquestMs);
+    r.scoretime = toInt(times_.scoreMs);
+    r.ranktime = toInt(times_.rankMs);
+    r.serverversion = kServerVersion;
+}
+
+std::optional<protocol::JoinResponse> Contest::join() {
+    std::lock_guard lock(mutex_);
+    const Moment m = moment();
+    if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return std::nullopt;
+    const Current& c = *current_;
+    Moment shown = m;
+    // A closed cycle takes no more words; should the clock have been set back into its play
+    // phase, it is shown as scoring rather than as a game without a board.
+    if (shown.phase == Phase::Running && c.cycle.finalized) shown.phase = Phase::Score;
+    protocol::JoinResponse r;
+    fillTimes(r, shown);
+    if (shown.phase == Phase::Running) {
+        r.boardletters = c.board.boardletters;
+        r.words = c.board.words;
+        r.keywordpath.reserve(c.board.keywordpath.size());
+        for (int id : c.board.keywordpath) r.keywordpath.push_back(std::to_string(id));
+    }
+    r.bestscore = c.hasBest ? toInt(c.bestScore) : -1;
+    r.playername = c.hasBest ? c.bestName : std::string();
+    return r;
+}
+
+protocol::StateResponse Contest::state() {
+    const Moment m = moment();
+    protocol::StateResponse r;
+    r.conquesttime = toInt(times_.conquestMs);
+    r.ranktime = toInt(times_.rankMs);
+    r.scoretime = toInt(times_.scoreMs);
+    r.elapsedtime = toInt(m.elapsedMs);
+    r.state = phaseName(m.phase);
+    r.serverversion = kServerVersion;
+    return r;
+}
+
+Contest::Submitted Contest::submit(std::string_view playerId, const std::vector<std::string>& words,
+                                   const std::function<bool()>& ensurePlayer) {
+    std::lock_guard lock(mutex_);
+    Submitted out;
+    const Moment m = moment();
+    out.answer.elapsedtime = toInt(m.elapsedMs);
+    out.answer.state = phaseName(m.phase);
+    if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return out;
+    Current& c = *current_;
+    if (m.phase != Phase::Running || c.cycle.finalized) {
+        out.outcome = SubmitOutcome::OutsidePlay;
+        return out;
+    }
+    std::vector<store::ScoredWord> scored;
+    std::unordered_set<std::string> seen;
+    for (const auto& raw : words) {
+        std::string w = upperWord(raw);
+        if (w.empty() || !c.words.count(w) || !seen.insert(w).second) continue;
+        const int points = hex::wordPoints(w);
+        scored.push_back({std::move(w), points});
+    }
+    if (scored.empty()) {
+        out.outcome = SubmitOutcome::Accepted;  // nothing to record
+        return out;
+    }
+    if (ensurePlayer && !ensurePlayer()) return out;
+    const auto entry = store_.addContestWords(c.cycle.id, playerId, scored, c.board.keyword);
+    if (entry.status == store::Status::NotFound) {
+        out.outcome = SubmitOutcome::OutsidePlay;
+        return out;
+    }
+    if (!entry) return out;
+    out.outcome = SubmitOutcome::Accepted;
+    out.added = entry.value.added;
+    out.score = entry.value.score;
+    if (entry.value.added > 0 && (!c.hasBest || entry.value.score > c.bestScore)) {
+        const auto p = store_.player(playerId);
+        c.hasBest = true;
+        c.bestScore = entry.value.score;
+        c.bestName = p ? p.value.nickname : std::string();
+    }
+    return out;
+}
+
+std::optional<protocol::GameRankResponse> Contest::gameRank(std::string_view playerId) {
+    std::lock_guard lock(mutex_);
+    const Moment m = moment();
+    if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return std::nullopt;
+    const auto rows = store_.cycleRanking(current_->cycle.id, kMaxRankRows);
+    if (!rows) return std::nullopt;
+    protocol::GameRankResponse r;
+    r.state = phaseName(m.phase);
+    r.elapsedtime = toInt(m.elapsedMs);
+    for (const auto& row : *rows) {
+        protocol::PlayerRankResponse e;
+        e._id = row.id == playerId ? row.id : row.publicId;
+        e.playername = row.nickname;
+        e.points = toInt(row.score);
+        r.score.push_back(std::move(e));
+    }
+    return r;
+}
+
+}  // namespace server::http

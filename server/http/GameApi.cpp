@@ -1,0 +1,558 @@
+#include "server/http/GameApi.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "protocol/FormFields.h"
+#include "protocol/Paths.h"
+#include "server/http/Text.h"
+#include "server/store/ServerLog.h"
+
+namespace server::http {
+namespace f = protocol::fields;
+namespace paths = protocol::paths;
+using store::logError;
+
+namespace {
+
+constexpr std::int64_t kMaxNumber = INT32_MAX;
+
+// Seed streams (see deriveSeed); the contest uses 1 and 2.
+constexpr std::uint64_t kClassicStream = 3;
+constexpr std::uint64_t kSoloStream = 4;
+constexpr std::uint64_t kLearnerStream = 5;
+constexpr std::uint64_t kTutorialStream = 6;
+
+std::string quoted(std::string_view text) {
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string errorBody(std::string_view message) {
+    return "{\"error\":" + quoted(message) + "}";
+}
+
+// A record's JSON with "error" added as its last key.
+std::string withError(std::string recordJson, std::string_view message) {
+    if (recordJson.size() < 2 || recordJson.back() != '}') return errorBody(message);
+    recordJson.pop_back();
+    if (recordJson.size() > 1) recordJson += ',';
+    recordJson += "\"error\":" + quoted(message) + "}";
+    return recordJson;
+}
+
+Answer fail(int status, std::string_view message) {
+    return {status, errorBody(message)};
+}
+
+Answer storeFailure() {
+    return fail(500, "the server could not read or write its data");
+}
+
+int toInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+std::vector<std::string> toStrings(const std::vector<int>& ids) {
+    std::vector<std::string> out;
+    out.reserve(ids.size());
+    for (int id : ids) out.push_back(std::to_string(id));
+    return out;
+}
+
+// Reads and checks the fields of one request; the first problem is kept in `error`.
+class Fields {
+  public:
+    explicit Fields(const FormBody& form) : form_(form) {}
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    std::string id(const char* name) {
+        const std::string* v = present(name);
+        if (v == nullptr) return {};
+        if (!isPlayerId(*v)) return problem(std::string("field ") + name + " is not a valid id");
+        return *v;
+    }
+
+    // A nickname; `why` receives the rule it breaks (None when valid).
+    std::string name(const char* name, NameProblem* why = nullptr) {
+        const std::string* v = present(name);
+        if (v == nullptr) return {};
+        std::string trimmed;
+        const NameProblem p = checkNickname(*v, &trimmed);
+        if (why != nullptr) *why = p;
+        if (p != NameProblem::None)
+            return problem(std::string("field ") + name + ": " + std::string(describe(p)));
+        return trimmed;
+    }
+
+    std::string text(const char* name) {
+        const std::string* v = present(name);
+        if (v == nullptr) return {};
+        if (!isFreeText(*v))
+            return problem(std::string("field ") + name + " is not acceptable text");
+        return *v;
+    }
+
+    std::int64_t number(const char* name) {
+        const std::string* v = present(name);
+        if (v == nullptr) return 0;
+        const auto n = parseCount(*v, kMaxNumber);
+        if (!n) {
+            problem(std::string("field ") + name + " is not a whole number from 0 to 2147483647");
+            return 0;
+        }
+        return *n;
+    }
+
+    const std::string* raw(const char* name) { return present(name); }
+
+  private:
+    const std::string* present(const char* name) {
+        const std::string* v = form_.get(name);
+        if (v == nullptr) problem(std::string("missing field ") + name);
+        return v;
+    }
+    std::string problem(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return {};
+    }
+
+    const FormBody& form_;
+    std::string error_;
+};
+
+using Handler = Answer (GameApi::*)(const FormBody&);
+
+}  // namespace
+
+GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, ApiSettings settings,
+                 Clock clock)
+    : store_(store),
+      settings_(std::move(settings)),
+      boards_(dictionary),
+      classic_(dictionary),
+      contest_(store, boards_, settings_.seed, settings_.contest, settings_.boardPool,
+               std::move(clock)) {
+    settings_.classic = classic::normalizedSettings(settings_.classic);
+    // Each run of the server draws its practice boards from a stream of its own, so a
+    // restart does not hand out the boards of the previous run again.
+    if (const auto run = store_.nextCounter("practice_runs"))
+        practiceRun_ = static_cast<std::uint64_t>(*run);
+    contest_.closeDueCycles();
+}
+
+bool GameApi::knows(std::string_view path) {
+    static constexpr std::array kPaths = {paths::kRegisterNewPlayer,
+                                          paths::kProfile,
+                                          paths::kActiveServer,
+                                          paths::kJoin,
+                                          paths::kSolo,
+                                          paths::kLearner,
+                                          paths::kTutorial,
+                                          paths::kClassicJoin,
+                                          paths::kClassicScoreSubmit,
+                                          paths::kUpdatePlayername,
+                                          paths::kState,
+                                          paths::kCoins,
+                                          paths::kUpdateCoins,
+                                          paths::kFbLogin,
+                                          paths::kFbLogout,
+                                          paths::kFbChangeAccount,
+                                          paths::kFbGetAccounts,
+                                          paths::kScoreSubmit,
+                                          paths::kGameRank,
+                                          paths::kGlobalRank};
+    return std::find(kPaths.begin(), kPaths.end(), path) != kPaths.end();
+}
+
+Answer GameApi::handle(std::string_view path, const FormBody& form) {
+    static const std::pair<const char*, Handler> kHandlers[] = {
+        {paths::kRegisterNewPlayer, &GameApi::registerNewPlayer},
+        {paths::kProfile, &GameApi::profile},
+        {paths::kActiveServer, &GameApi::activeServer},
+        {paths::kClassicJoin, &GameApi::classicJoin},
+        {paths::kClassicScoreSubmit, &GameApi::classicScoreSubmit},
+        {paths::kUpdatePlayername, &GameApi::updatePlayername},
+        {paths::kCoins, &GameApi::coins},
+        {paths::kUpdateCoins, &GameApi::updateCoins},
+        {paths::kJoin, &GameApi::join},
+        {paths::kState, &GameApi::state},
+        {paths::kSolo, &GameApi::solo},
+        {paths::kLearner, &GameApi::learner},
+        {paths::kTutorial, &GameApi::tutorial},
+        {paths::kScoreSubmit, &GameApi::scoreSubmit},
+        {paths::kGameRank, &GameApi::gameRank},
+        {paths::kGlobalRank, &GameApi::globalRank},
+        {paths::kFbLogin, &GameApi::socialAccounts},
+        {paths::kFbLogout, &GameApi::socialAccounts},
+        {paths::kFbChangeAccount, &GameApi::socialAccounts},
+        {paths::kFbGetAccounts, &GameApi::socialAccounts},
+    };
+    for (const auto& [p, handler] : kHandlers)
+        if (path == p) return (this->*handler)(form);
+    return fail(404, "unknown path");
+}
+
+// --- players ------------------------------------------------------------------------------
+
+namespace {
+
+protocol::ProfileResponse profileOf(const store::Player& p, const store::Standing& standing) {
+    protocol::ProfileResponse r;
+    r.playerrank = standing.rank;
+    r.points = toInt(standing.points);
+    r.huntercount = p.huntercount;
+    r.mastercount = p.mastercount;
+    r.legendcount = p.legendcount;
+    r.boardrecordcount = p.boardrecordcount;
+    r.playername = p.nickname;
+    return r;
+}
+
+}  // namespace
+
+Answer GameApi::registerNewPlayer(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    const std::string name = in.name(f::kPlayername);
+    if (!in.ok()) return fail(400, in.error());
+    const store::Created created = store_.createPlayer(id, name);
+    if (created == store::Created::Failed) return storeFailure();
+    const auto p = store_.player(id);
+    const auto standing = store_.contestStanding(id);
+    if (!p || standing.status == store::Status::Failed) return storeFailure();
+    return {created == store::Created::Created ? 201 : 200,
+            profileOf(p.value, standing.value).ToJSON()};
+}
+
+Answer GameApi::profile(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    const std::string name = in.name(f::kPlayername);
+    in.id(f::kFbId);
+    if (!in.ok()) return fail(400, in.error());
+    if (store_.createPlayer(id, name) == store::Created::Failed) return storeFailure();
+    contest_.closeDueCycles();  // badge counters of a cycle that just ended
+    const auto p = store_.player(id);
+    const auto standing = store_.contestStanding(id);
+    if (!p || standing.status == store::Status::Failed) return storeFailure();
+    return {200, profileOf(p.value, standing.value).ToJSON()};
+}
+
+Answer GameApi::activeServer(const FormBody& form) {
+    Fields in(form);
+    in.id(f::kId);
+    in.name(f::kPlayername);
+    if (!in.ok()) return fail(400, in.error());
+    protocol::useAWSResponse r;
+    r.useaws = 0;
+    return {200, r.ToJSON()};
+}
+
+Answer GameApi::updatePlayername(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    const auto p = store_.player(id);
+    if (p.status == store::Status::Failed) return storeFailure();
+    // Every answer names a player: the game stores whatever name it reads here, so a refusal
+    // carries the current name (or, for an unknown player, the name the game sent).
+    protocol::updateNameResponse current;
+    if (p) {
+        current.playername = p.value.nickname;
+    } else if (const std::string* sent = form.get(f::kPlayername);
+               sent != nullptr && checkNickname(*sent, nullptr) == NameProblem::None) {
+        current.playername = std::string(trimSpace(*sent));
+    }
+    in.name(f::kPlayername);
+    in.id(f::kFbId);
+    const bool malformed = !in.ok();
+    NameProblem why = NameProblem::None;
+    const std::string wanted = in.name(f::kNewPlayername, &why);
+    // A missing field is a malformed request; a name outside the rules is a refusal.
+    if (malformed || (!in.ok() && why == NameProblem::None))
+        return {400, withError(current.ToJSON(), in.error())};
+    if (!p) return {404, withError(current.ToJSON(), "unknown player")};
+    if (!in.ok()) return {422, withError(current.ToJSON(), in.error())};
+    const auto status = store_.setNickname(id, wanted);
+    if (status != store::Status::Ok) return storeFailure();
+    protocol::updateNameResponse r;
+    r.playername = wanted;
+    return {200, r.ToJSON()};
+}
+
+Answer GameApi::coins(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    const auto p = store_.player(id);
+    if (p.status == store::Status::Failed) return storeFailure();
+    protocol::coinsResponse r;
+    r.coins = p ? toInt(p.value.coins) : -1;
+    return {200, r.ToJSON()};
+}
+
+Answer GameApi::updateCoins(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    const std::int64_t coins = in.number(f::kCoins);
+    protocol::coinsResponse unknown;
+    unknown.coins = -1;
+    if (!in.ok()) return {400, withError(unknown.ToJSON(), in.error())};
+    const auto status = store_.setCoins(id, coins);
+    if (status == store::Status::Failed) return storeFailure();
+    if (status == store::Status::NotFound)
+        return {404, withError(unknown.ToJSON(), "unknown player")};
+    protocol::coinsResponse r;
+    r.coins = toInt(coins);
+    return {200, r.ToJSON()};
+}
+
+Answer GameApi::socialAccounts(const FormBody&) {
+    // Linking devices through a social network id needs a check of that network's login
+    // token; without one anybody could claim any id and take over its accounts.
+    protocol::FBLoginResponse r;
+    r.result = "unsupported";
+    return {404, withError(r.ToJSON(), "social network accounts are not offered by this server")};
+}
+
+// --- classic ------------------------------------------------------------------------------
+
+Answer GameApi::classicJoin(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    in.id(f::kFbId);
+    in.text(f::kFbName);
+    const std::string name = in.name(f::kPlayername);
+    in.number(f::kCurrentGame);
+    if (!in.ok()) return fail(400, in.error());
+    if (store_.createPlayer(id, name) == store::Created::Failed) return storeFailure();
+    const auto number = store_.nextCounter("classic_games");
+    if (!number) return storeFailure();
+    const auto game = classic_.generate(
+        deriveSeed(settings_.seed, kClassicStream, static_cast<std::uint64_t>(*number)),
+        settings_.classic);
+    if (!game) return fail(500, "the server could not make a classic game");
+    if (store_.issueClassicGame(id, *number, game->maxScore) != store::Status::Ok)
+        return storeFailure();
+
+    protocol::JoinClassicResponse r;
+    r.classic_games.emplace();
+    r.classic_games->reserve(game->levels.size());
+    for (const auto& level : game->levels) {
+        protocol::JoinClassicGame g;
+        g.classic_keyword = level.keyword;
+        g.classic_boardletters = level.boardletters;
+        g.classic_words = level.words;
+        for (const auto& t : level.targetwords) {
+            protocol::ClassicWord w;
+            w.word = t.word;
+            w.indexes = toStrings(t.indexes);
+            g.classic_targetwords.push_back(std::move(w));
+        }
+        g.classic_rarewords = level.rarewords;
+        r.classic_games->push_back(std::move(g));
+    }
+    const auto& s = game->settings;
+    r.classic_roundcount = s.roundCount;
+    r.classic_boardtime = s.boardTime;
+    r.classic_targetbonus = s.targetBonus;
+    r.classic_wordbonus = s.wordBonus;
+    r.classic_rarebonus = s.rareBonus;
+    r.classic_timebonus = s.timeBonus;
+    r.classic_gameendmincoins = s.gameEndMinCoins;
+    r.classic_gameendmaxcoins = s.gameEndMaxCoins;
+    r.classic_result = "OK";
+    return {200, r.ToJSON()};
+}
+
+std::optional<protocol::CLGlobalrankResponse> GameApi::classicStanding(std::string_view id) {
+    const auto standing = store_.classicStanding(id);
+    const auto top = store_.classicTop(kMaxRankRows);
+    if (standing.status == store::Status::Failed || !top) return std::nullopt;
+    protocol::CLGlobalrankResponse r;
+    r.playerrank = standing.value.rank;
+    r.playerpoints = toInt(standing.value.points);
+    r.score.reserve(top->size());
+    for (const auto& row : *top) {
+        protocol::CLPlayerRankResponse e;
+        e._id = row.id == id ? row.id : row.publicId;
+        e.playername = row.nickname;
+        e.clbestcscore = toInt(row.score);
+        r.score.push_back(std::move(e));
+    }
+    return r;
+}
+
+Answer GameApi::classicScoreSubmit(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    const std::int64_t score = in.number(f::kScore);
+    in.name(f::kPlayername);
+    in.id(f::kFbId);
+    in.text(f::kFbName);
+    if (!in.ok()) {
+        const auto standing = classicStanding(id);
+        if (!standing) return storeFailure();
+        return {400, withError(standing->ToJSON(), in.error())};
+    }
+    const store::ClassicSubmit outcome = store_.submitClassicScore(id, score);
+    if (outcome == store::ClassicSubmit::Failed) return storeFailure();
+    const auto standing = classicStanding(id);
+    if (!standing) return storeFailure();
+    switch (outcome) {
+        case store::ClassicSubmit::Recorded:
+            return {200, standing->ToJSON()};
+        case store::ClassicSubmit::UnknownPlayer:
+            return {404, withError(standing->ToJSON(), "unknown player")};
+        case store::ClassicSubmit::NoGame:
+            return {422, withError(standing->ToJSON(), "no classic game was issued to the player")};
+        case store::ClassicSubmit::AlreadySubmitted:
+            return {422,
+                    withError(standing->ToJSON(), "the score of this game was already recorded")};
+        case store::ClassicSubmit::OverMaximum:
+            return {422, withError(standing->ToJSON(), "the score is more than the game allows")};
+        case store::ClassicSubmit::Failed:
+            break;
+    }
+    return storeFailure();
+}
+
+// --- contest, practice, tutorial ----------------------------------------------------------
+
+Answer GameApi::join(const FormBody& form) {
+    Fields in(form);
+    in.id(f::kId);
+    in.name(f::kPlayername);
+    if (!in.ok()) return fail(400, in.error());
+    const auto r = contest_.join();
+    if (!r) return storeFailure();
+    return {200, r->ToJSON()};
+}
+
+Answer GameApi::state(const FormBody& form) {
+    Fields in(form);
+    in.id(f::kId);
+    in.name(f::kPlayername);
+    if (!in.ok()) return fail(400, in.error());
+    return {200, contest_.state().ToJSON()};
+}
+
+Answer GameApi::practice(const FormBody& form, hex::BoardKind kind) {
+    Fields in(form);
+    in.id(f::kId);
+    in.name(f::kPlayername);
+    if (!in.ok()) return fail(400, in.error());
+    const std::uint64_t n = practiceCount_.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t stream = kind == hex::BoardKind::Learner ? kLearnerStream : kSoloStream;
+    const hex::Board board =
+        boards_.generate(kind, deriveSeed(settings_.seed, stream, (practiceRun_ << 32) ^ n));
+    protocol::JoinResponse r;
+    r.boardletters = board.boardletters;
+    r.words = board.words;
+    r.keywordpath = toStrings(board.keywordpath);
+    r.state = phaseName(Phase::Running);
+    r.serverversion = kServerVersion;
+    r.bestscore = -1;
+    r.playername = "";
+    return {200, r.ToJSON()};
+}
+
+Answer GameApi::solo(const FormBody& form) {
+    return practice(form, hex::BoardKind::Solo);
+}
+
+Answer GameApi::learner(const FormBody& form) {
+    return practice(form, hex::BoardKind::Learner);
+}
+
+Answer GameApi::tutorial(const FormBody& form) {
+    Fields in(form);
+    in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    const std::uint64_t n = practiceCount_.fetch_add(1, std::memory_order_relaxed);
+    const hex::TutorialBoard t = boards_.generateTutorial(
+        deriveSeed(settings_.seed, kTutorialStream, (practiceRun_ << 32) ^ n));
+    protocol::tutorialResponse r;
+    r.boardletters = t.board.boardletters;
+    r.words = t.board.words;
+    r.tutorialWords = t.tutorialWords;
+    r.keywordpath = toStrings(t.board.keywordpath);
+    for (const auto& path : t.tutorialPaths) {
+        protocol::PathResponse p;
+        p.path = toStrings(path);
+        r.tutorialPaths.push_back(std::move(p));
+    }
+    return {200, r.ToJSON()};
+}
+
+Answer GameApi::scoreSubmit(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    const std::string name = in.name(f::kPlayername);
+    const std::string* joined = in.raw(f::kWords);
+    if (!in.ok()) return fail(400, in.error());
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= joined->size()) {
+        std::size_t end = joined->find(f::kWordsSeparator, start);
+        if (end == std::string::npos) end = joined->size();
+        if (end > start) {
+            if (words.size() == kMaxSubmittedWords)
+                return fail(400, "more than " + std::to_string(kMaxSubmittedWords) + " words");
+            words.push_back(joined->substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    const auto submitted = contest_.submit(
+        id, words, [&] { return store_.createPlayer(id, name) != store::Created::Failed; });
+    switch (submitted.outcome) {
+        case Contest::SubmitOutcome::Accepted:
+            return {200, submitted.answer.ToJSON()};
+        case Contest::SubmitOutcome::OutsidePlay:
+            return {409, withError(submitted.answer.ToJSON(), "the play phase is over")};
+        case Contest::SubmitOutcome::Failed:
+            break;
+    }
+    return storeFailure();
+}
+
+Answer GameApi::gameRank(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    const auto r = contest_.gameRank(id);
+    if (!r) return storeFailure();
+    return {200, r->ToJSON()};
+}
+
+Answer GameApi::globalRank(const FormBody& form) {
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    contest_.closeDueCycles();
+    const auto standing = store_.contestStanding(id);
+    const auto top = store_.contestTop(kMaxRankRows);
+    if (standing.status == store::Status::Failed || !top) return storeFailure();
+    protocol::GlobalrankResponse r;
+    r.playerrank = standing.value.rank;
+    r.playerpoints = toInt(standing.value.points);
+    for (const auto& row : *top) {
+        protocol::PlayerRankResponse e;
+        e._id = row.id == id ? row.id : row.publicId;
+        e.playername = row.nickname;
+        e.points = toInt(row.score);
+        r.score.push_back(std::move(e));
+    }
+    return {200, r.ToJSON()};
+}
+
+}  // namespace server::http

@@ -1,0 +1,98 @@
+#pragma once
+// The exchanges of the game server, independent of the HTTP library: a path and the decoded
+// form in, a status and a JSON body out. Every answer body is one of the protocol records
+// (written by its ToJSON), or {"error": "..."} for a request that cannot be used.
+//
+// Field rules, for every exchange:
+// - every field the game sends on that path must be present and well formed; extra fields
+//   are ignored;
+// - "_id", "fbid" and "newid": 1 to 64 characters of A-Z a-z 0-9 "-_.";
+// - "playername", "newplayername": 3 to 12 characters after trimming white space, no control
+//   characters (stored trimmed);
+// - "fbname": at most 64 characters, no control characters (may be blank);
+// - "score", "coins", "currentGame": digits only, 0 to 2147483647;
+// - "words": at most kMaxSubmittedWords entries separated by ",".
+// A request that breaks a rule is answered with status 400 and stores nothing. Where the
+// game would copy a missing field of the answer over its own state (the nickname of
+// "/update_playername", the standing of "/classic_score_submit", the balance of
+// "/update_coins"), a refused request still carries that field, next to "error".
+//
+// Statuses: 200 answered; 201 "/registernewplayer" created the player; 400 unusable request;
+// 404 unknown player where one is needed, and the account exchanges of the social network,
+// which this server does not offer; 409 words submitted outside the play phase; 422 refused
+// by a game rule (a name outside the rules, a classic score the issued game does not allow);
+// 500 store failure.
+//
+// Thread safety: handle() may be called from several threads at once.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/classic/ClassicGenerator.h"
+#include "server/hex/BoardGenerator.h"
+#include "server/http/Contest.h"
+#include "server/http/FormBody.h"
+#include "server/store/GameStore.h"
+#include "server/words/Dictionary.h"
+
+namespace server::http {
+
+struct ApiSettings {
+    std::uint64_t seed = 1;
+    ContestTimes contest;
+    int boardPool = 64;  // boards the contest cycles take turns with
+    classic::GameSettings classic;
+};
+
+struct Answer {
+    int status = 200;
+    std::string body;
+};
+
+class GameApi {
+  public:
+    // Keeps references to the store and the dictionary, which must outlive the API.
+    GameApi(store::GameStore& store, const words::Dictionary& dictionary, ApiSettings settings,
+            Clock clock = {});
+
+    // True for every path the server answers (all of them take POST only).
+    static bool knows(std::string_view path);
+
+    Answer handle(std::string_view path, const FormBody& form);
+
+    Contest& contest() { return contest_; }
+
+  private:
+    Answer registerNewPlayer(const FormBody& form);
+    Answer profile(const FormBody& form);
+    Answer activeServer(const FormBody& form);
+    Answer classicJoin(const FormBody& form);
+    Answer classicScoreSubmit(const FormBody& form);
+    Answer updatePlayername(const FormBody& form);
+    Answer coins(const FormBody& form);
+    Answer updateCoins(const FormBody& form);
+    Answer join(const FormBody& form);
+    Answer state(const FormBody& form);
+    Answer solo(const FormBody& form);
+    Answer learner(const FormBody& form);
+    Answer tutorial(const FormBody& form);
+    Answer scoreSubmit(const FormBody& form);
+    Answer gameRank(const FormBody& form);
+    Answer globalRank(const FormBody& form);
+    Answer socialAccounts(const FormBody& form);
+
+    Answer practice(const FormBody& form, hex::BoardKind kind);
+    // The classic standing of a player: rank, accumulated total and the top rows.
+    std::optional<protocol::CLGlobalrankResponse> classicStanding(std::string_view id);
+
+    store::GameStore& store_;
+    ApiSettings settings_;
+    hex::BoardGenerator boards_;
+    classic::ClassicGenerator classic_;
+    Contest contest_;
+    std::atomic<std::uint64_t> practiceCount_{0};
+    std::uint64_t practiceRun_ = 0;
+};
+
+}  // namespace server::http

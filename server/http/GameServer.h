@@ -1,0 +1,92 @@
+#pragma once
+// The reference game server: the store in the data folder, the word lists, the exchanges
+// (GameApi) and the HTTP server (cpp-httplib) that carries them.
+//
+// HTTP rules:
+// - Every exchange is a POST of an application/x-www-form-urlencoded body in UTF-8 (a body
+//   without a content type is read as one too); other content types get 415, other methods
+//   on a known path 405, unknown paths 404.
+// - Bodies above kMaxBodyBytes get 413.
+// - Every answer is JSON ("application/json; charset=utf-8"), errors included:
+//   {"error": "..."} unless the exchange's record is sent along (see GameApi.h).
+// - One log line per request: method, path and status (never a field of the body).
+// Requests are answered by a pool of `threads` threads; GameApi and the store are safe for it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "server/http/Contest.h"
+#include "server/http/GameApi.h"
+#include "server/words/Dictionary.h"
+
+namespace server::http {
+
+class HttpServer;
+
+inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+inline constexpr int kDefaultPort = 8787;
+inline constexpr const char* kDefaultHost = "127.0.0.1";
+
+struct ServerOptions {
+    std::string host = kDefaultHost;
+    int port = kDefaultPort;  // 0: any free port (see GameServer::port)
+    std::filesystem::path dataDir;
+    std::filesystem::path wordsDir = words::kDefaultWordsFolder;
+    // Seed of every board and game; without one the seed stored in the data folder is used,
+    // or a random one is drawn and stored there.
+    std::optional<std::uint64_t> seed;
+    ContestTimes contest;
+    int boardPool = 64;
+    int classicRounds = 10;
+    int threads = 32;
+    bool logRequests = true;
+    // The contest clock (ms); the system clock when empty.
+    Clock clock;
+    // A dictionary already loaded (tests share one); loaded from wordsDir when empty.
+    std::shared_ptr<const words::Dictionary> dictionary;
+};
+
+class GameServer {
+  public:
+    // Opens the store and loads the words. Nothing, with the reason in `error`, when the data
+    // folder or the word lists cannot be used or an option is out of range.
+    static std::unique_ptr<GameServer> create(ServerOptions options, std::string* error);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds the listening socket. False, with the reason in `error`, when the address is in
+    // use or cannot be bound.
+    bool bind(std::string* error);
+    // The bound port (the chosen one when the options asked for port 0); 0 before bind().
+    int port() const { return port_; }
+    const std::string& host() const { return options_.host; }
+    std::uint64_t seed() const { return seed_; }
+
+    // Serves on a thread of its own until stop(); returns when the server accepts requests.
+    bool start();
+    // Serves on the calling thread until stop() is called from another thread.
+    bool run();
+    // Stops serving and waits for the serving thread; safe to call more than once.
+    void stop();
+
+    GameApi& api() { return *api_; }
+
+  private:
+    explicit GameServer(ServerOptions options);
+    void route();
+
+    ServerOptions options_;
+    std::uint64_t seed_ = 0;
+    int port_ = 0;
+    std::shared_ptr<const words::Dictionary> dictionary_;
+    std::unique_ptr<store::GameStore> store_;
+    std::unique_ptr<GameApi> api_;
+    std::unique_ptr<HttpServer> http_;
+    std::thread thread_;
+};
+
+}  // namespace server::http

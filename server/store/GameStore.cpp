@@ -1,0 +1,772 @@
+#include "server/store/GameStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+#include <unordered_set>
+
+#include "server/store/ServerLog.h"
+#include "server/store/Sqlite.h"
+
+namespace server::store {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS players(
+  id TEXT PRIMARY KEY,
+  publicid TEXT NOT NULL UNIQUE,
+  nickname TEXT NOT NULL,
+  coins INTEGER NOT NULL DEFAULT 0,
+  huntercount INTEGER NOT NULL DEFAULT 0,
+  mastercount INTEGER NOT NULL DEFAULT 0,
+  legendcount INTEGER NOT NULL DEFAULT 0,
+  boardrecordcount INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS classic_results(
+  player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
+  best_score INTEGER NOT NULL,
+  total_score INTEGER NOT NULL,
+  games INTEGER NOT NULL,
+  best_seq INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS classic_results_rank ON classic_results(best_score DESC, best_seq);
+CREATE TABLE IF NOT EXISTS classic_issued(
+  player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
+  game_number INTEGER NOT NULL,
+  max_score INTEGER NOT NULL,
+  submitted INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS contest_cycles(
+  id INTEGER PRIMARY KEY,
+  start_ms INTEGER NOT NULL,
+  length_ms INTEGER NOT NULL,
+  conquest_ms INTEGER NOT NULL,
+  letters TEXT NOT NULL,
+  finalized INTEGER NOT NULL DEFAULT 0,
+  UNIQUE(start_ms, length_ms)
+);
+CREATE INDEX IF NOT EXISTS contest_cycles_open ON contest_cycles(finalized, start_ms);
+CREATE TABLE IF NOT EXISTS contest_results(
+  cycle_id INTEGER NOT NULL REFERENCES contest_cycles(id) ON DELETE CASCADE,
+  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  score INTEGER NOT NULL,
+  words TEXT NOT NULL,
+  word_count INTEGER NOT NULL,
+  keyword_seq INTEGER,
+  reached_seq INTEGER NOT NULL,
+  PRIMARY KEY(cycle_id, player_id)
+);
+CREATE INDEX IF NOT EXISTS contest_results_rank ON contest_results(cycle_id, score DESC, reached_seq);
+CREATE TABLE IF NOT EXISTS board_records(
+  letters TEXT PRIMARY KEY,
+  best_score INTEGER NOT NULL,
+  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  cycle_id INTEGER NOT NULL REFERENCES contest_cycles(id) ON DELETE CASCADE
+);
+CREATE TABLE IF NOT EXISTS contest_points(
+  player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
+  points INTEGER NOT NULL,
+  reached_seq INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS contest_points_rank ON contest_points(points DESC, reached_seq);
+)sql";
+
+std::optional<std::int64_t> parseInt(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int clampInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT32_MAX));
+}
+
+std::vector<std::string> splitWords(std::string_view joined) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < joined.size()) {
+        std::size_t comma = joined.find(',', start);
+        if (comma == std::string_view::npos) comma = joined.size();
+        if (comma > start) out.emplace_back(joined.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+std::optional<std::vector<RankRow>> readRanking(Connection::Use& q) {
+    std::vector<RankRow> rows;
+    for (;;) {
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return std::nullopt;
+        if (s == Statement::Step::Done) break;
+        rows.push_back({q->columnText(0), q->columnText(1), q->columnText(2), q->columnInt(3)});
+    }
+    return rows;
+}
+
+}  // namespace
+
+GameStore::GameStore(std::unique_ptr<Connection> connection)
+    : db_(std::move(connection)), publicIds_(std::random_device{}()) {}
+
+GameStore::~GameStore() = default;
+
+std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        logError("store: cannot use the data folder " + folder.string() +
+                 (ec ? ": " + ec.message() : ""));
+        return nullptr;
+    }
+    auto connection = Connection::open(folder / kDatabaseFileName);
+    if (!connection) return nullptr;
+    // WAL: readers never block the writer; NORMAL sync is safe with WAL (a power cut may
+    // lose the last commits but never corrupts the file).
+    if (!connection->exec("PRAGMA journal_mode=WAL") ||
+        !connection->exec("PRAGMA synchronous=NORMAL") ||
+        !connection->exec("PRAGMA foreign_keys=ON") ||
+        !connection->exec("PRAGMA busy_timeout=5000") ||
+        // Rankings count index entries: keep the pages in memory (64 MiB cache, file mapped).
+        !connection->exec("PRAGMA cache_size=-65536") ||
+        !connection->exec("PRAGMA mmap_size=268435456")) {
+        return nullptr;
+    }
+    std::unique_ptr<GameStore> store(new GameStore(std::move(connection)));
+    if (!store->createSchema() || !store->loadRanks()) return nullptr;
+    return store;
+}
+
+bool GameStore::createSchema() {
+    Transaction tx(*db_);
+    if (!tx.ok() || !db_->exec(kSchema)) return false;
+    auto q = db_->prepare("SELECT value FROM meta WHERE key = 'schema_version'");
+    if (!q) return false;
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return false;
+    if (s == Statement::Step::Row) {
+        const auto version = parseInt(q->columnText(0));
+        if (!version || *version > kSchemaVersion) {
+            logError("store: the data folder was written by a newer server (schema " +
+                     q->columnText(0) + ")");
+            return false;
+        }
+    } else {
+        auto w = db_->prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)");
+        if (!w || !w->bind(1, std::to_string(kSchemaVersion)).run()) return false;
+    }
+    return tx.commit();
+}
+
+constexpr const char* kClassicRankRow =
+    "SELECT best_score, best_seq FROM classic_results WHERE player_id = ?";
+constexpr const char* kContestRankRow =
+    "SELECT points, reached_seq FROM contest_points WHERE player_id = ?";
+
+bool GameStore::loadRanks() {
+    struct Source {
+        RankIndex& index;
+        const char* sql;
+    };
+    const Source sources[] = {
+        {classicRanks_, "SELECT player_id, best_score, best_seq FROM classic_results"},
+        {contestRanks_, "SELECT player_id, points, reached_seq FROM contest_points"},
+    };
+    for (const auto& source : sources) {
+        source.index.clear();
+        auto q = db_->prepare(source.sql);
+        if (!q) return false;
+        for (;;) {
+            const auto s = q->step();
+            if (s == Statement::Step::Error) return false;
+            if (s == Statement::Step::Done) break;
+            source.index.set(q->columnText(0), q->columnInt(1), q->columnInt(2));
+        }
+    }
+    return true;
+}
+
+void GameStore::refreshRank(RankIndex& index, const char* sql, const std::string& id) {
+    auto q = db_->prepare(sql);
+    if (q) {
+        q->bind(1, id);
+        if (q->step() == Statement::Step::Row) {
+            index.set(id, q->columnInt(0), q->columnInt(1));
+            return;
+        }
+    }
+    // The write is committed but could not be read back: rebuild the index from the table.
+    logError("store: rank of a player could not be read back; rebuilding the rankings");
+    loadRanks();
+}
+
+// --- meta ---------------------------------------------------------------------------------
+
+Found<std::string> GameStore::meta(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare("SELECT value FROM meta WHERE key = ?");
+    if (!q) return {};
+    q->bind(1, key);
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return {};
+    if (s == Statement::Step::Done) return {Status::NotFound, {}};
+    return {Status::Ok, q->columnText(0)};
+}
+
+Status GameStore::setMeta(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "INSERT INTO meta(key, value) VALUES(?, ?) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!q || !q->bind(1, key).bind(2, value).run()) return Status::Failed;
+    return Status::Ok;
+}
+
+std::optional<std::int64_t> GameStore::nextCounterLocked(std::string_view key) {
+    std::int64_t value = 0;
+    {
+        auto q = db_->prepare("SELECT value FROM meta WHERE key = ?");
+        if (!q) return std::nullopt;
+        q->bind(1, key);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return std::nullopt;
+        if (s == Statement::Step::Row) {
+            const auto stored = parseInt(q->columnText(0));
+            if (!stored) {
+                logError("store: counter " + std::string(key) + " is not a number");
+                return std::nullopt;
+            }
+            value = *stored;
+        }
+    }
+    if (value == INT64_MAX) {
+        logError("store: counter " + std::string(key) + " is exhausted");
+        return std::nullopt;
+    }
+    ++value;
+    auto w = db_->prepare(
+        "INSERT INTO meta(key, value) VALUES(?, ?) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!w || !w->bind(1, key).bind(2, std::to_string(value)).run()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> GameStore::nextCounter(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Transaction tx(*db_);
+    if (!tx.ok()) return std::nullopt;
+    const auto value = nextCounterLocked(key);
+    if (!value || !tx.commit()) return std::nullopt;
+    return value;
+}
+
+// --- players ------------------------------------------------------------------------------
+
+std::string GameStore::newPublicId() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id = "p";
+    for (int part = 0; part < 2; ++part) {
+        std::uint64_t bits = publicIds_();
+        for (int i = 0; i < 16; ++i, bits >>= 4) id += kHex[bits & 0xF];
+    }
+    return id;
+}
+
+Created GameStore::createPlayer(std::string_view id, std::string_view nickname) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "INSERT INTO players(id, publicid, nickname) VALUES(?, ?, ?) ON CONFLICT(id) DO NOTHING");
+    if (!q) return Created::Failed;
+    if (!q->bind(1, id).bind(2, newPublicId()).bind(3, nickname).run()) return Created::Failed;
+    return db_->changes() == 1 ? Created::Created : Created::Exists;
+}
+
+Found<Player> GameStore::player(std::string_view id) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT id, publicid, nickname, coins, huntercount, mastercount, legendcount, "
+        "boardrecordcount FROM players WHERE id = ?");
+    if (!q) return {};
+    q->bind(1, id);
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return {};
+    if (s == Statement::Step::Done) return {Status::NotFound, {}};
+    Player p;
+    p.id = q->columnText(0);
+    p.publicId = q->columnText(1);
+    p.nickname = q->columnText(2);
+    p.coins = q->columnInt(3);
+    p.huntercount = clampInt(q->columnInt(4));
+    p.mastercount = clampInt(q->columnInt(5));
+    p.legendcount = clampInt(q->columnInt(6));
+    p.boardrecordcount = clampInt(q->columnInt(7));
+    return {Status::Ok, std::move(p)};
+}
+
+Status GameStore::setNickname(std::string_view id, std::string_view nickname) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare("UPDATE players SET nickname = ? WHERE id = ?");
+    if (!q || !q->bind(1, nickname).bind(2, id).run()) return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
+}
+
+Status GameStore::setCoins(std::string_view id, std::int64_t coins) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare("UPDATE players SET coins = ? WHERE id = ?");
+    if (!q || !q->bind(1, coins).bind(2, id).run()) return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
+}
+
+// --- classic ------------------------------------------------------------------------------
+
+Status GameStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
+                                   std::int64_t maxScore) {
+    std::lock_guard lock(mutex_);
+    {
+        auto known = db_->prepare("SELECT 1 FROM players WHERE id = ?");
+        if (!known) return Status::Failed;
+        known->bind(1, id);
+        const auto s = known->step();
+        if (s == Statement::Step::Error) return Status::Failed;
+        if (s == Statement::Step::Done) return Status::NotFound;
+    }
+    auto q = db_->prepare(
+        "INSERT INTO classic_issued(player_id, game_number, max_score, submitted) "
+        "VALUES(?, ?, ?, 0) ON CONFLICT(player_id) DO UPDATE SET "
+        "game_number = excluded.game_number, max_score = excluded.max_score, submitted = 0");
+    if (!q || !q->bind(1, id).bind(2, gameNumber).bind(3, maxScore).run()) return Status::Failed;
+    return Status::Ok;
+}
+
+Found<IssuedGame> GameStore::lastClassicGame(std::string_view id) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?");
+    if (!q) return {};
+    q->bind(1, id);
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return {};
+    if (s == Statement::Step::Done) return {Status::NotFound, {}};
+    return {Status::Ok, {q->columnInt(0), q->columnInt(1), q->columnInt(2) != 0}};
+}
+
+ClassicSubmit GameStore::submitClassicScore(std::string_view id, std::int64_t score) {
+    std::lock_guard lock(mutex_);
+    Transaction tx(*db_);
+    if (!tx.ok()) return ClassicSubmit::Failed;
+    IssuedGame game;
+    {
+        auto known = db_->prepare("SELECT 1 FROM players WHERE id = ?");
+        if (!known) return ClassicSubmit::Failed;
+        known->bind(1, id);
+        const auto s = known->step();
+        if (s == Statement::Step::Error) return ClassicSubmit::Failed;
+        if (s == Statement::Step::Done) return ClassicSubmit::UnknownPlayer;
+    }
+    {
+        auto q = db_->prepare(
+            "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?");
+        if (!q) return ClassicSubmit::Failed;
+        q->bind(1, id);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return ClassicSubmit::Failed;
+        if (s == Statement::Step::Done) return ClassicSubmit::NoGame;
+        game = {q->columnInt(0), q->columnInt(1), q->columnInt(2) != 0};
+    }
+    if (game.submitted) return ClassicSubmit::AlreadySubmitted;
+    if (score < 0 || score > game.maxScore) return ClassicSubmit::OverMaximum;
+    {
+        // best_seq: the number of the game that set the best score, so of two equal bests the
+        // one reached first ranks higher.
+        auto q = db_->prepare(
+            "INSERT INTO classic_results(player_id, best_score, total_score, games, best_seq) "
+            "VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
+            "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
+            "best_score = max(best_score, ?2), "
+            "total_score = total_score + ?2, games = games + 1");
+        if (!q || !q->bind(1, id).bind(2, score).bind(3, game.gameNumber).run())
+            return ClassicSubmit::Failed;
+    }
+    {
+        auto q = db_->prepare("UPDATE classic_issued SET submitted = 1 WHERE player_id = ?");
+        if (!q || !q->bind(1, id).run()) return ClassicSubmit::Failed;
+    }
+    if (!tx.commit()) return ClassicSubmit::Failed;
+    refreshRank(classicRanks_, kClassicRankRow, std::string(id));
+    return ClassicSubmit::Recorded;
+}
+
+std::optional<std::vector<RankRow>> GameStore::classicTop(int limit) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT p.id, p.publicid, p.nickname, r.best_score FROM classic_results r "
+        "JOIN players p ON p.id = r.player_id "
+        "ORDER BY r.best_score DESC, r.best_seq LIMIT ?");
+    if (!q) return std::nullopt;
+    q->bind(1, static_cast<std::int64_t>(std::max(0, limit)));
+    return readRanking(q);
+}
+
+Found<Standing> GameStore::classicStanding(std::string_view id) {
+    std::lock_guard lock(mutex_);
+    std::int64_t total = 0, best = 0, seq = 0;
+    {
+        auto q = db_->prepare(
+            "SELECT total_score, best_score, best_seq FROM classic_results WHERE player_id = ?");
+        if (!q) return {};
+        q->bind(1, id);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return {};
+        if (s == Statement::Step::Done) return {Status::NotFound, {}};
+        total = q->columnInt(0);
+        best = q->columnInt(1);
+        seq = q->columnInt(2);
+    }
+    if (const auto rank = classicRanks_.rankOf(std::string(id)); rank > 0)
+        return {Status::Ok, {clampInt(rank), total}};
+    // Not in the index (it cannot be, unless a write could not be read back): count.
+    const auto ahead = countAhead(
+        "SELECT count(*) FROM classic_results WHERE best_score > ?",
+        "SELECT count(*) FROM classic_results WHERE best_score = ? AND best_seq < ?", best, seq);
+    if (!ahead) return {};
+    return {Status::Ok, {clampInt(*ahead + 1), total}};
+}
+
+std::optional<std::int64_t> GameStore::countAhead(const char* higherSql, const char* tiedSql,
+                                                  std::int64_t score, std::int64_t seq) {
+    std::int64_t ahead = 0;
+    {
+        auto q = db_->prepare(higherSql);
+        if (!q) return std::nullopt;
+        q->bind(1, score);
+        if (q->step() != Statement::Step::Row) return std::nullopt;
+        ahead += q->columnInt(0);
+    }
+    auto q = db_->prepare(tiedSql);
+    if (!q) return std::nullopt;
+    q->bind(1, score).bind(2, seq);
+    if (q->step() != Statement::Step::Row) return std::nullopt;
+    return ahead + q->columnInt(0);
+}
+
+// --- contest ------------------------------------------------------------------------------
+
+std::optional<Cycle> GameStore::cycle(std::int64_t startMs, std::int64_t lengthMs,
+                                      std::int64_t conquestMs, std::string_view letters) {
+    std::lock_guard lock(mutex_);
+    {
+        auto q = db_->prepare(
+            "INSERT INTO contest_cycles(start_ms, length_ms, conquest_ms, letters) "
+            "VALUES(?, ?, ?, ?) ON CONFLICT(start_ms, length_ms) DO NOTHING");
+        if (!q || !q->bind(1, startMs).bind(2, lengthMs).bind(3, conquestMs).bind(4, letters).run())
+            return std::nullopt;
+    }
+    auto q = db_->prepare(
+        "SELECT id, start_ms, length_ms, conquest_ms, letters, finalized FROM contest_cycles "
+        "WHERE start_ms = ? AND length_ms = ?");
+    if (!q) return std::nullopt;
+    q->bind(1, startMs).bind(2, lengthMs);
+    if (q->step() != Statement::Step::Row) return std::nullopt;
+    return Cycle{q->columnInt(0), q->columnInt(1),  q->columnInt(2),
+                 q->columnInt(3), q->columnText(4), q->columnInt(5) != 0};
+}
+
+std::optional<std::vector<Cycle>> GameStore::cyclesToFinalize(std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT id, start_ms, length_ms, conquest_ms, letters, finalized FROM contest_cycles "
+        "WHERE finalized = 0 AND start_ms + conquest_ms <= ? ORDER BY start_ms");
+    if (!q) return std::nullopt;
+    q->bind(1, nowMs);
+    std::vector<Cycle> cycles;
+    for (;;) {
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return std::nullopt;
+        if (s == Statement::Step::Done) break;
+        cycles.push_back({q->columnInt(0), q->columnInt(1), q->columnInt(2), q->columnInt(3),
+                          q->columnText(4), false});
+    }
+    return cycles;
+}
+
+Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string_view id,
+                                               const std::vector<ScoredWord>& words,
+                                               std::string_view keyword) {
+    std::lock_guard lock(mutex_);
+    Transaction tx(*db_);
+    if (!tx.ok()) return {};
+    {
+        auto q = db_->prepare("SELECT finalized FROM contest_cycles WHERE id = ?");
+        if (!q) return {};
+        q->bind(1, cycleId);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return {};
+        if (s == Statement::Step::Done || q->columnInt(0) != 0) return {Status::NotFound, {}};
+    }
+    std::string joined;
+    std::int64_t score = 0;
+    bool hasRow = false;
+    bool hasKeyword = false;
+    std::vector<std::string> previous;
+    {
+        auto q = db_->prepare(
+            "SELECT words, score, keyword_seq FROM contest_results "
+            "WHERE cycle_id = ? AND player_id = ?");
+        if (!q) return {};
+        q->bind(1, cycleId).bind(2, id);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return {};
+        if (s == Statement::Step::Row) {
+            hasRow = true;
+            joined = q->columnText(0);
+            score = q->columnInt(1);
+            hasKeyword = !q->columnIsNull(2);
+            previous = splitWords(joined);
+        }
+    }
+    std::unordered_set<std::string> known(previous.begin(), previous.end());
+    ContestEntry entry;
+    bool foundKeyword = false;
+    for (const auto& w : words) {
+        if (w.word.empty() || w.word.find(',') != std::string::npos) continue;
+        if (!known.insert(w.word).second) continue;
+        if (!joined.empty()) joined += ',';
+        joined += w.word;
+        score += std::max(0, w.points);
+        ++entry.added;
+        if (!keyword.empty() && w.word == keyword) foundKeyword = true;
+    }
+    entry.score = score;
+    entry.wordCount = known.size();
+    if (entry.added == 0) return {Status::Ok, entry};  // nothing new: nothing written
+
+    const auto seq = nextCounterLocked("contest_seq");
+    if (!seq) return {};
+    if (hasRow) {
+        auto q = db_->prepare(
+            "UPDATE contest_results SET words = ?, score = ?, word_count = ?, reached_seq = ?, "
+            "keyword_seq = coalesce(keyword_seq, ?) WHERE cycle_id = ? AND player_id = ?");
+        if (!q) return {};
+        q->bind(1, joined).bind(2, score).bind(3, static_cast<std::int64_t>(entry.wordCount));
+        q->bind(4, *seq);
+        if (foundKeyword && !hasKeyword)
+            q->bind(5, *seq);
+        else
+            q->bindNull(5);
+        q->bind(6, cycleId).bind(7, id);
+        if (!q->run()) return {};
+    } else {
+        auto q = db_->prepare(
+            "INSERT INTO contest_results(cycle_id, player_id, score, words, word_count, "
+            "keyword_seq, reached_seq) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        if (!q) return {};
+        q->bind(1, cycleId).bind(2, id).bind(3, score).bind(4, joined);
+        q->bind(5, static_cast<std::int64_t>(entry.wordCount));
+        if (foundKeyword)
+            q->bind(6, *seq);
+        else
+            q->bindNull(6);
+        q->bind(7, *seq);
+        if (!q->run()) return {};
+    }
+    if (!tx.commit()) return {};
+    return {Status::Ok, entry};
+}
+
+std::optional<std::vector<std::string>> GameStore::contestWords(std::int64_t cycleId,
+                                                                std::string_view id) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare("SELECT words FROM contest_results WHERE cycle_id = ? AND player_id = ?");
+    if (!q) return std::nullopt;
+    q->bind(1, cycleId).bind(2, id);
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return std::nullopt;
+    if (s == Statement::Step::Done) return std::vector<std::string>{};
+    return splitWords(q->columnText(0));
+}
+
+std::optional<std::vector<RankRow>> GameStore::cycleRanking(std::int64_t cycleId, int limit) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT p.id, p.publicid, p.nickname, r.score FROM contest_results r "
+        "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = ? "
+        "ORDER BY r.score DESC, r.reached_seq LIMIT ?");
+    if (!q) return std::nullopt;
+    q->bind(1, cycleId).bind(2, static_cast<std::int64_t>(std::max(0, limit)));
+    return readRanking(q);
+}
+
+Found<BoardRecord> GameStore::cycleBest(std::int64_t cycleId) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT r.score, p.id, p.nickname FROM contest_results r "
+        "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = ? "
+        "ORDER BY r.score DESC, r.reached_seq LIMIT 1");
+    if (!q) return {};
+    q->bind(1, cycleId);
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return {};
+    if (s == Statement::Step::Done) return {Status::NotFound, {}};
+    return {Status::Ok, {q->columnInt(0), q->columnText(1), q->columnText(2)}};
+}
+
+Found<BoardRecord> GameStore::boardRecord(std::string_view letters) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT b.best_score, p.id, p.nickname FROM board_records b "
+        "JOIN players p ON p.id = b.player_id WHERE b.letters = ?");
+    if (!q) return {};
+    q->bind(1, letters);
+    const auto s = q->step();
+    if (s == Statement::Step::Error) return {};
+    if (s == Statement::Step::Done) return {Status::NotFound, {}};
+    return {Status::Ok, {q->columnInt(0), q->columnText(1), q->columnText(2)}};
+}
+
+Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount) {
+    std::lock_guard lock(mutex_);
+    Transaction tx(*db_);
+    if (!tx.ok()) return {};
+    std::string letters;
+    {
+        auto q = db_->prepare("SELECT letters, finalized FROM contest_cycles WHERE id = ?");
+        if (!q) return {};
+        q->bind(1, cycleId);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return {};
+        if (s == Statement::Step::Done || q->columnInt(1) != 0) return {Status::NotFound, {}};
+        letters = q->columnText(0);
+    }
+    struct Result {
+        std::string id;
+        std::int64_t score;
+        std::int64_t wordCount;
+        std::optional<std::int64_t> keywordSeq;
+    };
+    std::vector<Result> results;  // ranking order
+    {
+        auto q = db_->prepare(
+            "SELECT player_id, score, word_count, keyword_seq FROM contest_results "
+            "WHERE cycle_id = ? ORDER BY score DESC, reached_seq");
+        if (!q) return {};
+        q->bind(1, cycleId);
+        for (;;) {
+            const auto s = q->step();
+            if (s == Statement::Step::Error) return {};
+            if (s == Statement::Step::Done) break;
+            Result r{q->columnText(0), q->columnInt(1), q->columnInt(2), std::nullopt};
+            if (!q->columnIsNull(3)) r.keywordSeq = q->columnInt(3);
+            results.push_back(std::move(r));
+        }
+    }
+    CycleSummary summary;
+    summary.players = results.size();
+    std::optional<std::int64_t> firstKeyword;
+    for (const auto& r : results) {
+        if (r.keywordSeq && (!firstKeyword || *r.keywordSeq < *firstKeyword)) {
+            firstKeyword = r.keywordSeq;
+            summary.hunter = r.id;
+        }
+        if (boardWordCount > 0 && r.wordCount >= static_cast<std::int64_t>(boardWordCount))
+            summary.legends.push_back(r.id);
+    }
+    if (!results.empty() && results.front().score > 0) {
+        summary.master = results.front().id;
+        summary.winnerScore = results.front().score;
+        auto q = db_->prepare("SELECT best_score FROM board_records WHERE letters = ?");
+        if (!q) return {};
+        q->bind(1, letters);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return {};
+        summary.boardRecord = s == Statement::Step::Done || summary.winnerScore > q->columnInt(0);
+    }
+
+    auto bump = [&](const char* sql, const std::string& id) {
+        auto q = db_->prepare(sql);
+        return q && q->bind(1, id).run();
+    };
+    if (!summary.hunter.empty() &&
+        !bump("UPDATE players SET huntercount = huntercount + 1 WHERE id = ?", summary.hunter))
+        return {};
+    if (!summary.master.empty() &&
+        !bump("UPDATE players SET mastercount = mastercount + 1 WHERE id = ?", summary.master))
+        return {};
+    for (const auto& id : summary.legends)
+        if (!bump("UPDATE players SET legendcount = legendcount + 1 WHERE id = ?", id)) return {};
+    if (summary.boardRecord) {
+        if (!bump("UPDATE players SET boardrecordcount = boardrecordcount + 1 WHERE id = ?",
+                  summary.master))
+            return {};
+        auto q = db_->prepare(
+            "INSERT INTO board_records(letters, best_score, player_id, cycle_id) "
+            "VALUES(?, ?, ?, ?) ON CONFLICT(letters) DO UPDATE SET "
+            "best_score = excluded.best_score, player_id = excluded.player_id, "
+            "cycle_id = excluded.cycle_id");
+        if (!q || !q->bind(1, letters)
+                       .bind(2, summary.winnerScore)
+                       .bind(3, summary.master)
+                       .bind(4, cycleId)
+                       .run())
+            return {};
+    }
+    // Contest points: every player's cycle score is added; the ranking order of this cycle
+    // decides who of two players with equal totals reached them first.
+    for (const auto& r : results) {
+        if (r.score <= 0) continue;
+        const auto seq = nextCounterLocked("contest_seq");
+        if (!seq) return {};
+        auto q = db_->prepare(
+            "INSERT INTO contest_points(player_id, points, reached_seq) VALUES(?, ?, ?) "
+            "ON CONFLICT(player_id) DO UPDATE SET points = points + excluded.points, "
+            "reached_seq = excluded.reached_seq");
+        if (!q || !q->bind(1, r.id).bind(2, r.score).bind(3, *seq).run()) return {};
+    }
+    {
+        auto q = db_->prepare("UPDATE contest_cycles SET finalized = 1 WHERE id = ?");
+        if (!q || !q->bind(1, cycleId).run()) return {};
+    }
+    if (!tx.commit()) return {};
+    for (const auto& r : results)
+        if (r.score > 0) refreshRank(contestRanks_, kContestRankRow, r.id);
+    return {Status::Ok, std::move(summary)};
+}
+
+std::optional<std::vector<RankRow>> GameStore::contestTop(int limit) {
+    std::lock_guard lock(mutex_);
+    auto q = db_->prepare(
+        "SELECT p.id, p.publicid, p.nickname, c.points FROM contest_points c "
+        "JOIN players p ON p.id = c.player_id "
+        "ORDER BY c.points DESC, c.reached_seq LIMIT ?");
+    if (!q) return std::nullopt;
+    q->bind(1, static_cast<std::int64_t>(std::max(0, limit)));
+    return readRanking(q);
+}
+
+Found<Standing> GameStore::contestStanding(std::string_view id) {
+    std::lock_guard lock(mutex_);
+    std::int64_t points = 0, seq = 0;
+    {
+        auto q = db_->prepare("SELECT points, reached_seq FROM contest_points WHERE player_id = ?");
+        if (!q) return {};
+        q->bind(1, id);
+        const auto s = q->step();
+        if (s == Statement::Step::Error) return {};
+        if (s == Statement::Step::Done) return {Status::NotFound, {}};
+        points = q->columnInt(0);
+        seq = q->columnInt(1);
+    }
+    if (const auto rank = contestRanks_.rankOf(std::string(id)); rank > 0)
+        return {Status::Ok, {clampInt(rank), points}};
+    const auto ahead = countAhead(
+        "SELECT count(*) FROM contest_points WHERE points > ?",
+        "SELECT count(*) FROM contest_points WHERE points = ? AND reached_seq < ?", points, seq);
+    if (!ahead) return {};
+    return {Status::Ok, {clampInt(*ahead + 1), points}};
+}
+
+}  // namespace server::store

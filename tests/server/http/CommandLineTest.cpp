@@ -1,0 +1,208 @@
+// The command line of lexitorn-server, and the executable itself on 127.0.0.1.
+#include "server/http/CommandLine.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/server/http/TestServer.h"
+
+extern char** environ;
+
+namespace {
+
+using server::http::parseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto cl = parseCommandLine({"--listen", "0.0.0.0:9000", "--data", "/tmp/d", "--words=/w",
+                                      "--seed", "18446744073709551615", "--conquest-time", "60000",
+                                      "--score-time=0", "--rank-time", "5000", "--board-pool", "3",
+                                      "--classic-rounds", "2", "--threads", "4", "--quiet"});
+    ASSERT_EQ(cl.error, "");
+    const auto& o = cl.options;
+    EXPECT_EQ(o.host, "0.0.0.0");
+    EXPECT_EQ(o.port, 9000);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.wordsDir, "/w");
+    EXPECT_EQ(o.seed, 18446744073709551615ULL);
+    EXPECT_EQ(o.contest.conquestMs, 60000);
+    EXPECT_EQ(o.contest.scoreMs, 0);
+    EXPECT_EQ(o.contest.rankMs, 5000);
+    EXPECT_EQ(o.boardPool, 3);
+    EXPECT_EQ(o.classicRounds, 2);
+    EXPECT_EQ(o.threads, 4);
+    EXPECT_FALSE(o.logRequests);
+
+    const auto defaults = parseCommandLine({"--data", "d"});
+    ASSERT_EQ(defaults.error, "");
+    EXPECT_EQ(defaults.options.host, "127.0.0.1");  // loopback unless told otherwise
+    EXPECT_EQ(defaults.options.port, 8787);
+    EXPECT_FALSE(defaults.options.seed);
+    EXPECT_EQ(defaults.options.contest.conquestMs, 120000);
+    EXPECT_EQ(defaults.options.contest.scoreMs, 20000);
+    EXPECT_EQ(defaults.options.contest.rankMs, 20000);
+
+    const auto v6 = parseCommandLine({"--listen", "[::1]:0", "--data", "d"});
+    ASSERT_EQ(v6.error, "");
+    EXPECT_EQ(v6.options.host, "::1");
+    EXPECT_EQ(v6.options.port, 0);
+    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+}
+
+TEST(CommandLine, RefusesBadOptions) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--data"},
+        {"--data", "d", "--bogus"},
+        {"--data", "d", "extra"},
+        {"--data", "d", "--listen", "8787"},
+        {"--data", "d", "--listen", "host:99999"},
+        {"--data", "d", "--listen", "::1:80"},
+        {"--data", "d", "--listen", ":80"},
+        {"--data", "d", "--seed", "-1"},
+        {"--data", "d", "--seed", "18446744073709551616"},
+        {"--data", "d", "--conquest-time", "999"},
+        {"--data", "d", "--conquest-time", "1e5"},
+        {"--data", "d", "--rank-time", "86400001"},
+        {"--data", "d", "--board-pool", "0"},
+        {"--data", "d", "--classic-rounds", "101"},
+        {"--data", "d", "--threads", "0"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_NE(parseCommandLine(args).error, "") << joined;
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    const std::string help = server::http::helpText();
+    for (const char* option :
+         {"--listen", "--data", "--words", "--seed", "--conquest-time", "--score-time",
+          "--rank-time", "--board-pool", "--classic-rounds", "--threads", "--quiet", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+#ifdef LEXITORN_SERVER_BINARY
+
+struct BinaryRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+BinaryRun runBinary(const std::string& args) {
+    BinaryRun run;
+    const std::string command = std::string(LEXITORN_SERVER_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+TEST(Executable, HelpAndBadOptions) {
+    const BinaryRun help = runBinary("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--conquest-time"), std::string::npos);
+    const BinaryRun bad = runBinary("--data /tmp --frobnicate");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("unknown option"), std::string::npos);
+}
+
+TEST(Executable, PortInUseIsAClearErrorWithStatusTwo) {
+    // Hold a port on 127.0.0.1 the way another server would.
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(sock, 4), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const int port = ntohs(addr.sin_port);
+
+    lexitorn::test::TempFolder data;
+    const BinaryRun run = runBinary("--quiet --data " + data.path().string() +
+                                    " --listen 127.0.0.1:" + std::to_string(port));
+    close(sock);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("cannot listen on 127.0.0.1:" + std::to_string(port)),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(Executable, ServesUntilSigtermAndExitsCleanly) {
+    lexitorn::test::TempFolder data;
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string dataDir = data.path().string();
+    std::vector<std::string> args = {
+        LEXITORN_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", dataDir, "--seed", "3"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, LEXITORN_SERVER_BINARY, &actions, nullptr, argv.data(), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // Should a check below fail, the server must not outlive the test.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{pid};
+
+    // The first line on stdout names the address.
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    const auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    const int port = std::stoi(line.substr(colon + 1));
+    EXPECT_NE(line.find("http://127.0.0.1:"), std::string::npos) << line;
+
+    httplib::Client client("127.0.0.1", port);
+    auto res = client.Post("/registernewplayer", "_id=77&playername=gs_exe1a",
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 201);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json; charset=utf-8");
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    reaper.pid = 0;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+#endif
+
+}  // namespace

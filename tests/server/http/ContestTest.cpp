@@ -1,0 +1,266 @@
+// Contest cycles on a clock set by hand: phases, the shared board, the server's own scoring,
+// rankings and the badge counters given when a cycle ends.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "protocol/Records.h"
+#include "server/hex/HexBoard.h"
+#include "tests/server/http/TestServer.h"
+
+namespace {
+
+using lexitorn::test::Fields;
+using lexitorn::test::Reply;
+using lexitorn::test::TestServer;
+
+Fields player(const std::string& id, const std::string& name) {
+    return {{"_id", id}, {"playername", name}};
+}
+
+protocol::JoinResponse join(TestServer& s) {
+    const Reply r = s.post("/join", player("1", "gs_join1a"));
+    EXPECT_EQ(r.status, 200) << r.body;
+    const auto read = protocol::JoinResponse::CreateFromJSON(r.body);
+    EXPECT_TRUE(read) << r.body;
+    return read ? *read : protocol::JoinResponse{};
+}
+
+Reply submit(TestServer& s, const std::string& id, const std::string& name,
+             const std::string& words) {
+    return s.post("/score_submit", {{"_id", id}, {"playername", name}, {"words", words}});
+}
+
+protocol::GameRankResponse gameRank(TestServer& s, const std::string& id) {
+    const Reply r = s.post("/gamerank", {{"_id", id}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    const auto read = protocol::GameRankResponse::CreateFromJSON(r.body);
+    EXPECT_TRUE(read) << r.body;
+    return read ? *read : protocol::GameRankResponse{};
+}
+
+protocol::ProfileResponse profile(TestServer& s, const std::string& id, const std::string& name) {
+    const Reply r = s.post("/profile", {{"_id", id}, {"playername", name}, {"fbid", "notdefined"}});
+    const auto read = protocol::ProfileResponse::CreateFromJSON(r.body);
+    EXPECT_TRUE(read) << r.body;
+    return read ? *read : protocol::ProfileResponse{};
+}
+
+std::string keywordOf(const protocol::JoinResponse& j) {
+    std::string k;
+    for (const auto& id : j.keywordpath)
+        k += j.boardletters.at(static_cast<std::size_t>(std::stoi(id) - 1));
+    return k;
+}
+
+std::string joinWords(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : ",") + w;
+    return out;
+}
+
+int points(const std::vector<std::string>& words) {
+    int sum = 0;
+    for (const auto& w : words) sum += server::hex::wordPoints(w);
+    return sum;
+}
+
+TEST(Contest, PhasesFollowTheClockAndEveryoneGetsTheSameBoard) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const std::int64_t start = s.now();
+    struct Step {
+        std::int64_t at;
+        const char* state;
+        std::int64_t elapsed;
+        bool board;
+    };
+    const Step steps[] = {
+        {0, "RUNNING", 0, true},           {59999, "RUNNING", 59999, true},
+        {119999, "RUNNING", 119999, true}, {120000, "SCORE", 120000, false},
+        {139999, "SCORE", 139999, false},  {140000, "RANK", 140000, false},
+        {159999, "RANK", 159999, false},   {160000, "RUNNING", 0, true},
+    };
+    std::string firstBoard;
+    for (const auto& step : steps) {
+        s.setNow(start + step.at);
+        const auto j = join(s);
+        EXPECT_EQ(j.state, step.state) << step.at;
+        EXPECT_EQ(j.elapsedtime, step.elapsed) << step.at;
+        EXPECT_EQ(j.conquesttime, 120000);
+        EXPECT_EQ(j.scoretime, 20000);
+        EXPECT_EQ(j.ranktime, 20000);
+        EXPECT_EQ(j.serverversion, 1);
+        EXPECT_EQ(j.boardletters.empty(), !step.board) << step.at;
+        EXPECT_EQ(j.words.empty(), !step.board) << step.at;
+        EXPECT_EQ(j.bestscore, -1);
+        EXPECT_EQ(j.playername, "");
+        std::string letters;
+        for (const auto& l : j.boardletters) letters += l;
+        if (step.at == 0) firstBoard = letters;
+        if (step.board && step.at < 120000) {
+            EXPECT_EQ(letters, firstBoard) << step.at;
+        }
+
+        const Reply st = s.post("/state", player("2", "gs_state1a"));
+        const auto state = protocol::StateResponse::CreateFromJSON(st.body);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->state, step.state);
+        EXPECT_EQ(state->elapsedtime, step.elapsed);
+    }
+    // A second player in the same cycle gets the same board.
+    s.setNow(start + 160000 + 5000);
+    const auto a = join(s);
+    const Reply other = s.post("/join", player("3", "gs_other1a"));
+    const auto b = protocol::JoinResponse::CreateFromJSON(other.body);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a.boardletters, b->boardletters);
+    EXPECT_EQ(a.words, b->words);
+}
+
+TEST(Contest, ServerScoresBoardWordsOnceAndOnlyInThePlayPhase) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const auto j = join(s);
+    ASSERT_GE(j.words.size(), 3u);
+    const std::string w1 = j.words[0], w2 = j.words[1];
+    std::string lower = w2;
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    // Repeats, a word not on the board, rubbish and a lower-case spelling.
+    const Reply r =
+        submit(s, "10", "gs_word1a", w1 + "," + w1 + ",QQQQ,," + lower + ",A'B;--, " + w1);
+    EXPECT_EQ(r.status, 200) << r.body;
+    const auto answer = protocol::ScoreSubmitResponse::CreateFromJSON(r.body);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->state, "RUNNING");
+    auto rank = gameRank(s, "10");
+    ASSERT_EQ(rank.score.size(), 1u);
+    EXPECT_EQ(rank.score[0].points, points({w1, w2}));
+    EXPECT_EQ(rank.score[0]._id, "10");
+    EXPECT_EQ(rank.score[0].playername, "gs_word1a");
+
+    // Sending the same words again adds nothing; the best score shows in /join.
+    EXPECT_EQ(submit(s, "10", "gs_word1a", w2 + "," + w1).status, 200);
+    EXPECT_EQ(gameRank(s, "10").score[0].points, points({w1, w2}));
+    const auto after = join(s);
+    EXPECT_EQ(after.bestscore, points({w1, w2}));
+    EXPECT_EQ(after.playername, "gs_word1a");
+
+    // After the play phase nothing more is taken.
+    s.advance(120000);
+    const Reply late = submit(s, "10", "gs_word1a", j.words[2]);
+    EXPECT_EQ(late.status, 409);
+    EXPECT_EQ(protocol::ScoreSubmitResponse::CreateFromJSON(late.body)->state, "SCORE");
+    EXPECT_EQ(gameRank(s, "10").score[0].points, points({w1, w2}));
+    const Reply lateNew = submit(s, "11", "gs_late1a", j.words[2]);
+    EXPECT_EQ(lateNew.status, 409);
+    EXPECT_EQ(gameRank(s, "10").score.size(), 1u);
+    EXPECT_EQ(s.post("/coins", {{"_id", "11"}}).json()["coins"], -1);  // nobody created
+}
+
+TEST(Contest, RankingBadgesAndBoardRecordsAtCycleEnd) {
+    server::http::ServerOptions o;
+    o.boardPool = 1;  // every cycle plays the same board
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    const auto j = join(s);
+    const std::string keyword = keywordOf(j);
+    ASSERT_FALSE(keyword.empty());
+    std::vector<std::string> others;
+    for (const auto& w : j.words)
+        if (w != keyword) others.push_back(w);
+    ASSERT_GE(others.size(), 4u);
+
+    // Bob finds the keyword first; Ann finds every word; Cat one short word.
+    ASSERT_EQ(submit(s, "b", "Bob", keyword).status, 200);
+    ASSERT_EQ(submit(s, "a", "Ann", joinWords(others)).status, 200);
+    ASSERT_EQ(submit(s, "a", "Ann", keyword).status, 200);
+    ASSERT_EQ(submit(s, "c", "Cat", others.back()).status, 200);
+
+    const auto live = gameRank(s, "c");
+    ASSERT_EQ(live.score.size(), 3u);
+    EXPECT_EQ(live.score[0].playername, "Ann");
+    EXPECT_EQ(live.score[0].points, points(j.words));
+    EXPECT_EQ(live.score[1].playername, "Bob");
+    EXPECT_EQ(live.score[2].playername, "Cat");
+    EXPECT_EQ(live.score[2]._id, "c");
+    EXPECT_NE(live.score[0]._id, "a");
+    EXPECT_EQ(live.state, "RUNNING");
+    // Nothing is given before the play phase ends.
+    EXPECT_EQ(profile(s, "a", "Ann").mastercount, 0);
+
+    s.advance(120000);
+    const auto ann = profile(s, "a", "Ann");
+    const auto bob = profile(s, "b", "Bob");
+    const auto cat = profile(s, "c", "Cat");
+    EXPECT_EQ(ann.mastercount, 1);
+    EXPECT_EQ(ann.legendcount, 1);
+    EXPECT_EQ(ann.boardrecordcount, 1);
+    EXPECT_EQ(ann.huntercount, 0);
+    EXPECT_EQ(bob.huntercount, 1);
+    EXPECT_EQ(bob.mastercount + bob.legendcount + bob.boardrecordcount, 0);
+    EXPECT_EQ(cat.huntercount + cat.mastercount + cat.legendcount + cat.boardrecordcount, 0);
+    EXPECT_EQ(ann.points, points(j.words));
+    EXPECT_EQ(ann.playerrank, 1);
+    EXPECT_EQ(cat.playerrank, 3);
+    EXPECT_EQ(gameRank(s, "a").state, "SCORE");
+
+    const Reply global = s.post("/globalrank", {{"_id", "b"}});
+    const auto g = protocol::GlobalrankResponse::CreateFromJSON(global.body);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->score.size(), 3u);
+    EXPECT_EQ(g->score[0].playername, "Ann");
+    EXPECT_EQ(g->score[1]._id, "b");
+    EXPECT_EQ(g->playerrank, 2);
+    EXPECT_EQ(g->playerpoints, server::hex::wordPoints(keyword));
+
+    // Next cycle, same board: its record is the score to beat. Cat wins with less than the
+    // record: mastercount, but no board record.
+    s.advance(40000);
+    const auto next = join(s);
+    EXPECT_EQ(next.state, "RUNNING");
+    EXPECT_EQ(next.boardletters, j.boardletters);
+    EXPECT_EQ(next.bestscore, points(j.words));
+    EXPECT_EQ(next.playername, "Ann");
+    ASSERT_EQ(submit(s, "c", "Cat", others[0]).status, 200);
+    s.advance(120000);
+    const auto cat2 = profile(s, "c", "Cat");
+    EXPECT_EQ(cat2.mastercount, 1);
+    EXPECT_EQ(cat2.boardrecordcount, 0);
+    EXPECT_EQ(profile(s, "a", "Ann").mastercount, 1);
+    EXPECT_EQ(cat2.points,
+              server::hex::wordPoints(others.back()) + server::hex::wordPoints(others[0]));
+}
+
+TEST(Contest, ACycleNobodyAsksAboutAfterItsEndIsClosedAllTheSame) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const auto j = join(s);
+    ASSERT_EQ(submit(s, "q", "Quin", j.words[0]).status, 200);
+    // The next request comes two cycles later.
+    s.advance(2 * s.times().lengthMs() + 1000);
+    EXPECT_EQ(join(s).state, "RUNNING");
+    EXPECT_TRUE(gameRank(s, "q").score.empty());  // a new cycle
+    const auto q = profile(s, "q", "Quin");
+    EXPECT_EQ(q.mastercount, 1);
+    EXPECT_EQ(q.points, server::hex::wordPoints(j.words[0]));
+}
+
+TEST(Contest, RestartDuringACycleKeepsItsBoardAndResults) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const auto j = join(s);
+    ASSERT_EQ(submit(s, "r", "Rex", j.words[0]).status, 200);
+    s.restart();
+    const auto again = join(s);
+    EXPECT_EQ(again.boardletters, j.boardletters);
+    EXPECT_EQ(again.bestscore, server::hex::wordPoints(j.words[0]));
+    ASSERT_EQ(submit(s, "r", "Rex", j.words[0] + "," + j.words[1]).status, 200);
+    EXPECT_EQ(gameRank(s, "r").score.at(0).points, points({j.words[0], j.words[1]}));
+    // The cycle closes after the restart all the same.
+    s.advance(130000);
+    s.restart();
+    EXPECT_EQ(profile(s, "r", "Rex").mastercount, 1);
+}
+
+}  // namespace

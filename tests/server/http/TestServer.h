@@ -1,0 +1,158 @@
+#pragma once
+// A game server on 127.0.0.1 (a free port) with a temporary data folder and a clock the test
+// sets by hand, plus a client that posts forms the way the game does.
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "server/http/GameServer.h"
+#include "server/words/Dictionary.h"
+
+namespace lexitorn::test {
+
+// The scowl lists, loaded once per test program.
+inline std::shared_ptr<const server::words::Dictionary> sharedDictionary() {
+    static std::shared_ptr<const server::words::Dictionary> dict = [] {
+        auto loaded = server::words::Dictionary::load();
+        return loaded ? std::make_shared<const server::words::Dictionary>(std::move(*loaded))
+                      : std::shared_ptr<const server::words::Dictionary>();
+    }();
+    return dict;
+}
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("lexitorn-srv-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct Reply {
+    int status = 0;  // 0: no HTTP answer
+    std::string body;
+    nlohmann::json json() const {
+        return nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    }
+};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// Form encoding as the game's request runner writes it.
+inline std::string formEncode(const Fields& fields) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        for (const std::string* part : {&name, &value}) {
+            for (unsigned char c : *part) {
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '*' || c == '-' || c == '.' || c == '_') {
+                    out += static_cast<char>(c);
+                } else if (c == ' ') {
+                    out += '+';
+                } else {
+                    out += '%';
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                }
+            }
+            if (part == &name) out += '=';
+        }
+    }
+    return out;
+}
+
+class TestServer {
+  public:
+    // The clock starts at the beginning of a contest cycle (a multiple of the cycle length).
+    explicit TestServer(server::http::ServerOptions base = {}) : base_(std::move(base)) {
+        base_.host = "127.0.0.1";
+        base_.port = 0;
+        base_.dataDir = folder_.path();
+        base_.logRequests = false;
+        if (!base_.seed) base_.seed = 20240601;
+        base_.threads = 8;
+        base_.dictionary = sharedDictionary();
+        base_.clock = [this] { return now_.load(); };
+        now_ = base_.contest.lengthMs() * 1000000;
+        startServer();
+    }
+    ~TestServer() { stopServer(); }
+
+    bool ok() const { return server_ != nullptr; }
+
+    void startServer() {
+        std::string error;
+        server_ = server::http::GameServer::create(base_, &error);
+        ASSERT_TRUE(server_) << error;
+        ASSERT_TRUE(server_->bind(&error)) << error;
+        ASSERT_TRUE(server_->start());
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+        client_->set_keep_alive(true);
+        client_->set_tcp_nodelay(true);  // no 40 ms wait between header and body writes
+    }
+    void stopServer() {
+        client_.reset();
+        if (server_) server_->stop();
+        server_.reset();
+    }
+    void restart() {
+        stopServer();
+        startServer();
+    }
+
+    Reply post(const std::string& path, const Fields& fields) {
+        return postRaw(path, formEncode(fields), "application/x-www-form-urlencoded");
+    }
+    Reply postRaw(const std::string& path, const std::string& body, const std::string& type) {
+        auto res = client_->Post(path.c_str(), body, type.c_str());
+        if (!res) return {};
+        return {res->status, res->body};
+    }
+    Reply get(const std::string& path) {
+        auto res = client_->Get(path.c_str());
+        if (!res) return {};
+        return {res->status, res->body};
+    }
+
+    // The contest clock.
+    std::int64_t now() const { return now_; }
+    void setNow(std::int64_t ms) { now_ = ms; }
+    void advance(std::int64_t ms) { now_ += ms; }
+    const server::http::ContestTimes& times() const { return base_.contest; }
+
+    int port() const { return server_ ? server_->port() : 0; }
+    const std::filesystem::path& dataDir() const { return folder_.path(); }
+
+  private:
+    TempFolder folder_;
+    server::http::ServerOptions base_;
+    std::atomic<std::int64_t> now_{0};
+    std::unique_ptr<server::http::GameServer> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+}  // namespace lexitorn::test

@@ -1,0 +1,258 @@
+// The game server's SQLite store, on real files in a temporary folder.
+#include "server/store/GameStore.h"
+
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using server::store::ClassicSubmit;
+using server::store::Created;
+using server::store::GameStore;
+using server::store::ScoredWord;
+using server::store::Status;
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lexitorn-store-test-" + std::to_string(rd()) + std::to_string(rd()));
+        store_ = GameStore::open(dir_);
+        ASSERT_TRUE(store_);
+    }
+    void TearDown() override {
+        store_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void reopen() {
+        store_.reset();
+        store_ = GameStore::open(dir_);
+        ASSERT_TRUE(store_);
+    }
+    // Issues a game allowing `max` and submits `score`.
+    ClassicSubmit playClassic(const std::string& id, std::int64_t max, std::int64_t score) {
+        const auto n = store_->nextCounter("classic_games");
+        EXPECT_TRUE(n);
+        EXPECT_EQ(store_->issueClassicGame(id, *n, max), Status::Ok);
+        return store_->submitClassicScore(id, score);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<GameStore> store_;
+};
+
+TEST_F(StoreTest, PlayersAreCreatedOnceAndKeepTheirFirstName) {
+    EXPECT_EQ(store_->createPlayer("111", "gs_abc12d"), Created::Created);
+    EXPECT_EQ(store_->createPlayer("111", "other"), Created::Exists);
+    const auto p = store_->player("111");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.value.nickname, "gs_abc12d");
+    EXPECT_EQ(p.value.coins, 0);
+    EXPECT_EQ(
+        p.value.huntercount + p.value.mastercount + p.value.legendcount + p.value.boardrecordcount,
+        0);
+    EXPECT_FALSE(p.value.publicId.empty());
+    EXPECT_NE(p.value.publicId, "111");
+
+    EXPECT_EQ(store_->player("222").status, Status::NotFound);
+    EXPECT_EQ(store_->setNickname("222", "x"), Status::NotFound);
+    EXPECT_EQ(store_->setCoins("222", 5), Status::NotFound);
+    EXPECT_EQ(store_->setCoins("111", 120), Status::Ok);
+    EXPECT_EQ(store_->player("111").value.coins, 120);
+}
+
+TEST_F(StoreTest, SqlMetacharactersAreStoredAsPlainText) {
+    const std::string id = "1'; DROP TABLE players;--";
+    const std::string name = "x\"); DELETE FROM players; --";
+    EXPECT_EQ(store_->createPlayer(id, name), Created::Created);
+    EXPECT_EQ(store_->createPlayer("plain", "gs_plain"), Created::Created);
+    ASSERT_TRUE(store_->player(id));
+    EXPECT_EQ(store_->player(id).value.nickname, name);
+    EXPECT_TRUE(store_->player("plain"));
+    EXPECT_EQ(store_->player("' OR '1'='1").status, Status::NotFound);
+}
+
+TEST_F(StoreTest, ClassicScoreIsCheckedAgainstTheLastIssuedGame) {
+    ASSERT_EQ(store_->createPlayer("a", "alice"), Created::Created);
+    EXPECT_EQ(store_->submitClassicScore("a", 10), ClassicSubmit::NoGame);
+    EXPECT_EQ(store_->submitClassicScore("nobody", 10), ClassicSubmit::UnknownPlayer);
+
+    const auto n = store_->nextCounter("classic_games");
+    ASSERT_TRUE(n);
+    ASSERT_EQ(store_->issueClassicGame("a", *n, 500), Status::Ok);
+    EXPECT_EQ(store_->submitClassicScore("a", 501), ClassicSubmit::OverMaximum);
+    EXPECT_EQ(store_->submitClassicScore("a", -1), ClassicSubmit::OverMaximum);
+    EXPECT_EQ(store_->classicStanding("a").status, Status::NotFound);  // nothing recorded
+    EXPECT_EQ(store_->submitClassicScore("a", 500), ClassicSubmit::Recorded);
+    EXPECT_EQ(store_->submitClassicScore("a", 1), ClassicSubmit::AlreadySubmitted);
+
+    EXPECT_EQ(playClassic("a", 500, 200), ClassicSubmit::Recorded);
+    const auto standing = store_->classicStanding("a");
+    ASSERT_TRUE(standing);
+    EXPECT_EQ(standing.value.points, 700);  // accumulated total
+    EXPECT_EQ(standing.value.rank, 1);
+    const auto top = store_->classicTop(50);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->size(), 1u);
+    EXPECT_EQ(top->front().score, 500);  // best game
+}
+
+TEST_F(StoreTest, ClassicRankingOrdersByBestScoreAndEarlierBestFirst) {
+    for (const char* id : {"a", "b", "c", "d"})
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+    EXPECT_EQ(playClassic("a", 1000, 300), ClassicSubmit::Recorded);
+    EXPECT_EQ(playClassic("b", 1000, 700), ClassicSubmit::Recorded);
+    EXPECT_EQ(playClassic("c", 1000, 700), ClassicSubmit::Recorded);  // ties b, reached later
+    EXPECT_EQ(playClassic("a", 1000, 900), ClassicSubmit::Recorded);
+    const auto top = store_->classicTop(3);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->size(), 3u);
+    EXPECT_EQ((*top)[0].id, "a");
+    EXPECT_EQ((*top)[1].id, "b");
+    EXPECT_EQ((*top)[2].id, "c");
+    EXPECT_EQ(store_->classicStanding("a").value.rank, 1);
+    EXPECT_EQ(store_->classicStanding("b").value.rank, 2);
+    EXPECT_EQ(store_->classicStanding("c").value.rank, 3);
+    EXPECT_EQ(store_->classicStanding("a").value.points, 1200);
+    EXPECT_EQ(store_->classicStanding("d").status, Status::NotFound);
+}
+
+TEST_F(StoreTest, ContestWordsMergeAndCycleCloseGivesBadgesOnce) {
+    for (const char* id : {"a", "b", "c"})
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRS";
+    const auto cycle = store_->cycle(160000, 160000, 120000, letters);
+    ASSERT_TRUE(cycle);
+    // The same cycle found again keeps its letters.
+    const auto again = store_->cycle(160000, 160000, 120000, "SRQPONMLKJIHGFEDCBA");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, cycle->id);
+    EXPECT_EQ(again->letters, letters);
+
+    // Board of three words; keyword "KEY".
+    const ScoredWord key{"KEY", 8}, one{"ONE", 3}, two{"TWO", 6};
+    auto r = store_->addContestWords(cycle->id, "a", {one, one}, "KEY");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.value.score, 3);
+    EXPECT_EQ(r.value.added, 1u);
+    r = store_->addContestWords(cycle->id, "a", {one}, "KEY");  // a repeat adds nothing
+    EXPECT_EQ(r.value.score, 3);
+    EXPECT_EQ(r.value.added, 0u);
+    ASSERT_TRUE(
+        store_->addContestWords(cycle->id, "b", {key}, "KEY"));  // b finds the keyword first
+    ASSERT_TRUE(store_->addContestWords(cycle->id, "a", {key, two}, "KEY"));
+    ASSERT_TRUE(store_->addContestWords(cycle->id, "c", {two}, "KEY"));
+    EXPECT_EQ(*store_->contestWords(cycle->id, "a"),
+              (std::vector<std::string>{"ONE", "KEY", "TWO"}));
+
+    const auto ranking = store_->cycleRanking(cycle->id, 50);
+    ASSERT_TRUE(ranking);
+    ASSERT_EQ(ranking->size(), 3u);
+    EXPECT_EQ((*ranking)[0].id, "a");  // 17
+    EXPECT_EQ((*ranking)[1].id, "b");  // 8
+    EXPECT_EQ((*ranking)[2].id, "c");  // 6
+
+    EXPECT_EQ(store_->cyclesToFinalize(160000 + 119999)->size(), 0u);
+    ASSERT_EQ(store_->cyclesToFinalize(160000 + 120000)->size(), 1u);
+    const auto summary = store_->finalizeCycle(cycle->id, 3);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary.value.hunter, "b");
+    EXPECT_EQ(summary.value.master, "a");
+    EXPECT_EQ(summary.value.legends, (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(summary.value.boardRecord);
+    EXPECT_EQ(store_->finalizeCycle(cycle->id, 3).status, Status::NotFound);
+    EXPECT_EQ(store_->addContestWords(cycle->id, "c", {one}, "KEY").status, Status::NotFound);
+
+    const auto a = store_->player("a").value;
+    const auto b = store_->player("b").value;
+    EXPECT_EQ(a.mastercount, 1);
+    EXPECT_EQ(a.legendcount, 1);
+    EXPECT_EQ(a.boardrecordcount, 1);
+    EXPECT_EQ(a.huntercount, 0);
+    EXPECT_EQ(b.huntercount, 1);
+    EXPECT_EQ(b.mastercount + b.legendcount + b.boardrecordcount, 0);
+    EXPECT_EQ(store_->boardRecord(letters).value.score, 17);
+    EXPECT_EQ(store_->contestStanding("a").value.points, 17);
+    EXPECT_EQ(store_->contestStanding("c").value.rank, 3);
+
+    // A later cycle on the same board: the record falls only to a higher score.
+    const auto second = store_->cycle(320000, 160000, 120000, letters);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(store_->addContestWords(second->id, "c", {one, two}, "KEY"));  // 9 < 17
+    ASSERT_TRUE(store_->finalizeCycle(second->id, 3));
+    EXPECT_EQ(store_->player("c").value.boardrecordcount, 0);
+    EXPECT_EQ(store_->player("c").value.mastercount, 1);
+    EXPECT_EQ(store_->boardRecord(letters).value.score, 17);
+    EXPECT_EQ(store_->contestStanding("c").value.points, 15);
+    const auto top = store_->contestTop(50);
+    ASSERT_EQ(top->size(), 3u);
+    EXPECT_EQ((*top)[0].id, "a");
+    EXPECT_EQ((*top)[1].id, "c");
+    EXPECT_EQ((*top)[2].id, "b");
+}
+
+TEST_F(StoreTest, ReopeningKeepsEverything) {
+    ASSERT_EQ(store_->createPlayer("a", "alice"), Created::Created);
+    ASSERT_EQ(store_->createPlayer("b", "bobby"), Created::Created);
+    ASSERT_EQ(store_->setCoins("a", 42), Status::Ok);
+    ASSERT_EQ(playClassic("b", 100, 60), ClassicSubmit::Recorded);
+    ASSERT_EQ(playClassic("a", 100, 80), ClassicSubmit::Recorded);
+    const auto n = store_->nextCounter("classic_games");
+    ASSERT_EQ(store_->issueClassicGame("a", *n, 90), Status::Ok);
+    ASSERT_EQ(store_->setMeta("seed", "77"), Status::Ok);
+    const auto cycle = store_->cycle(0, 1000, 500, "ABCDEFGHIJKLMNOPQRS");
+    ASSERT_TRUE(store_->addContestWords(cycle->id, "a", {{"ONE", 3}}, "ONE"));
+
+    reopen();
+    EXPECT_EQ(store_->player("a").value.coins, 42);
+    EXPECT_EQ(store_->player("a").value.nickname, "alice");
+    EXPECT_EQ(store_->classicStanding("a").value.points, 80);
+    EXPECT_EQ(store_->classicStanding("a").value.rank, 1);  // rankings are read back too
+    EXPECT_EQ(store_->classicStanding("b").value.rank, 2);
+    EXPECT_EQ(store_->meta("seed").value, "77");
+    EXPECT_EQ(*store_->nextCounter("classic_games"), *n + 1);
+    EXPECT_EQ(*store_->contestWords(cycle->id, "a"), std::vector<std::string>{"ONE"});
+    // The game issued before the restart still takes its score, with its own maximum.
+    EXPECT_EQ(store_->submitClassicScore("a", 91), ClassicSubmit::OverMaximum);
+    EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
+}
+
+TEST(StoreOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone) {
+    std::random_device rd;
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lexitorn-store-bad-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / server::store::kDatabaseFileName;
+    const std::string junk(4096, 'x');
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << junk;
+    }
+    EXPECT_FALSE(GameStore::open(dir));
+    std::ifstream in(file, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, junk);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StoreOpen, RefusesADatabaseOfANewerSchema) {
+    std::random_device rd;
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lexitorn-store-new-" + std::to_string(rd()));
+    {
+        auto store = GameStore::open(dir);
+        ASSERT_TRUE(store);
+        ASSERT_EQ(
+            store->setMeta("schema_version", std::to_string(server::store::kSchemaVersion + 1)),
+            Status::Ok);
+    }
+    EXPECT_FALSE(GameStore::open(dir));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
