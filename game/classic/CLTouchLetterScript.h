@@ -1,0 +1,27 @@
+#pragma once
+// One rack key of a classic level: shows one rack letter and hides itself when pressed, so
+// a letter can be used once per guess. The key's button is bound in the scene to click()
+// and to the guess row's letterClicked(id).
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class CLTouchLetterScript : public engine::Component {
+  public:
+    // 0-based index into Globals::classic_letters, set in the scene.
+    int id = 0;
+    // The key's letter label.
+    engine::Ref<engine::ui::Text> t;
+    std::string letterText;
+
+    // Stores the letter and shows it on the key.
+    void setText(const std::string& tx);
+    // Plays the letter-touch sound and hides the key.
+    void click();
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "game/classic/RewardFlight.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+
+namespace game::classic {
+
+void flyToCounter(engine::Component& self, std::string_view destinationTag, FlightTimes times,
+                  std::function<void()> arrived) {
+    namespace tw = engine::tween;
+    engine::Object& o = self.object();
+    engine::Object* d = self.engine().findWithTag(destinationTag);
+    if (!d) {
+        self.engine().destroy(&o);
+        return;
+    }
+    tw::scaleTo(&o, 0.6f, 1.0).ease(tw::Ease::OutFlash);
+    o.setParent(d, true);
+    o.setAsLastSibling();
+    auto& random = engine::Random::shared();
+    const int a = random.range(-5, 5);
+    const int b = random.range(-5, 5);
+    const engine::Vec3 p = d->position();
+    const engine::Vec3 firstStop{p.x + static_cast<float>(a) / 100.0f,
+                                 p.y + static_cast<float>(b) / 100.0f, p.z};
+    const double first = random.range(times.rMin, times.rMax) / times.divisor;
+    const double second = random.range(times.rMin, times.rMax) / times.divisor;
+    tw::sequence(tw::moveTo(&o, firstStop, first), tw::moveTo(&o, p, second))
+        .ease(tw::Ease::InFlash)
+        .onComplete(std::move(arrived));
+}
+
+void spin(engine::Component& self, float degrees) {
+    engine::Object& o = self.object();
+    auto e = o.localEulerAngles();
+    e.z += degrees;
+    o.setLocalEulerAngles(e);
+}
+
+}  // namespace game::classic

@@ -1,0 +1,79 @@
+#include "game/scenes/SceneKit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Object.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Palette.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game::scenes {
+
+namespace ui = engine::ui;
+
+engine::Object* node(engine::Object* parent, std::string name, engine::Vec3 local,
+                     engine::Vec2 size) {
+    engine::Object* o = engine::createObject(std::move(name), parent);
+    auto& rt = ui::rectTransformOf(*o);
+    rt.setSizeDelta(size);
+    o->setLocalPosition(local);
+    return o;
+}
+
+engine::Object* nodeTop(engine::Object* parent, std::string name, engine::Vec2 centre,
+                        engine::Vec2 size) {
+    return node(parent, std::move(name), fromTop(centre.x, centre.y), size);
+}
+
+engine::Object* fill(engine::Object* parent, std::string name) {
+    engine::Object* o = engine::createObject(std::move(name), parent);
+    ui::rectTransformOf(*o).fitToParent();
+    return o;
+}
+
+ui::Image* image(engine::Object* o, ui::Sprite sprite, bool catchesPointer) {
+    auto* img = o->addComponent<ui::Image>();
+    img->setSprite(std::move(sprite));
+    img->setRaycastTarget(catchesPointer);
+    return img;
+}
+
+ui::Text* label(engine::Object* parent, std::string name, std::string text, LabelStyle style,
+                engine::Vec2 size, engine::Vec3 local) {
+    engine::Object* o = node(parent, std::move(name), local, size);
+    auto* t = o->addComponent<ui::Text>();
+    t->setText(std::move(text));
+    t->setFontSize(style.size);
+    t->setColor(style.color);
+    t->setFontStyle(style.bold ? ui::FontStyle::Bold : ui::FontStyle::Normal);
+    t->setAlignment(style.align);
+    return t;
+}
+
+ui::Button* button(engine::Object* parent, std::string name, std::string caption,
+                   engine::Vec3 local, engine::Vec2 size, ButtonStyle style,
+                   std::function<void()> onClick) {
+    engine::Object* o = node(parent, std::move(name), local, size);
+    const ui::Sprite face = style.round
+                                ? ui::Sprite::circle(std::min(size.x, size.y), style.fill, 0.25f)
+                                : ui::Sprite::roundedRect(size, style.radius, style.fill, 0.25f);
+    image(o, face, true);
+    auto* b = o->addComponent<ui::Button>();
+    label(o, "Text", std::move(caption), {style.textSize, style.textColor, true}, size);
+    if (onClick) b->onClick().addListener(std::move(onClick));
+    return b;
+}
+
+void enablePointerEvents() {
+    engine::Engine::current().service<ui::EventSystem>();
+}
+
+engine::Object* background(engine::Object* canvas) {
+    engine::Object* bg = fill(canvas, "Background");
+    image(bg, ui::Sprite::gradient({kLayoutWidth, kLayoutHeight}, ui::palette::backgroundTop,
+                                   ui::palette::backgroundBottom));
+    return bg;
+}
+
+}  // namespace game::scenes

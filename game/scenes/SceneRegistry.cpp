@@ -1,0 +1,43 @@
+#include "game/scenes/SceneRegistry.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "game/scenes/ClassicGameScene.h"
+#include "game/scenes/ClassicTemplates.h"
+#include "game/scenes/PlaceholderScreen.h"
+
+namespace game {
+
+void registerScenes() {
+    scenes::registerClassicTemplates();
+    engine::Scenes::add("ClassicGame", scenes::buildClassicGame);
+    engine::Scenes::add("ClassicGameUntimed", scenes::buildClassicGameUntimed);
+
+    // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
+    if (!engine::Scenes::has("StartNew"))
+        engine::Scenes::add("StartNew", scenes::buildStartPlaceholder);
+    const std::pair<const char*, const char*> later[] = {
+        {"Game2020", "Contest"},
+        {"gameSolo", "Practice"},
+        {"Tutorial2020", "Tutorial"},
+        {"ClassicLevelEndSuccess", "Level complete!"},
+        {"ClassicLevelEndFail", "Time is up"},
+        {"ClassicGameEnd", "Game complete!"},
+        {"ClassicLevelEndUntimed", "Level complete!"},
+        {"Globalrank2020", "Leaderboard"},
+        {"Buy2020", "Coin Store"},
+        {"Profile2020", "Profile"},
+        {"Settings2020", "Settings"},
+    };
+    for (const auto& [name, title] : later) {
+        if (engine::Scenes::has(name)) continue;
+        const std::string sceneName = name, sceneTitle = title;
+        engine::Scenes::add(sceneName, [sceneName, sceneTitle] {
+            scenes::buildPlaceholderScene(sceneName, sceneTitle);
+        });
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,162 @@
+// The scene registry, the placeholders of the screens to come, and the demo classic game.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/ui/EventSystem.h"
+#include "game/scenes/DemoClassicGame.h"
+#include "tests/game/classic/ClassicFixture.h"
+
+namespace game::testing {
+namespace {
+
+const char* const kAllScenes[] = {"StartNew",
+                                  "Game2020",
+                                  "gameSolo",
+                                  "Tutorial2020",
+                                  "ClassicGame",
+                                  "ClassicGameUntimed",
+                                  "ClassicLevelEndSuccess",
+                                  "ClassicLevelEndFail",
+                                  "ClassicGameEnd",
+                                  "ClassicLevelEndUntimed",
+                                  "Globalrank2020",
+                                  "Buy2020",
+                                  "Profile2020",
+                                  "Settings2020"};
+
+class ScenesTest : public ClassicTest {};
+
+TEST_F(ScenesTest, EverySceneNameHasAScene) {
+    for (const char* name : kAllScenes) EXPECT_TRUE(engine::Scenes::has(name)) << name;
+}
+
+TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
+    for (const char* name : kAllScenes) {
+        const std::string n = name;
+        if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed") continue;
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(d().loadScene(n));
+        d().step();
+        EXPECT_EQ(textOf("SceneName"), "Screen \"" + n + "\"");
+        EXPECT_NE(textOf("Title"), "<none>");
+        EXPECT_EQ(textOf("Message"), "This screen comes in a later version.");
+        audio().clear();
+        tapOn(eng().find("HomeButton"));
+        EXPECT_EQ(plays("buttonClick"), 1);
+        d().step();
+        EXPECT_EQ(eng().sceneName(), "StartNew");
+    }
+}
+
+TEST_F(ScenesTest, ASceneRegisteredBeforeKeepsItsBuilder) {
+    engine::Scenes::add("Profile2020", [] { engine::createObject("RealProfile"); });
+    registerScenes();
+    ASSERT_TRUE(d().loadScene("Profile2020"));
+    EXPECT_NE(eng().find("RealProfile"), nullptr);
+    engine::Scenes::add("Profile2020", [] {});  // leave no trace for later tests
+}
+
+TEST_F(ScenesTest, TheHomePlaceholderStartsTheDemoGame) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (const Case c : {Case{"PlayClassicButton", "ClassicGame"},
+                         Case{"PlayUntimedButton", "ClassicGameUntimed"}}) {
+        SCOPED_TRACE(c.scene);
+        Globals::classicGames.reset();
+        Globals::CLcurrentLevel = 5;
+        Globals::CLprevPoints = 70;
+        ASSERT_TRUE(d().loadScene("StartNew"));
+        d().step();
+        EXPECT_TRUE(Globals::isInitialized);
+        tapOn(eng().find(c.button));
+        d().step();
+        ASSERT_EQ(eng().sceneName(), c.scene);
+        ASSERT_TRUE(Globals::classicGames.has_value());
+        EXPECT_EQ(Globals::classicGames->size(), 3u);
+        EXPECT_EQ(Globals::CLMaxLevels, 3);
+        EXPECT_EQ(Globals::CLcurrentLevel, 1);
+        EXPECT_EQ(Globals::score, 0);
+        std::string rack;
+        for (const auto& l : Globals::classic_letters) rack += l;
+        std::sort(rack.begin(), rack.end());
+        EXPECT_EQ(rack, "AELNPT");
+        // The demo is not kept as the saved classic game.
+        EXPECT_FALSE(Globals::ClGetGame());
+    }
+}
+
+TEST_F(ScenesTest, TheDemoLevelsAreConsistent) {
+    auto read = protocol::JoinClassicResponse::CreateFromJSON(scenes::demoClassicGameJson());
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_TRUE(read->classic_games.has_value());
+    const auto& games = *read->classic_games;
+    EXPECT_EQ(read->classic_roundcount, static_cast<int>(games.size()));
+    EXPECT_GT(read->classic_boardtime, 0);
+    std::set<std::string> keywords;
+    for (const auto& g : games) {
+        ASSERT_TRUE(g.classic_keyword.has_value());
+        const std::string key = *g.classic_keyword;
+        SCOPED_TRACE(key);
+        EXPECT_EQ(key.size(), 6u);
+        keywords.insert(key);
+        ASSERT_EQ(g.classic_boardletters.size(), 48u);
+        const std::set<std::string> words(g.classic_words.begin(), g.classic_words.end());
+        EXPECT_EQ(words.size(), g.classic_words.size()) << "a word is listed twice";
+        auto fromRack = [&](const std::string& w) {
+            std::multiset<char> left(key.begin(), key.end());
+            for (char ch : w) {
+                auto it = left.find(ch);
+                if (it == left.end()) return false;
+                left.erase(it);
+            }
+            return w.size() >= 3;
+        };
+        for (const auto& w : g.classic_words) EXPECT_TRUE(fromRack(w)) << w;
+        for (const auto& w : g.classic_rarewords) EXPECT_TRUE(words.count(w)) << w;
+        std::set<int> covered;
+        for (const auto& t : g.classic_targetwords) {
+            ASSERT_TRUE(t.word.has_value());
+            EXPECT_TRUE(words.count(*t.word)) << *t.word;
+            ASSERT_EQ(t.indexes.size(), t.word->size()) << *t.word;
+            for (std::size_t k = 0; k < t.indexes.size(); ++k) {
+                const int idx = std::stoi(t.indexes[k]);
+                ASSERT_GE(idx, 0);
+                ASSERT_LT(idx, 48);
+                EXPECT_EQ(g.classic_boardletters[static_cast<std::size_t>(idx)],
+                          std::string(1, (*t.word)[k]))
+                    << *t.word << " cell " << idx;
+                covered.insert(idx);
+            }
+        }
+        for (int i = 0; i < 48; ++i)
+            EXPECT_EQ(g.classic_boardletters[static_cast<std::size_t>(i)] != "-",
+                      covered.count(i) == 1)
+                << "cell " << i;
+    }
+    EXPECT_EQ(keywords.size(), games.size());
+}
+
+TEST_F(ScenesTest, TheWholeDemoCanBeWonLevelAfterLevel) {
+    auto read = protocol::JoinClassicResponse::CreateFromJSON(scenes::demoClassicGameJson());
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(scenes::startDemoClassicGame(true));
+    for (std::size_t level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level + 1);
+        d().step(2);
+        ASSERT_EQ(eng().sceneName(), "ClassicGame");
+        for (const auto& t : (*read->classic_games)[level].classic_targetwords) submit(*t.word);
+        d().advance(2.1);
+        const char* next = level < 2 ? "ClassicLevelEndSuccess" : "ClassicGameEnd";
+        ASSERT_EQ(eng().sceneName(), next);
+        if (level < 2) {
+            ASSERT_TRUE(d().loadScene("ClassicGame"));
+        }
+    }
+    EXPECT_EQ(Globals::CLcurrentLevel, 3);
+}
+
+}  // namespace
+}  // namespace game::testing
