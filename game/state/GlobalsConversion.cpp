@@ -16,7 +16,11 @@ namespace {
 // Server text quoted in an error line, cut short so a huge entry cannot flood the log.
 std::string shownEntry(std::string_view s) {
     constexpr std::size_t kMax = 40;
-    std::string out = "\"" + std::string(s.substr(0, kMax)) + "\"";
+    std::string out;
+    out.reserve(kMax + 5);
+    out += '"';
+    out.append(s.substr(0, kMax));
+    out += '"';
     if (s.size() > kMax) out += "...";
     return out;
 }
@@ -173,8 +177,8 @@ void Globals::setClassicBoard(const std::vector<std::string>& letters) {
         if (c.empty()) {
             // Keep entry i as cell i: an empty entry becomes a cell of no word.
             engine::log::error("Classic board entry " + std::to_string(i) +
-                               " is empty; treated as \"-\"");
-            c = "-";
+                               " is empty; treated as a cell of no word");
+            c.assign(1, '-');
         }
         const auto status = c == "-" ? CL_LETTER_STATUS::DISABLED : CL_LETTER_STATUS::UNREVEALED;
         CLBoardletters.push_back(CLLETTER{std::move(c), status});
