@@ -10,8 +10,10 @@ namespace engine::headless {
 
 class Driver {
   public:
-    // A virtual screen of `width` x `height` pixels (by default the reference frame, so
-    // pointer positions in pixels are also canvas units).
+    // A virtual screen of `width` x `height` pixels. By default it is the reference frame,
+    // so one pixel is one canvas unit; the origins differ (pixels start at the top left,
+    // y down; canvas units at the centre, y up): engine::ui::screenPointOf(object) gives
+    // the pixel to tap for an object.
     explicit Driver(int width = 1265, int height = 2732, int fps = 30);
     ~Driver();
 
