@@ -289,17 +289,17 @@ C* controllerOn(Object* root, std::string_view child, std::string_view what) {
 
 }  // namespace
 
-dialogController* openDialog(engine::Object* parent, const DialogSpec& spec,
+dialogController* openDialog(engine::Object* parent, const DialogContent& content,
                              std::string_view templateName) {
     Object* root = instantiateNamed(templateName, parent);
     auto* dc = controllerOn<dialogController>(root, "DialogWindow", "dialog window");
     if (!dc) return nullptr;
-    dialogController::str = spec.str;
-    dialogController::str2 = spec.str2;
-    dialogController::str3 = spec.str3;
-    dc->setFontSize(spec.fontsize1, spec.fontsize2, spec.fontsize3);
-    dc->setButtonNames(spec.buttonNames);
-    dc->setDelegate(spec.onClick);
+    dialogController::str = content.str;
+    dialogController::str2 = content.str2;
+    dialogController::str3 = content.str3;
+    dc->setFontSize(content.fontsize1, content.fontsize2, content.fontsize3);
+    dc->setButtonNames(content.buttonNames);
+    dc->setDelegate(content.onClick);
     root->setActive(true);
     return dc;
 }

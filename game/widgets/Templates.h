@@ -6,7 +6,7 @@
 //
 //   game::registerWidgetTemplates();                  // once; safe to call again
 //
-//   game::DialogSpec d;                                // a dialog
+//   game::DialogContent d;                                // a dialog
 //   d.str = "Could not connect to the game.";
 //   d.buttonNames = {"OK", "Retry"};
 //   d.onClick = [](std::int32_t id) { ... };
@@ -80,7 +80,7 @@ void registerWidgetTemplates();
 engine::Object* instantiateOnTop(const engine::Template& t, engine::Object* parent);
 
 // What a dialog shows and whom it tells.
-struct DialogSpec {
+struct DialogContent {
     // Written to the shared dialogController::str / str2 / str3 (all three, always; a caller
     // that wants to keep a previous text copies it from there).
     std::string str, str2, str3;
@@ -93,7 +93,7 @@ struct DialogSpec {
 // shared texts, font sizes, labels and callback are set; the window builds itself in its
 // first frame. Returns the window's controller, or null (with an error line) when the
 // template or its "DialogWindow" is missing.
-dialogController* openDialog(engine::Object* parent, const DialogSpec& spec,
+dialogController* openDialog(engine::Object* parent, const DialogContent& content,
                              std::string_view templateName = widgetTemplates::kDialog);
 
 // Creates the input dialog under `parent` and sets its callback; its title, hint, field and

@@ -28,13 +28,13 @@ std::vector<Object*> buttonsOf(Object* window) {
 class DialogTest : public WidgetTest {
   protected:
     dialogController* open(std::vector<std::string> names) {
-        DialogSpec spec;
-        spec.str = "Could not connect to the game.";
-        spec.str2 = "Retry?";
-        spec.str3 = "third line";
-        spec.buttonNames = std::move(names);
-        spec.onClick = [this](std::int32_t id) { clicked.push_back(id); };
-        return openDialog(sceneObject(), spec);
+        DialogContent content;
+        content.str = "Could not connect to the game.";
+        content.str2 = "Retry?";
+        content.str3 = "third line";
+        content.buttonNames = std::move(names);
+        content.onClick = [this](std::int32_t id) { clicked.push_back(id); };
+        return openDialog(sceneObject(), content);
     }
     std::vector<std::int32_t> clicked;
 };
@@ -82,12 +82,12 @@ TEST_F(DialogTest, WindowWithOnlyTextShowsTheFirstSharedText) {
         w->addComponent<dialogController>();
         return root;
     });
-    DialogSpec spec;
-    spec.str = "first";
-    spec.str2 = "second";
-    spec.buttonNames = {"OK"};
-    Object* one = &openDialog(sceneObject(), spec, "OneLineDialog")->object();
-    Object* none = &openDialog(sceneObject(), spec, "NoTextDialog")->object();
+    DialogContent content;
+    content.str = "first";
+    content.str2 = "second";
+    content.buttonNames = {"OK"};
+    Object* one = &openDialog(sceneObject(), content, "OneLineDialog")->object();
+    Object* none = &openDialog(sceneObject(), content, "NoTextDialog")->object();
     d().step();
     EXPECT_EQ(labelText(one, "Text"), "first");
     EXPECT_EQ(labelText(none, "Label"), "template");
