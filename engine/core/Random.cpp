@@ -8,6 +8,7 @@ Random& Random::shared() {
 }
 
 std::uint64_t Random::below(std::uint64_t n) {
+    if (n == 0) return 0;
     // Rejection sampling keeps the result unbiased.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
     std::uint64_t x;
@@ -27,6 +28,19 @@ int Random::rangeInclusive(int lo, int hi) {
     if (hi < lo) return lo;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
     return static_cast<int>(lo + static_cast<std::int64_t>(below(span)));
+}
+
+std::size_t Random::weighted(std::span<const int> weights) {
+    std::uint64_t total = 0;
+    for (int w : weights) total += w > 0 ? static_cast<std::uint64_t>(w) : 0;
+    if (total == 0) return 0;
+    std::uint64_t r = below(total);
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const auto w = weights[i] > 0 ? static_cast<std::uint64_t>(weights[i]) : 0;
+        if (r < w) return i;
+        r -= w;
+    }
+    return weights.size() - 1;
 }
 
 double Random::unit() {
