@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -10,7 +11,16 @@ log::Sink& currentSink() {
     return sink;
 }
 
+// The game writes from its main thread only, but the reference server writes from its
+// request threads: lines are serialised so they never interleave and a test sink is never
+// entered twice at once. Recursive, so a sink may itself log.
+std::recursive_mutex& logMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 void write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(logMutex());
     auto& sink = currentSink();
     if (sink) {
         sink(level, line);
@@ -32,6 +42,7 @@ void error(std::string_view line) {
 }
 
 Sink setSink(Sink sink) {
+    std::lock_guard lock(logMutex());
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;

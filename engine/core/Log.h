@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: plain lines, ordinary or error. Lines go to stderr unless a sink is set;
-// tests install a sink (or a LogCapture) to read what was written.
+// tests install a sink (or a LogCapture) to read what was written. Safe to write from
+// several threads (the reference server does); lines never interleave.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "server/words/SeededRandom.h"
-#include "server/words/ServerLog.h"
 
 namespace server::classic {
 
@@ -300,7 +300,7 @@ std::size_t ClassicGenerator::pickRack(SeededRandom& rng, int goal,
 std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
                                                const GameSettings& settings) const {
     if (racks_.empty()) {
-        words::logError("classic: the dictionary has no six-letter word for a rack");
+        engine::log::error("classic: the dictionary has no six-letter word for a rack");
         return std::nullopt;
     }
     SeededRandom rng(seed);
@@ -337,8 +337,8 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
             if (static_cast<int>(best.count()) >= goal) break;
         }
         if (static_cast<int>(best.count()) < kMinTargets) {
-            words::logError("classic: no layout with " + std::to_string(kMinTargets) +
-                            " target words for level " + std::to_string(levelIndex + 1));
+            engine::log::error("classic: no layout with " + std::to_string(kMinTargets) +
+                               " target words for level " + std::to_string(levelIndex + 1));
             return std::nullopt;
         }
         usedRacks.push_back(bestRack);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "server/words/ServerLog.h"
+#include "engine/core/Log.h"
 
 namespace server::hex {
 
@@ -164,8 +164,8 @@ Board BoardGenerator::generate(BoardKind kind, std::uint64_t seed) const {
             haveBest = true;
         }
     }
-    words::logError("hex: no board met the quality rule in " + std::to_string(kMaxAttempts) +
-                    " draws; using the best one");
+    engine::log::error("hex: no board met the quality rule in " + std::to_string(kMaxAttempts) +
+                       " draws; using the best one");
     return best;
 }
 
@@ -201,8 +201,8 @@ TutorialBoard BoardGenerator::generateTutorial(std::uint64_t seed) const {
             best = std::move(tutorial);
         }
     }
-    words::logError("hex: no tutorial board met the quality rule in " +
-                    std::to_string(kMaxAttempts) + " draws; using the best one");
+    engine::log::error("hex: no tutorial board met the quality rule in " +
+                       std::to_string(kMaxAttempts) + " draws; using the best one");
     return best;
 }
 

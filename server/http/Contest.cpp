@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "server/store/ServerLog.h"
+#include "engine/core/Log.h"
 
 namespace server::http {
-using store::logError;
-using store::logInfo;
 namespace {
 
 std::uint64_t splitmix(std::uint64_t x) {
@@ -124,7 +122,8 @@ bool Contest::enter(const Moment& m) {
     else
         board = boardOf(cycle->letters);  // stored by an earlier run with other settings
     if (!board) {
-        logError("contest: cycle " + std::to_string(cycle->id) + " has an unusable board");
+        engine::log::error("contest: cycle " + std::to_string(cycle->id) +
+                           " has an unusable board");
         return false;
     }
     Current next;
@@ -173,9 +172,9 @@ bool Contest::closeDueLocked(std::int64_t nowMs) {
         }
         if (current_ && current_->cycle.id == c.id) current_->cycle.finalized = true;
         if (summary.status == store::Status::Ok) {
-            logInfo("contest: cycle " + std::to_string(c.id) + " closed, " +
-                    std::to_string(summary.value.players) + " players, best score " +
-                    std::to_string(summary.value.winnerScore));
+            engine::log::info("contest: cycle " + std::to_string(c.id) + " closed, " +
+                              std::to_string(summary.value.players) + " players, best score " +
+                              std::to_string(summary.value.winnerScore));
         }
     }
     if (ok) mustScan_ = false;

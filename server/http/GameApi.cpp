@@ -8,15 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "protocol/FormFields.h"
 #include "protocol/Paths.h"
 #include "server/http/Text.h"
-#include "server/store/ServerLog.h"
 
 namespace server::http {
 namespace f = protocol::fields;
 namespace paths = protocol::paths;
-using store::logError;
 
 namespace {
 

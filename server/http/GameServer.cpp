@@ -13,11 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/store/ServerLog.h"
+#include "engine/core/Log.h"
 
 namespace server::http {
-using store::logError;
-using store::logInfo;
 
 namespace {
 
@@ -127,7 +125,7 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
             const char* end = stored.value.data() + stored.value.size();
             const auto [at, ec] = std::from_chars(stored.value.data(), end, seed);
             have = ec == std::errc() && at == end && !stored.value.empty();
-            if (!have) logError("the stored seed is not a number; a new one is drawn");
+            if (!have) engine::log::error("the stored seed is not a number; a new one is drawn");
         }
         if (!have) {
             seed =
@@ -239,14 +237,14 @@ void GameServer::route() {
                 what = e.what();
             } catch (...) {
             }
-            logError("request " + loggable(req.path) + " failed: " + what);
+            engine::log::error("request " + loggable(req.path) + " failed: " + what);
             res.status = 500;
             res.set_content(errorJson(reasonOf(500)), kJson);
         });
     if (options_.logRequests) {
         s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            logInfo(loggable(req.method) + " " + loggable(req.path) + " " +
-                    std::to_string(res.status));
+            engine::log::info(loggable(req.method) + " " + loggable(req.path) + " " +
+                              std::to_string(res.status));
         });
     }
 }

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "server/store/ServerLog.h"
+#include "engine/core/Log.h"
 #include "server/store/Sqlite.h"
 
 namespace server::store {
@@ -120,8 +120,8 @@ std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
-        logError("store: cannot use the data folder " + folder.string() +
-                 (ec ? ": " + ec.message() : ""));
+        engine::log::error("store: cannot use the data folder " + folder.string() +
+                           (ec ? ": " + ec.message() : ""));
         return nullptr;
     }
     auto connection = Connection::open(folder / kDatabaseFileName);
@@ -152,8 +152,8 @@ bool GameStore::createSchema() {
     if (s == Statement::Step::Row) {
         const auto version = parseInt(q->columnText(0));
         if (!version || *version > kSchemaVersion) {
-            logError("store: the data folder was written by a newer server (schema " +
-                     q->columnText(0) + ")");
+            engine::log::error("store: the data folder was written by a newer server (schema " +
+                               q->columnText(0) + ")");
             return false;
         }
     } else {
@@ -201,7 +201,7 @@ void GameStore::refreshRank(RankIndex& index, const char* sql, const std::string
         }
     }
     // The write is committed but could not be read back: rebuild the index from the table.
-    logError("store: rank of a player could not be read back; rebuilding the rankings");
+    engine::log::error("store: rank of a player could not be read back; rebuilding the rankings");
     loadRanks();
 }
 
@@ -238,14 +238,14 @@ std::optional<std::int64_t> GameStore::nextCounterLocked(std::string_view key) {
         if (s == Statement::Step::Row) {
             const auto stored = parseInt(q->columnText(0));
             if (!stored) {
-                logError("store: counter " + std::string(key) + " is not a number");
+                engine::log::error("store: counter " + std::string(key) + " is not a number");
                 return std::nullopt;
             }
             value = *stored;
         }
     }
     if (value == INT64_MAX) {
-        logError("store: counter " + std::string(key) + " is exhausted");
+        engine::log::error("store: counter " + std::string(key) + " is exhausted");
         return std::nullopt;
     }
     ++value;

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "server/store/ServerLog.h"
+#include "engine/core/Log.h"
 
 namespace server::store {
 
@@ -81,8 +81,8 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
         sqlite3_open_v2(file.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        logError("store: cannot open " + file.string() + ": " +
-                 (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        engine::log::error("store: cannot open " + file.string() + ": " +
+                           (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close(db);
         return nullptr;
     }
@@ -92,7 +92,8 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
     // not at the first request).
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        logError("store: " + file.string() + " is not a readable database: " + sqlite3_errmsg(db));
+        engine::log::error("store: " + file.string() +
+                           " is not a readable database: " + sqlite3_errmsg(db));
         return nullptr;
     }
     return connection;
@@ -107,8 +108,8 @@ bool Connection::exec(const char* sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        store::logError(std::string("store: \"") + sql +
-                        "\": " + (message != nullptr ? message : sqlite3_errstr(rc)));
+        engine::log::error(std::string("store: \"") + sql +
+                           "\": " + (message != nullptr ? message : sqlite3_errstr(rc)));
         sqlite3_free(message);
         return false;
     }
@@ -136,7 +137,7 @@ int Connection::changes() const {
 }
 
 void Connection::reportError(std::string_view what) const {
-    store::logError("store: " + std::string(what) + ": " + sqlite3_errmsg(db_));
+    engine::log::error("store: " + std::string(what) + ": " + sqlite3_errmsg(db_));
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {

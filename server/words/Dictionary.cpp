@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "server/words/ServerLog.h"
+#include "engine/core/Log.h"
 
 namespace server::words {
 
@@ -121,7 +121,7 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
     if (!options.blockListFile.empty()) {
         std::string text;
         if (!readWholeFile(options.blockListFile, text)) {
-            logError("words: cannot read the block list " + options.blockListFile);
+            engine::log::error("words: cannot read the block list " + options.blockListFile);
             return std::nullopt;
         }
         const std::vector<std::string> extra = parseBlockList(text);
@@ -134,7 +134,8 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
     std::error_code ec;
     fs::directory_iterator it(options.folder, ec);
     if (ec) {
-        logError("words: cannot open the word folder " + options.folder + ": " + ec.message());
+        engine::log::error("words: cannot open the word folder " + options.folder + ": " +
+                           ec.message());
         return std::nullopt;
     }
     std::vector<std::pair<fs::path, int>> lists;
@@ -144,7 +145,8 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
         if (size > 0 && size <= options.maxSize) lists.emplace_back(it->path(), size);
     }
     if (ec) {
-        logError("words: cannot list the word folder " + options.folder + ": " + ec.message());
+        engine::log::error("words: cannot list the word folder " + options.folder + ": " +
+                           ec.message());
         return std::nullopt;
     }
     std::sort(lists.begin(), lists.end());
@@ -157,7 +159,7 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const auto& [path, size] = lists[i];
         if (!readWholeFile(path, texts[i])) {
-            logError("words: cannot read the word list " + path.string());
+            engine::log::error("words: cannot read the word list " + path.string());
             continue;
         }
         ++listsRead;
@@ -168,12 +170,12 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
         });
     }
     if (listsRead == 0) {
-        logError("words: no word list in " + options.folder);
+        engine::log::error("words: no word list in " + options.folder);
         return std::nullopt;
     }
     dict.build(std::move(entries));
-    logInfo("words: " + std::to_string(dict.size()) + " words from " + std::to_string(listsRead) +
-            " lists in " + options.folder);
+    engine::log::info("words: " + std::to_string(dict.size()) + " words from " +
+                      std::to_string(listsRead) + " lists in " + options.folder);
     return dict;
 }
 
