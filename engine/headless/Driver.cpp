@@ -27,28 +27,26 @@ void Driver::advance(double seconds) {
     engine_.advance(seconds);
 }
 
-void Driver::pointerDown(float x, float y, int pointerId) {
+namespace {
+InputEvent pointerEvent(InputEvent::Type type, float x, float y, int pointerId) {
     InputEvent e;
-    e.type = InputEvent::Type::PointerDown;
+    e.type = type;
     e.pointerId = pointerId;
     e.position = {x, y};
-    engine_.input().push(e);
+    return e;
+}
+}  // namespace
+
+void Driver::pointerDown(float x, float y, int pointerId) {
+    engine_.input().push(pointerEvent(InputEvent::Type::PointerDown, x, y, pointerId));
 }
 
 void Driver::pointerMove(float x, float y, int pointerId) {
-    InputEvent e;
-    e.type = InputEvent::Type::PointerMove;
-    e.pointerId = pointerId;
-    e.position = {x, y};
-    engine_.input().push(e);
+    engine_.input().push(pointerEvent(InputEvent::Type::PointerMove, x, y, pointerId));
 }
 
 void Driver::pointerUp(float x, float y, int pointerId) {
-    InputEvent e;
-    e.type = InputEvent::Type::PointerUp;
-    e.pointerId = pointerId;
-    e.position = {x, y};
-    engine_.input().push(e);
+    engine_.input().push(pointerEvent(InputEvent::Type::PointerUp, x, y, pointerId));
 }
 
 void Driver::tap(float x, float y) {
