@@ -15,6 +15,7 @@ function(lexitorn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     LEXITORN_SHARED_DIR="${LEXITORN_SHARED_DIR}"
     LEXITORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
