@@ -1,7 +1,7 @@
 // The Lexitorn game for the desktop: a window, sound, and the scenes of the game.
 //
 //   lexitorn                                  play in a window
-//   lexitorn --screenshot out.png [--scene ClassicGame] [--size 632x1366] [--seconds 2]
+//   lexitorn --screenshot out.png [--scene ClassicGame --demo] [--size 632x1366] [--seconds 2]
 //                                             draw one scene without a display
 #include <charconv>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/services/Platform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/scenes/DemoClassicGame.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace {
@@ -32,6 +33,8 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --screenshot PATH   draw a scene into a PNG file without opening a window, then quit\n"
     "  --scene NAME        the scene to start with (default StartNew)\n"
+    "  --demo              with --scene ClassicGame or ClassicGameUntimed: play the built-in\n"
+    "                      demo game from its first level\n"
     "  --size WxH          picture size for --screenshot (default 632x1366)\n"
     "  --seconds S         game time to run before the picture is taken (default 1)\n"
     "  --software          use SDL's software renderer for the window\n"
@@ -46,6 +49,7 @@ struct Options {
     int width = 632, height = 1366;
     double seconds = 1.0;
     bool software = false;
+    bool demo = false;
 };
 
 bool parseSize(std::string_view text, int& w, int& h) {
@@ -70,6 +74,8 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (a == "--help") {
             std::fputs(kUsage, stdout);
             return -1;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--software") {
             o.software = true;
         } else if (a == "--screenshot" && value(v)) {
@@ -112,11 +118,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lexitorn: no scene named %s\n", options.scene.c_str());
         return 2;
     }
+    const bool untimed = options.scene == "ClassicGameUntimed";
+    if (options.demo && !untimed && options.scene != "ClassicGame") {
+        std::fprintf(stderr,
+                     "lexitorn: --demo goes with --scene ClassicGame or ClassicGameUntimed\n");
+        return 2;
+    }
+    // Loads the first scene (at the end of the next frame).
+    auto start = [&] {
+        if (options.demo) return game::scenes::startDemoClassicGame(!untimed);
+        return engine.loadScene(options.scene);
+    };
 
     int rc = 0;
     if (!options.screenshot.empty()) {
         engine::Screen::setSize(options.width, options.height);
-        engine.loadScene(options.scene);
+        if (!start()) return 1;
         engine.advance(options.seconds);
         engine::render::OffscreenRenderer picture(options.width, options.height);
         if (!picture.ok()) {
@@ -135,7 +152,7 @@ int main(int argc, char** argv) {
         engine.addPhaseHook(engine::Phase::Render, [&engine] {
             if (engine::services::quitRequested()) engine.requestQuit();
         });
-        engine.loadScene(options.scene);
+        if (!start()) return 1;
         window.run(engine);
     }
     // Save the stored state before the engine (and with it every scene) goes.

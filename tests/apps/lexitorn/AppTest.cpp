@@ -22,17 +22,24 @@ int run(const std::string& args, const test::TempDir& data) {
 
 TEST(App, DrawsEveryPlayableSceneIntoAPicture) {
     test::TempDir data("lexitorn-app");
-    for (const char* scene : {"StartNew", "ClassicGame", "ClassicGameUntimed"}) {
+    std::string pictures[3];
+    int i = 0;
+    for (const char* scene :
+         {"--scene StartNew", "--scene ClassicGame --demo", "--scene ClassicGameUntimed --demo"}) {
         SCOPED_TRACE(scene);
-        const auto png = data.path() / (std::string(scene) + ".png");
-        ASSERT_EQ(run("--screenshot '" + png.string() + "' --scene " + scene +
-                          " --size 316x683 --seconds 1.5",
-                      data),
-                  0);
-        const std::string bytes = test::readFile(png);
-        ASSERT_GT(bytes.size(), 1000u);
-        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        const auto png = data.path() / ("picture" + std::to_string(i) + ".png");
+        ASSERT_EQ(
+            run("--screenshot '" + png.string() + "' " + scene + " --size 316x683 --seconds 1.5",
+                data),
+            0);
+        pictures[i] = test::readFile(png);
+        ASSERT_GT(pictures[i].size(), 1000u);
+        EXPECT_EQ(pictures[i].substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        ++i;
     }
+    // The demo levels are drawn, not the home screen they would fall back to.
+    EXPECT_NE(pictures[1], pictures[0]);
+    EXPECT_NE(pictures[2], pictures[0]);
 }
 
 TEST(App, OptionsAreCheckedAndDocumented) {
@@ -42,6 +49,7 @@ TEST(App, OptionsAreCheckedAndDocumented) {
     EXPECT_EQ(run("--screenshot x.png --scene NoSuchScene", data), 2);
     EXPECT_EQ(run("--screenshot x.png --size 0x10", data), 2);
     EXPECT_EQ(run("--screenshot x.png --seconds -1", data), 2);
+    EXPECT_EQ(run("--screenshot x.png --scene StartNew --demo", data), 2);
 }
 
 }  // namespace
