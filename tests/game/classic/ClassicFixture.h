@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
 #include "game/classic/CLGuessLetterController.h"
 #include "game/classic/CLTouchLetterScript.h"
 #include "game/classic/CLwordListScript.h"
@@ -194,11 +195,10 @@ class ClassicTest : public ::testing::Test {
     }
     const std::vector<std::string>& events() const { return events_; }
 
-    // Taps the centre of `o` through the event system (the driver's screen is the
-    // reference frame, so canvas units map 1:1 to pixels).
+    // Taps the centre of `o` through the event system.
     void tapOn(const engine::Object* o) {
-        const engine::Vec3 p = o->position();
-        d().tap(1265.0f / 2 + p.x, 2732.0f / 2 - p.y);
+        const engine::Vec2 p = engine::ui::screenPointOf(*o);
+        d().tap(p.x, p.y);
     }
 
   private:

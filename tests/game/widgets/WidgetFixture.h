@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
@@ -89,11 +90,10 @@ class WidgetTest : public ::testing::Test {
         return t ? t->text() : "<none>";
     }
 
-    // Taps the centre of `o` on the screen (canvas units -> screen pixels of the driver's
-    // reference-sized screen).
+    // Taps the centre of `o` through the event system.
     void tapOn(const engine::Object* o) {
-        const engine::Vec3 p = o->position();
-        d().tap(1265.0f / 2 + p.x, 2732.0f / 2 - p.y);
+        const engine::Vec2 p = engine::ui::screenPointOf(*o);
+        d().tap(p.x, p.y);
     }
 
   private:
