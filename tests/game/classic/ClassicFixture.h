@@ -10,6 +10,7 @@
 //   rare: TOGA; bonus: COG GOD TAG COT ACT COAT DOT COD; "CA" is too short to count.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <optional>
 
 #include <atomic>
 #include <filesystem>
@@ -38,6 +39,8 @@
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Globals.h"
 #include "protocol/JoinClassicRequest.h"
+
+#include "tests/support/TempDir.h"
 
 namespace game::testing {
 
@@ -72,12 +75,10 @@ inline protocol::JoinClassicGame fixtureLevel() {
 class ClassicTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lexi-classic-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
+        dir_.emplace("lexi-classic");
         engine::KeyValueStore::setShared(nullptr);
-        engine::KeyValueStore::setShared(engine::KeyValueStore::open(dir_ / "prefs.sqlite"));
+        engine::KeyValueStore::setShared(
+            engine::KeyValueStore::open(dir_->path() / "prefs.sqlite"));
         Globals::resetForTests();
         engine::Random::shared().seed(4242);
         engine::services::resetServicesToLocal();
@@ -98,8 +99,7 @@ class ClassicTest : public ::testing::Test {
         engine::audio::AudioDevice::setCurrent(nullptr);
         engine::KeyValueStore::setShared(nullptr);
         Globals::resetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
     }
 
     // The classic game in play, started from its first level.
@@ -202,7 +202,7 @@ class ClassicTest : public ::testing::Test {
     }
 
   private:
-    std::filesystem::path dir_;
+    std::optional<test::TempDir> dir_;
     engine::LogCapture log_;
     engine::audio::SilentAudioDevice* audio_ = nullptr;
     std::vector<std::string> events_;

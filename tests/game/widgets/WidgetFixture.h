@@ -4,6 +4,7 @@
 // audio device and a log capture.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <optional>
 
 #include <atomic>
 #include <filesystem>
@@ -26,15 +27,14 @@
 #include "game/widgets/Templates.h"
 #include "game/widgets/dialogController.h"
 
+#include "tests/support/TempDir.h"
+
 namespace game::testing {
 
 class WidgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lexi-widgets-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
+        dir_.emplace("lexi-widgets");
         engine::KeyValueStore::setShared(nullptr);
         engine::KeyValueStore::setShared(engine::KeyValueStore::open(storeFile()));
         Globals::resetForTests();
@@ -64,14 +64,13 @@ class WidgetTest : public ::testing::Test {
         engine::audio::AudioDevice::setCurrent(nullptr);
         engine::KeyValueStore::setShared(nullptr);
         Globals::resetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
     }
 
     engine::headless::Driver& d() { return *driver_; }
     engine::Engine& eng() { return driver_->engine(); }
     engine::Object* sceneObject() { return eng().find("SceneScript"); }
-    std::filesystem::path storeFile() const { return dir_ / "prefs.sqlite"; }
+    std::filesystem::path storeFile() const { return dir_->path() / "prefs.sqlite"; }
     engine::LogCapture& log() { return log_; }
     engine::audio::SilentAudioDevice& audio() { return *audio_; }
 
@@ -97,7 +96,7 @@ class WidgetTest : public ::testing::Test {
     }
 
   private:
-    std::filesystem::path dir_;
+    std::optional<test::TempDir> dir_;
     engine::LogCapture log_;
     engine::audio::SilentAudioDevice* audio_ = nullptr;
     std::unique_ptr<engine::headless::Driver> driver_;
