@@ -16,7 +16,7 @@ void CLGuessLetterController::Add(const std::string& letter) {
 }
 
 void CLGuessLetterController::letterClicked(int letterid) {
-    const auto& rack = Globals::classic_letters;
+    const auto& rack = Globals.classic_letters;
     if (letterid < 0 || static_cast<std::size_t>(letterid) >= rack.size()) {
         engine::log::error("Rack key " + std::to_string(letterid) +
                            " has no letter (the rack has " + std::to_string(rack.size()) + ")");

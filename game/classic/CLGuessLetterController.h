@@ -20,7 +20,7 @@ class CLGuessLetterController : public engine::Component {
 
     // Writes `letter` into the first empty slot; a full row drops it.
     void Add(const std::string& letter);
-    // Adds the rack letter Globals::classic_letters[letterid].
+    // Adds the rack letter Globals.classic_letters[letterid].
     void letterClicked(int letterid);
     // The letters of the filled slots, in slot order ("" for an empty row).
     std::string GetWord() const;

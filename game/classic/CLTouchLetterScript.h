@@ -12,7 +12,7 @@ namespace game {
 
 class CLTouchLetterScript : public engine::Component {
   public:
-    // 0-based index into Globals::classic_letters, set in the scene.
+    // 0-based index into Globals.classic_letters, set in the scene.
     int id = 0;
     // The key's letter label.
     engine::Ref<engine::ui::Text> t;

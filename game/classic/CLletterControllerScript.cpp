@@ -13,7 +13,7 @@ namespace game {
 
 void CLletterControllerScript::start() {
     isDisabled = false;
-    const auto& rack = Globals::classic_letters;
+    const auto& rack = Globals.classic_letters;
     letterText = (id >= 1 && static_cast<std::size_t>(id) <= rack.size())
                      ? rack[static_cast<std::size_t>(id - 1)]
                      : std::string();
@@ -84,8 +84,8 @@ engine::Vec3 CLletterControllerScript::getPosition() const {
 }
 
 void CLletterControllerScript::setPosition() {
-    const float a = static_cast<float>(Globals::lW + Globals::letteroffset);
-    const float b = static_cast<float>(Globals::lH - 28);
+    const float a = static_cast<float>(Globals.lW + Globals.letteroffset);
+    const float b = static_cast<float>(Globals.lH - 28);
     const float z = object().localPosition().z;
     switch (id) {
         case 1:

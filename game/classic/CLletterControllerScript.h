@@ -26,7 +26,7 @@ class CLletterControllerScript : public engine::Component {
     std::vector<engine::ui::Sprite> stateSprites;
     bool isDisabled = false, isReadOnly = false, isKey = false;
 
-    // Shows the rack letter of its place (Globals::classic_letters[id - 1]), or nothing.
+    // Shows the rack letter of its place (Globals.classic_letters[id - 1]), or nothing.
     void start() override;
 
     void setText(const std::string& tx);

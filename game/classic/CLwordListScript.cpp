@@ -10,7 +10,7 @@
 namespace game {
 
 std::size_t CLwordListScript::cellCount() {
-    const long long n = static_cast<long long>(Globals::ROWS) * Globals::COLS;
+    const long long n = static_cast<long long>(Globals.ROWS) * Globals.COLS;
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
@@ -42,7 +42,7 @@ bool CLwordListScript::draw() {
     letters.clear();
     for (engine::Object* o : engine().findAllWithTag(kCellTag)) letters.push_back(o->ref());
     sortLetters();
-    const auto& grid = Globals::CLBoardletters;
+    const auto& grid = Globals.CLBoardletters;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         CLwordlistLetterScript* c = cell(static_cast<int>(i));
         if (!c) continue;

@@ -24,7 +24,7 @@ class CLwordListScript : public engine::Component {
 
     CLwordListScript();
 
-    // Fills the cells from Globals::CLBoardletters for a new level: letters set, "-" cells
+    // Fills the cells from Globals.CLBoardletters for a new level: letters set, "-" cells
     // hidden from view, every other cell covered. Returns false (with an error line) when a
     // cell has no entry in the level's grid; the cells before it are drawn.
     bool draw();

@@ -48,8 +48,8 @@ void CLwordScript::reveal() {
 }
 
 void CLwordScript::revealHint() {
-    const auto it = Globals::hintLetters.find(static_cast<int>(letters.size()));
-    if (it != Globals::hintLetters.end()) {
+    const auto it = Globals.hintLetters.find(static_cast<int>(letters.size()));
+    if (it != Globals.hintLetters.end()) {
         for (int position : it->second) {
             if (position < 1 || static_cast<std::size_t>(position) > letters.size()) continue;
             if (engine::Object* o = letters[static_cast<std::size_t>(position - 1)].get())

@@ -30,7 +30,7 @@ class CLwordScript : public engine::Component {
     bool isRevealed() const { return bRevealed; }
     // Uncovers every tile.
     void reveal();
-    // Uncovers the tiles a hint opens for a word of this length (Globals::hintLetters).
+    // Uncovers the tiles a hint opens for a word of this length (Globals.hintLetters).
     void revealHint();
 };
 

@@ -34,7 +34,7 @@ void CLwordlistLetterScript::reveal() {
             s->setPosition(object().position());
         }
     }
-    auto& grid = Globals::CLBoardletters;
+    auto& grid = Globals.CLBoardletters;
     if (id >= 0 && static_cast<std::size_t>(id) < grid.size())
         grid[static_cast<std::size_t>(id)].status = Globals::CL_LETTER_STATUS::REVEALED;
     else

@@ -25,7 +25,7 @@ class CLwordlistLetterScript : public engine::Component {
     bool isRevealed = false;
     // The last star created.
     engine::Ref<engine::Object> star;
-    // The cell id: index into Globals::CLBoardletters and CLwordListScript::letters.
+    // The cell id: index into Globals.CLBoardletters and CLwordListScript::letters.
     int id = 0;
 
     // A new cell starts hidden.

@@ -39,18 +39,18 @@ void ClassicGameSceneScript::restartCountdown(int seconds) {
 void ClassicGameSceneScript::startCountdown() {
     // The countdown.
     findTimer();
-    restartCountdown(Globals::CLBoardTime);
+    restartCountdown(Globals.CLBoardTime);
     if (auto* timer = CLtimercontroller.get()) timer->tickSoundOn();
     // The round: its label and banner.
-    const std::string level = std::to_string(Globals::CLcurrentLevel);
+    const std::string level = std::to_string(Globals.CLcurrentLevel);
     if (auto* round = RoundTxt.get())
-        round->setText(level + "-" + std::to_string(Globals::CLMaxLevels));
+        round->setText(level + "-" + std::to_string(Globals.CLMaxLevels));
     showMessage("Round " + level);
 }
 
 void ClassicGameSceneScript::applyHintAllowance() {
-    int& hints = Globals::CLremainingHintCount;
-    if (Globals::CLcurrentLevel == 1)
+    int& hints = Globals.CLremainingHintCount;
+    if (Globals.CLcurrentLevel == 1)
         hints = 1;
     else if (hints == 0 || hints == 1)
         hints += 1;
@@ -59,7 +59,7 @@ void ClassicGameSceneScript::applyHintAllowance() {
 }
 
 void ClassicGameSceneScript::HintClicked() {
-    int& hints = Globals::CLremainingHintCount;
+    int& hints = Globals.CLremainingHintCount;
     // The button is disabled at 0; a call from elsewhere must not drive the count negative.
     if (hints <= 0 || levelLeft()) return;
     SoundManager::playIfPresent(&SoundManager::hint);
@@ -72,14 +72,14 @@ void ClassicGameSceneScript::HintClicked() {
 }
 
 void ClassicGameSceneScript::Success() {
-    Globals::ClLevelSuccess = true;
-    if (auto* timer = findTimer()) Globals::CLremTime = static_cast<int>(timer->GetRemainingTime());
+    Globals.ClLevelSuccess = true;
+    if (auto* timer = findTimer()) Globals.CLremTime = static_cast<int>(timer->GetRemainingTime());
     scheduleChangeScene();
 }
 
 void ClassicGameSceneScript::changeScene() {
-    if (Globals::ClLevelSuccess)
-        UIManagerScript::loadScene(Globals::CLcurrentLevel < Globals::CLMaxLevels
+    if (Globals.ClLevelSuccess)
+        UIManagerScript::loadScene(Globals.CLcurrentLevel < Globals.CLMaxLevels
                                        ? "ClassicLevelEndSuccess"
                                        : "ClassicGameEnd");
     else
@@ -87,7 +87,7 @@ void ClassicGameSceneScript::changeScene() {
 }
 
 void ClassicGameSceneScript::timerEnd() {
-    Globals::logEvent(Globals::classicTimeUp);
+    Globals.logEvent(Globals.classicTimeUp);
     changeScene();
 }
 
@@ -108,13 +108,13 @@ void ClassicGameSceneScript::showEndDialog() {
     engine::Object* dialog = VertDialogTemplate.instantiate();
     if (dialog) {
         nyDialog = dialog->ref();
-        dialogController::str = Globals::msgClPlayMore;
+        dialogController::str = Globals.msgClPlayMore;
         if (engine::Object* window = dialog->findInChildren("DialogWindow")) {
             if (auto* dc = window->getComponent<dialogController>()) {
                 dc->fontsize1 = 70;
                 dc->fontsize2 = 250;
                 dc->fontsize3 = 70;
-                dc->setText(Globals::msgClPlayMore, "10", "");
+                dc->setText(Globals.msgClPlayMore, "10", "");
                 auto self = refAs<ClassicGameSceneScript>();
                 dc->setDelegate([self](std::int32_t id) {
                     if (auto* s = self.get()) s->onDialogClick(id);
@@ -130,7 +130,7 @@ void ClassicGameSceneScript::showEndDialog() {
 
 void ClassicGameSceneScript::onDialogClick(std::int32_t /*id*/) {
     engine::log::info("View Rewarded Ad clicked");
-    Globals::logEvent(Globals::classicViewAd);
+    Globals.logEvent(Globals.classicViewAd);
 }
 
 void ClassicGameSceneScript::dialogWait() {
@@ -143,7 +143,7 @@ void ClassicGameSceneScript::dialogWait() {
     }
     if (engine::Object* window = dialog->findInChildren("DialogWindow"))
         if (auto* dc = window->getComponent<dialogController>())
-            dc->setText(Globals::msgClPlayMore, std::to_string(dialogTimeCounter), "");
+            dc->setText(Globals.msgClPlayMore, std::to_string(dialogTimeCounter), "");
     auto self = refAs<ClassicGameSceneScript>();
     invoke("dialogWait", 1.0, [self] {
         if (auto* s = self.get()) s->dialogWait();
@@ -156,7 +156,7 @@ void ClassicGameSceneScript::onRewardedVideoClosed() {
     auto* controller = timer ? timer->getComponent<TimerController>() : nullptr;
     CLtimercontroller =
         controller ? controller->refAs<TimerController>() : engine::Ref<TimerController>();
-    restartCountdown(Globals::CLEXTENDSECONDS);
+    restartCountdown(Globals.CLEXTENDSECONDS);
 }
 
 }  // namespace game

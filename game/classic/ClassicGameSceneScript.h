@@ -1,6 +1,6 @@
 #pragma once
 // The timed classic level, scene "ClassicGame": the level of ClassicLevelScript against a
-// countdown of Globals::CLBoardTime seconds, with a hint allowance carried from level to
+// countdown of Globals.CLBoardTime seconds, with a hint allowance carried from level to
 // level. Won levels lead to "ClassicLevelEndSuccess" (or "ClassicGameEnd" after the last
 // level) 2 s after the win; a countdown that runs out leads to "ClassicLevelEndFail".
 #include <cstdint>

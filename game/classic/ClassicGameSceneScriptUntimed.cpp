@@ -9,8 +9,8 @@
 namespace game {
 
 void ClassicGameSceneScriptUntimed::beforeLevelStart() {
-    remainingHintCount = Globals::CLMAXHINTCOUNT;
-    if (auto* t = remainingHintText.get()) t->setText(std::to_string(Globals::CLMAXHINTCOUNT));
+    remainingHintCount = Globals.CLMAXHINTCOUNT;
+    if (auto* t = remainingHintText.get()) t->setText(std::to_string(Globals.CLMAXHINTCOUNT));
 }
 
 void ClassicGameSceneScriptUntimed::HintClicked() {
@@ -23,7 +23,7 @@ void ClassicGameSceneScriptUntimed::HintClicked() {
 }
 
 void ClassicGameSceneScriptUntimed::Success() {
-    Globals::ClLevelSuccess = true;
+    Globals.ClLevelSuccess = true;
     scheduleChangeScene();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The untimed classic level, scene "ClassicGameUntimed": the level of ClassicLevelScript
-// without a countdown, with Globals::CLMAXHINTCOUNT hints per level of which one can be
+// without a countdown, with Globals.CLMAXHINTCOUNT hints per level of which one can be
 // used. A won level leads to "ClassicLevelEndUntimed" 2 s later; the level cannot be lost.
 #include "game/classic/ClassicLevelScript.h"
 

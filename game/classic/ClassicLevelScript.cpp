@@ -34,9 +34,9 @@ Globals::CLWORD* firstWithWord(std::vector<Globals::CLWORD>& words, const std::s
 void ClassicLevelScript::start() {
     beforeLevelStart();
     soloMsgShown = false;
-    Globals::initialize();
+    Globals.initialize();
     // The score so far in this game.
-    Globals::score = Globals::CLprevPoints;
+    Globals.score = Globals.CLprevPoints;
     showPoints();
     // The back button leads home.
     if (Object* back = engine().find("backButton")) {
@@ -50,54 +50,54 @@ void ClassicLevelScript::start() {
         }
     }
     slideIdx = 0;
-    Globals::updateGameCount();
+    Globals.updateGameCount();
     engine::Screen::setNeverSleep(true);
     // The level's data into the shared lists; a level that does not fit is left.
     if (!intializeLevel())
-        return leaveLevel("Classic level " + std::to_string(Globals::CLcurrentLevel) +
+        return leaveLevel("Classic level " + std::to_string(Globals.CLcurrentLevel) +
                           " can't be played");
     // The rack keys in id order, the grid and the rack.
     TouchLetters.clear();
     for (Object* key : engine().findAllWithTag("tg_cltouchletter"))
         TouchLetters.push_back(key->ref());
     sortTouchLetters();
-    if (TouchLetters.size() > Globals::classic_letters.size())
-        return leaveLevel("Classic level has " + std::to_string(Globals::classic_letters.size()) +
+    if (TouchLetters.size() > Globals.classic_letters.size())
+        return leaveLevel("Classic level has " + std::to_string(Globals.classic_letters.size()) +
                           " rack letters for " + std::to_string(TouchLetters.size()) + " keys");
     if (!drawWordList()) return leaveLevel("Classic level grid does not fit the scene");
     startCountdown();
     if (auto* slider = letterslider.get()) slider->setFillAmount(kSliderStartFill);
-    Globals::logEvent(Globals::classicLevelStart);
+    Globals.logEvent(Globals.classicLevelStart);
     applyHintAllowance();
-    classic::reportLevelStart(Globals::levelCount);
+    classic::reportLevelStart(Globals.levelCount);
 }
 
 bool ClassicLevelScript::setGame() {
-    const auto& games = Globals::classicGames;
-    const int level = Globals::CLcurrentLevel;
+    const auto& games = Globals.classicGames;
+    const int level = Globals.CLcurrentLevel;
     if (!games || level < 0 || static_cast<std::size_t>(level) >= games->size()) {
         engine::log::error("Classic game has no level " + std::to_string(level) + " (it has " +
                            std::to_string(games ? games->size() : 0) + ")");
         return false;
     }
     const protocol::JoinClassicGame& g = (*games)[static_cast<std::size_t>(level)];
-    Globals::setClassicBoard(g.classic_boardletters);
-    Globals::setClassicKeys(g.classic_keyword);
-    Globals::setClassicWords(g.classic_words);
-    Globals::setClassicRareWords(g.classic_rarewords);
-    if (!Globals::setClassicTargetWords(g.classic_targetwords)) return false;
+    Globals.setClassicBoard(g.classic_boardletters);
+    Globals.setClassicKeys(g.classic_keyword);
+    Globals.setClassicWords(g.classic_words);
+    Globals.setClassicRareWords(g.classic_rarewords);
+    if (!Globals.setClassicTargetWords(g.classic_targetwords)) return false;
     return levelFitsGrid();
 }
 
 bool ClassicLevelScript::levelFitsGrid() const {
-    const long long cells = static_cast<long long>(Globals::ROWS) * Globals::COLS;
-    const auto& grid = Globals::CLBoardletters;
+    const long long cells = static_cast<long long>(Globals.ROWS) * Globals.COLS;
+    const auto& grid = Globals.CLBoardletters;
     if (static_cast<long long>(grid.size()) < cells) {
         engine::log::error("Classic level grid has " + std::to_string(grid.size()) + " of " +
                            std::to_string(cells) + " cells");
         return false;
     }
-    for (const auto& w : Globals::classic_targetwords)
+    for (const auto& w : Globals.classic_targetwords)
         for (const auto& entry : w.indexes)
             if (entry.idx < 0 || entry.idx >= cells) {
                 engine::log::error("Target word " + w.word + " has cell " +
@@ -109,12 +109,12 @@ bool ClassicLevelScript::levelFitsGrid() const {
 
 bool ClassicLevelScript::intializeLevel() {
     if (!setGame()) return false;
-    Globals::ClLevelSuccess = false;
-    Globals::CLbonusCnt = 0;
-    Globals::CLrareCnt = 0;
-    Globals::CLtargetCnt = 0;
-    Globals::CLcurrentLevel += 1;
-    Globals::ClClearProgress();
+    Globals.ClLevelSuccess = false;
+    Globals.CLbonusCnt = 0;
+    Globals.CLrareCnt = 0;
+    Globals.CLtargetCnt = 0;
+    Globals.CLcurrentLevel += 1;
+    Globals.ClClearProgress();
     return true;
 }
 
@@ -144,7 +144,7 @@ bool ClassicLevelScript::drawWordList() {
 }
 
 void ClassicLevelScript::setTouchLetters() {
-    const auto& rack = Globals::classic_letters;
+    const auto& rack = Globals.classic_letters;
     for (std::size_t i = 0; i < TouchLetters.size() && i < rack.size(); ++i) {
         Object* key = TouchLetters[i].get();
         if (!key) continue;
@@ -158,7 +158,7 @@ void ClassicLevelScript::setTouchLetters() {
 
 void ClassicLevelScript::update() {
     if (left_) return;
-    if (Globals::AllRevealed()) Success();
+    if (Globals.AllRevealed()) Success();
     if (!reset) return;
     auto* slider = letterslider.get();
     if (!slider) {
@@ -183,7 +183,7 @@ void ClassicLevelScript::onApplicationPause(bool paused) {
 
 std::string ClassicLevelScript::getGameIndentifier() const {
     std::string id;
-    for (int cell : Globals::keywordpath) id += std::to_string(cell) + "_";
+    for (int cell : Globals.keywordpath) id += std::to_string(cell) + "_";
     return id;
 }
 
@@ -202,8 +202,8 @@ void ClassicLevelScript::clearClicked() {
 void ClassicLevelScript::mixClicked() {
     SoundManager::playIfPresent(&SoundManager::rotate);
     Reset();
-    std::vector<std::string> mixed = Globals::CLMix(Globals::classic_letters);
-    Globals::classic_letters = std::move(mixed);
+    std::vector<std::string> mixed = Globals.CLMix(Globals.classic_letters);
+    Globals.classic_letters = std::move(mixed);
     setTouchLetters();
 }
 
@@ -226,23 +226,23 @@ void ClassicLevelScript::submitClicked() {
     }
     if (isTargetWord(w)) {
         SoundManager::playIfPresent(&SoundManager::keyowrd);
-        Globals::CLtargetCnt += 1;
-        showInfo(kTargetWordTxt + std::to_string(Globals::CLTARGETPTS));
-        Globals::score += Globals::CLTARGETPTS;
+        Globals.CLtargetCnt += 1;
+        showInfo(kTargetWordTxt + std::to_string(Globals.CLTARGETPTS));
+        Globals.score += Globals.CLTARGETPTS;
         showPoints();
-        if (static_cast<std::size_t>(Globals::CLtargetCnt) >= Globals::classic_targetwords.size())
+        if (static_cast<std::size_t>(Globals.CLtargetCnt) >= Globals.classic_targetwords.size())
             Success();
     } else if (isRareWord(w)) {
         SoundManager::playIfPresent(&SoundManager::rareWord);
-        showInfo(kRareWordTxt + std::to_string(Globals::CLRAREPTS));
-        Globals::score += Globals::CLRAREPTS;
-        Globals::CLrareCnt += 1;
+        showInfo(kRareWordTxt + std::to_string(Globals.CLRAREPTS));
+        Globals.score += Globals.CLRAREPTS;
+        Globals.CLrareCnt += 1;
         showPoints();
     } else {
         SoundManager::playIfPresent(&SoundManager::correct);
-        showInfo(kBonusWordTxt + std::to_string(Globals::CLBONUSPTS));
-        Globals::score += Globals::CLBONUSPTS;
-        Globals::CLbonusCnt += 1;
+        showInfo(kBonusWordTxt + std::to_string(Globals.CLBONUSPTS));
+        Globals.score += Globals.CLBONUSPTS;
+        Globals.CLbonusCnt += 1;
         showPoints();
     }
     SetWordFound(w);
@@ -251,19 +251,19 @@ void ClassicLevelScript::submitClicked() {
 }
 
 bool ClassicLevelScript::isValidWord(const std::string& guessWord) const {
-    for (const auto& entry : Globals::classic_words)
+    for (const auto& entry : Globals.classic_words)
         if (entry.word == guessWord) return true;
     return false;
 }
 
 bool ClassicLevelScript::isAlreadyFound(const std::string& guessWord) const {
-    for (const auto& entry : Globals::classic_words)
+    for (const auto& entry : Globals.classic_words)
         if (entry.word == guessWord && entry.found) return true;
     return false;
 }
 
 bool ClassicLevelScript::isTargetWord(const std::string& guessWord) {
-    auto& targets = Globals::classic_targetwords;
+    auto& targets = Globals.classic_targetwords;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (targets[i].word != guessWord) continue;
         if (auto* grid = wordList()) grid->reveal(targets, static_cast<int>(i));
@@ -274,7 +274,7 @@ bool ClassicLevelScript::isTargetWord(const std::string& guessWord) {
 }
 
 bool ClassicLevelScript::isRareWord(const std::string& guessWord) {
-    if (auto* entry = firstWithWord(Globals::classic_rarewords, guessWord)) {
+    if (auto* entry = firstWithWord(Globals.classic_rarewords, guessWord)) {
         entry->found = true;
         return true;
     }
@@ -282,7 +282,7 @@ bool ClassicLevelScript::isRareWord(const std::string& guessWord) {
 }
 
 void ClassicLevelScript::SetWordFound(const std::string& guessWord) {
-    if (auto* entry = firstWithWord(Globals::classic_words, guessWord)) entry->found = true;
+    if (auto* entry = firstWithWord(Globals.classic_words, guessWord)) entry->found = true;
 }
 
 // ---------------------------------------------------------------- slider and reveals
@@ -313,7 +313,7 @@ void ClassicLevelScript::ResetSlider() {
 bool ClassicLevelScript::revealFirstOfUnfoundTarget() {
     auto* grid = wordList();
     if (!grid) return false;
-    for (const auto& target : Globals::classic_targetwords)
+    for (const auto& target : Globals.classic_targetwords)
         if (!target.found && grid->revealFirst(target.indexes)) return true;
     return false;
 }
@@ -321,7 +321,7 @@ bool ClassicLevelScript::revealFirstOfUnfoundTarget() {
 void ClassicLevelScript::RevealOneLetter() {
     if (!revealFirstOfUnfoundTarget()) return;
     SoundManager::playIfPresent(&SoundManager::hintWin);
-    if (Globals::AllRevealed()) Success();
+    if (Globals.AllRevealed()) Success();
 }
 
 // ---------------------------------------------------------------- level end and navigation
@@ -386,7 +386,7 @@ void ClassicLevelScript::showMessage(const std::string& message) {
 void ClassicLevelScript::showPoints() const {
     if (Object* counter = engine().findWithTag("tg_points"))
         if (auto* label = counter->getComponent<engine::ui::Text>())
-            label->setText(std::to_string(Globals::score));
+            label->setText(std::to_string(Globals.score));
 }
 
 CLwordListScript* ClassicLevelScript::wordList() const {

@@ -1,6 +1,6 @@
 #pragma once
 // What the timed and the untimed classic level have in common: setting the level up from
-// Globals::classicGames, the rack and the guess row, judging and scoring a guess, the info
+// Globals.classicGames, the rack and the guess row, judging and scoring a guess, the info
 // strip, the letter slider, the per-frame success test, the back button, the settings
 // screen and the pause behaviour. ClassicGameSceneScript and ClassicGameSceneScriptUntimed
 // add the countdown, the hint rules and where the level leads.
@@ -82,7 +82,7 @@ class ClassicLevelScript : public engine::Component {
     void ResetSlider();
     void Reset();
     void sortTouchLetters();
-    // Loads level Globals::CLcurrentLevel into the shared lists. False (with an error line,
+    // Loads level Globals.CLcurrentLevel into the shared lists. False (with an error line,
     // nothing loaded) when the game has no such level; false when the level's data does not
     // fit the grid.
     bool setGame();
@@ -125,7 +125,7 @@ class ClassicLevelScript : public engine::Component {
     bool revealFirstOfUnfoundTarget();
     // Runs changeScene 2 s from now.
     void scheduleChangeScene();
-    // The score counter shows Globals::score.
+    // The score counter shows Globals.score.
     void showPoints() const;
     CLwordListScript* wordList() const;
     CLGuessLetterController* guessRow() const;

@@ -11,7 +11,7 @@ class targetPoibtsController : public engine::Component {
   public:
     engine::Ref<engine::ui::Text> label, score, playerame;
 
-    // Fills the three texts from Globals::targetPoint and Globals::targetPlayer.
+    // Fills the three texts from Globals.targetPoint and Globals.targetPlayer.
     void start() override;
     void showTarget() {}
     void tilt() {}

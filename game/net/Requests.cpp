@@ -16,7 +16,7 @@ namespace p = protocol::paths;
 namespace {
 
 std::string url(const char* path) {
-    return Globals::server + path;
+    return Globals.server + path;
 }
 
 }  // namespace
@@ -32,55 +32,54 @@ void Requests::send(REST2020* urlLoader, const std::string& address, const FormF
 
 void Requests::RegisterplayerRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
     send(urlLoader, url(p::kRegisterNewPlayer),
-         {{f::kId, Globals::id}, {f::kPlayername, Globals::playername}}, std::move(onComplete),
+         {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}}, std::move(onComplete),
          std::move(onError));
 }
 
 void Requests::profileRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
     send(urlLoader, url(p::kProfile),
-         {{f::kId, Globals::id},
-          {f::kPlayername, Globals::playername},
-          {f::kFbId, Globals::playerFBId}},
+         {{f::kId, Globals.id},
+          {f::kPlayername, Globals.playername},
+          {f::kFbId, Globals.playerFBId}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::activeServerRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
     // Asked of the regional or main server whatever the test flag and the chosen server say.
-    const std::string base = Globals::TR ? Globals::regionalServerURL : Globals::mainServerURL;
+    const std::string base = Globals.TR ? Globals.regionalServerURL : Globals.mainServerURL;
     send(urlLoader, base + p::kActiveServer,
-         {{f::kId, Globals::id}, {f::kPlayername, Globals::playername}}, std::move(onComplete),
+         {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}}, std::move(onComplete),
          std::move(onError));
 }
 
 void Requests::join(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kJoin), {{f::kId, Globals::id}, {f::kPlayername, Globals::playername}},
+    send(urlLoader, url(p::kJoin), {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::joinSolo(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kSolo), {{f::kId, Globals::id}, {f::kPlayername, Globals::playername}},
+    send(urlLoader, url(p::kSolo), {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::joinLearner(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kLearner),
-         {{f::kId, Globals::id}, {f::kPlayername, Globals::playername}}, std::move(onComplete),
-         std::move(onError));
+    send(urlLoader, url(p::kLearner), {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}},
+         std::move(onComplete), std::move(onError));
 }
 
 void Requests::TutorialRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    engine::log::info("Registering id " + Globals::id);
-    send(urlLoader, url(p::kTutorial), {{f::kId, Globals::id}}, std::move(onComplete),
+    engine::log::info("Registering id " + Globals.id);
+    send(urlLoader, url(p::kTutorial), {{f::kId, Globals.id}}, std::move(onComplete),
          std::move(onError));
 }
 
 void Requests::ClassicJoinRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    engine::log::info("Registering id " + Globals::id);
+    engine::log::info("Registering id " + Globals.id);
     send(urlLoader, url(p::kClassicJoin),
-         {{f::kId, Globals::id},
-          {f::kFbId, Globals::playerFBId},
-          {f::kFbName, Globals::playerFBName},
-          {f::kPlayername, Globals::playername},
+         {{f::kId, Globals.id},
+          {f::kFbId, Globals.playerFBId},
+          {f::kFbName, Globals.playerFBName},
+          {f::kPlayername, Globals.playername},
           {f::kCurrentGame, "0"}},
          std::move(onComplete), std::move(onError));
 }
@@ -88,55 +87,54 @@ void Requests::ClassicJoinRequest(REST2020* urlLoader, Callback onComplete, Call
 void Requests::ClassicScoreSubmitRequest(REST2020* urlLoader, int totalPoints, Callback onComplete,
                                          Callback onError) {
     send(urlLoader, url(p::kClassicScoreSubmit),
-         {{f::kId, Globals::id},
+         {{f::kId, Globals.id},
           {f::kScore, std::to_string(totalPoints)},
-          {f::kPlayername, Globals::playername},
-          {f::kFbId, Globals::playerFBId},
-          {f::kFbName, Globals::playerFBName}},
+          {f::kPlayername, Globals.playername},
+          {f::kFbId, Globals.playerFBId},
+          {f::kFbName, Globals.playerFBName}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::stateRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kState), {{f::kId, Globals::id}, {f::kPlayername, Globals::playername}},
+    send(urlLoader, url(p::kState), {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::coinsRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kCoins), {{f::kId, Globals::id}}, std::move(onComplete),
+    send(urlLoader, url(p::kCoins), {{f::kId, Globals.id}}, std::move(onComplete),
          std::move(onError));
 }
 
 void Requests::updateCoinsRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
     send(urlLoader, url(p::kUpdateCoins),
-         {{f::kId, Globals::id}, {f::kCoins, std::to_string(Globals::coins)}},
-         std::move(onComplete), std::move(onError));
+         {{f::kId, Globals.id}, {f::kCoins, std::to_string(Globals.coins)}}, std::move(onComplete),
+         std::move(onError));
 }
 
 void Requests::FBLoginRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
     send(urlLoader, url(p::kFbLogin),
-         {{f::kId, Globals::id},
-          {f::kFbId, Globals::playerFBId},
-          {f::kFbName, Globals::playerFBName},
-          {f::kPlayername, Globals::playername}},
+         {{f::kId, Globals.id},
+          {f::kFbId, Globals.playerFBId},
+          {f::kFbName, Globals.playerFBName},
+          {f::kPlayername, Globals.playername}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::FBLogoutRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kFbLogout), {{f::kId, Globals::id}, {f::kFbId, Globals::playerFBId}},
+    send(urlLoader, url(p::kFbLogout), {{f::kId, Globals.id}, {f::kFbId, Globals.playerFBId}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::FBchangeaccountRequest(REST2020* urlLoader, const std::string& newid,
                                       Callback onComplete, Callback onError) {
     send(urlLoader, url(p::kFbChangeAccount),
-         {{f::kId, Globals::id}, {f::kFbId, Globals::playerFBId}, {f::kNewId, newid}},
+         {{f::kId, Globals.id}, {f::kFbId, Globals.playerFBId}, {f::kNewId, newid}},
          std::move(onComplete), std::move(onError));
 }
 
 void Requests::FBgetaccountsRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
-    send(urlLoader, url(p::kFbGetAccounts),
-         {{f::kId, Globals::id}, {f::kFbId, Globals::playerFBId}}, std::move(onComplete),
-         std::move(onError));
+    send(urlLoader, url(p::kFbGetAccounts), {{f::kId, Globals.id}, {f::kFbId, Globals.playerFBId}},
+         std::move(onComplete), std::move(onError));
 }
 
 void Requests::onCoinsRequestComplete(engine::net::WebRequest& www) {
@@ -152,7 +150,7 @@ void Requests::onCoinsRequestComplete(engine::net::WebRequest& www) {
         return;
     }
     // The local balance is raised to the server's, never lowered.
-    if (Globals::coins < read->coins) Globals::coins = read->coins;
+    if (Globals.coins < read->coins) Globals.coins = read->coins;
 }
 
 void Requests::onJoinError(engine::net::WebRequest&) {}

@@ -4,8 +4,8 @@
 // REST2020 runner to the server's base address followed by the exchange's path; the answer
 // comes back through onComplete (any HTTP answer) or onError (connection failure).
 //
-// Base address: Globals::server, except for the active-server request, which goes to
-// regionalServerURL when Globals::TR is set and to mainServerURL otherwise.
+// Base address: Globals.server, except for the active-server request, which goes to
+// regionalServerURL when Globals.TR is set and to mainServerURL otherwise.
 //
 // Requests keeps no state; each sending scene script owns one. A missing runner (the
 // sender's object has no REST2020) is logged as one error line and nothing is sent.
@@ -53,7 +53,7 @@ class Requests {
     // "/fbgetaccounts": _id, fbid.
     void FBgetaccountsRequest(REST2020* urlLoader, Callback onComplete, Callback onError);
 
-    // The answer of "/coins": raises Globals::coins to the server's balance, never lowers
+    // The answer of "/coins": raises Globals.coins to the server's balance, never lowers
     // it. A balance of -1 (unknown player) is logged as "coins not exists in db"; an answer
     // that holds no record changes nothing (one error line).
     static void onCoinsRequestComplete(engine::net::WebRequest& www);

@@ -98,9 +98,9 @@ void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
                 text->setColor(pal::white);
                 text->setFontStyle(ui::FontStyle::Bold);
                 text->setAlignment(ui::TextAnchor::MiddleCenter);
-                text->setText("0" + std::to_string(Globals::CLBoardTime / 60) + ":" +
-                              (Globals::CLBoardTime % 60 < 10 ? "0" : "") +
-                              std::to_string(Globals::CLBoardTime % 60));
+                text->setText("0" + std::to_string(Globals.CLBoardTime / 60) + ":" +
+                              (Globals.CLBoardTime % 60 < 10 ? "0" : "") +
+                              std::to_string(Globals.CLBoardTime % 60));
             }
         }
     } else {
@@ -126,7 +126,7 @@ void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
     Object* coin = node(coins, "CoinIcon", {-74, 0, 0}, {70, 70});
     image(coin, ui::Sprite::circle(70, pal::accent));
     label(coin, "Text", "c", {48, pal::onAccent, true}, {70, 70});
-    auto* coinsTxt = label(coins, "CoinsText", std::to_string(Globals::coins),
+    auto* coinsTxt = label(coins, "CoinsText", std::to_string(Globals.coins),
                            {56, pal::white, true}, {110, 100}, {4, 0, 0});
     coinsTxt->setWrap(false);
     coinsTxt->object().setTag("tg_coins");
@@ -146,7 +146,7 @@ void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {
 }
 
 void buildGrid(Object* canvas) {
-    const int rows = Globals::ROWS, cols = Globals::COLS;
+    const int rows = Globals.ROWS, cols = Globals.COLS;
     const float width = cols * kCellPitch - (kCellPitch - kCell);
     const float height = rows * kCellPitch - (kCellPitch - kCell);
     Object* grid =

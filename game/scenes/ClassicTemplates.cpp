@@ -43,7 +43,7 @@ Object* popup(std::string name, const std::string& title, const std::string& tex
 
 Object* buildStore() {
     return popup(std::string(kClassicStoreTemplate), "Coin Store",
-                 "You have " + std::to_string(Globals::coins) +
+                 "You have " + std::to_string(Globals.coins) +
                      " coins.\n\nCoin packs will be sold here in a later version.");
 }
 

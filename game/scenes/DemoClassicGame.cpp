@@ -121,18 +121,18 @@ bool startDemoClassicGame(bool timed) {
         return false;
     }
     protocol::JoinClassicResponse& game = *read;
-    Globals::setClassicGames(std::move(game.classic_games));
-    Globals::CLMaxLevels = game.classic_roundcount;
-    Globals::CLBoardTime = game.classic_boardtime;
-    Globals::CLTARGETPTS = game.classic_targetbonus;
-    Globals::CLBONUSPTS = game.classic_wordbonus;
-    Globals::CLRAREPTS = game.classic_rarebonus;
-    Globals::CLTIMEPTS = game.classic_timebonus;
-    Globals::CLGameEndMinCoins = game.classic_gameendmincoins;
-    Globals::CLGameEndMaxCoins = game.classic_gameendmaxcoins;
+    Globals.setClassicGames(std::move(game.classic_games));
+    Globals.CLMaxLevels = game.classic_roundcount;
+    Globals.CLBoardTime = game.classic_boardtime;
+    Globals.CLTARGETPTS = game.classic_targetbonus;
+    Globals.CLBONUSPTS = game.classic_wordbonus;
+    Globals.CLRAREPTS = game.classic_rarebonus;
+    Globals.CLTIMEPTS = game.classic_timebonus;
+    Globals.CLGameEndMinCoins = game.classic_gameendmincoins;
+    Globals.CLGameEndMaxCoins = game.classic_gameendmaxcoins;
     // A new game: from the first level, no points carried.
-    Globals::CLcurrentLevel = 0;
-    Globals::CLprevPoints = 0;
+    Globals.CLcurrentLevel = 0;
+    Globals.CLprevPoints = 0;
     return UIManagerScript::loadScene(timed ? "ClassicGame" : "ClassicGameUntimed");
 }
 

@@ -36,7 +36,7 @@ const ButtonStyle kSecondary{pal::panel, pal::letterPurple, 60};
 }  // namespace
 
 void PlaceholderScreen::start() {
-    Globals::initialize();
+    Globals.initialize();
 }
 
 void PlaceholderScreen::homeClicked() {

@@ -61,6 +61,31 @@ void fillPossiblePaths(std::map<int, std::vector<int>>& table) {
 
 }  // namespace
 
+void Globals::applySettings(const Settings& settings) {
+    testServerURL = settings.testServerURL;
+    regionalServerURL = settings.regionalServerURL;
+    mainServerURL = settings.mainServerURL;
+    zindelAndroidUrl = settings.zindelAndroidUrl;
+    zindelIOSUrl = settings.zindelIOSUrl;
+    qorvURL = settings.qorvURL;
+    gameURLIos = settings.gameURLIos;
+    iosBannerUnitId = settings.iosBannerUnitId;
+    androidBannerUnitId = settings.androidBannerUnitId;
+    androidInterstitialUnitId = settings.androidInterstitialUnitId;
+    iosInterstitialUnitId = settings.iosInterstitialUnitId;
+    androidRewardedVideoid = settings.androidRewardedVideoid;
+    iosRewardedVideoid = settings.iosRewardedVideoid;
+    DICT_SERVER = settings.dictionaryServer;
+    WL_SERVER = settings.wordInfoServer;
+    gameURLAndroid = settings.gameURLAndroid;
+    startListTxt[4] = settings.promoTitle1;
+    startListTxt[5] = settings.promoTitle2;
+    TOKEN = "&apikey=" + settings.dictionaryKey;
+    WL_APIKEY = "api_key=" + settings.wordInfoKey;
+    crossPromoText = settings.promoTitle1 + ", Play Now!";
+    settingsApplied = true;
+}
+
 void Globals::initialize() {
     os = "android";
     engine::Screen::setTargetFrameRate(30);
@@ -70,6 +95,7 @@ void Globals::initialize() {
     if (isInitialized) return;
 
     const Settings& settings = Settings::current();
+    if (!settingsApplied) applySettings(settings);
     if (Test) {
         androidRewardedVideoid = settings.testRewardedVideoid;
         iosRewardedVideoid = settings.testRewardedVideoid;
@@ -147,7 +173,8 @@ void Globals::logEvent(std::string_view eventName, const EventParameters& parame
 
 void Globals::resetForTests(Settings settings) {
     Settings::setCurrent(std::move(settings));
-    data_ = GlobalsData{};
+    *this = Globals{};
+    applySettings(Settings::current());
     TIMEOFFSET::offsetArr = {0, 0, 0};
     TIMEOFFSET::currValue = 0;
     TIMEOFFSET::cnt = 0;

@@ -4,11 +4,6 @@
 // run flags, the server address, settings, the fixed board tables, user texts and event
 // names), plus the operations that load, store and convert it.
 //
-// Globals is a class of static members only. Its fields are references into one GlobalsData
-// object whose member initialisers are the defaults, in declaration order; building that
-// object is the static initialisation of the shared state, and resetForTests() builds it
-// again (texts that contain a number are rebuilt from the field values at that moment).
-//
 // Types chosen for the shared state: int is int (32 bits), float is float; texts are UTF-8
 // std::string (lengths that matter are counted in UTF-16 units, game/state/Text.h); a
 // "16-bit character" (a rack letter, a grid cell) is a std::string holding one character;
@@ -85,8 +80,22 @@ class GlobalsTypes {
     using EventSink = std::function<void(std::string_view, const EventParameters&)>;
 };
 
-// The fields of Globals with their defaults, in declaration order.
-struct GlobalsData : GlobalsTypes {
+// The shared state: one object, `Globals`, read and written as `Globals.field` by every
+// scene script. Each field is declared once below with its default; `resetForTests()`
+// assigns a freshly built object. Fields that come from the settings file are filled by
+// `applySettings()` (the program calls it once options are read; the first `initialize()`
+// calls it when nobody has), never during static initialisation.
+//
+// The object has the same name as its class, so `Globals::SCENES` and the other nested
+// types are still named through the class while `Globals.x` names the object's fields.
+class Globals : public GlobalsTypes {
+  public:
+    Globals() = default;
+    Globals(const Globals&) = delete;  // one shared state: never copied by accident
+    Globals& operator=(const Globals&) = delete;
+    Globals(Globals&&) = default;
+    Globals& operator=(Globals&&) = default;
+
     // Classic mode: rules, counters and the current level.
     std::optional<std::vector<protocol::JoinClassicGame>>
         classicGames;        // levels of the current classic game; none before a join
@@ -149,9 +158,9 @@ struct GlobalsData : GlobalsTypes {
     // prefix of secure addresses, and the three candidate base addresses (settings).
     std::string server = "zindel";
     std::string HTTP = "https://";
-    std::string testServerURL = Settings::current().testServerURL;
-    std::string regionalServerURL = Settings::current().regionalServerURL;
-    std::string mainServerURL = Settings::current().mainServerURL;
+    std::string testServerURL;      // (setting testServerURL)
+    std::string regionalServerURL;  // (setting regionalServerURL)
+    std::string mainServerURL;      // (setting mainServerURL)
 
     // Player identity and progress.
     std::string playerFBName = "";          // Facebook display name (stored by other builds)
@@ -263,20 +272,16 @@ struct GlobalsData : GlobalsTypes {
 
     // Links, store and advertising (settings unless a fixed value is given).
     std::vector<std::string> promoURL;  // two promotion links, appended by the first initialize()
-    std::string zindelAndroidUrl = Settings::current().zindelAndroidUrl;
-    std::string zindelIOSUrl = Settings::current().zindelIOSUrl;
-    std::string qorvURL = Settings::current().qorvURL;  // opened by the Facebook button
-    std::string gameURLAndroid =
-        Settings::current()
-            .gameURLAndroid;  // package name; rate actions open market://details?id= + this
-    std::string gameURLIos = Settings::current().gameURLIos;
+    std::string zindelAndroidUrl;       // (setting zindelAndroidUrl)
+    std::string zindelIOSUrl;           // (setting zindelIOSUrl)
+    std::string qorvURL;                // opened by the Facebook button (setting qorvURL)
+    std::string gameURLAndroid;  // package name; rate actions open market://details?id= + this
+                                 // (setting gameURLAndroid)
+    std::string gameURLIos;      // (setting gameURLIos)
     std::array<std::string, 6> startListTxt{
-        "Play",
-        "Solo Mode",
-        "Student Mode",
-        "Solo Classic",
-        Settings::current().promoTitle1,
-        Settings::current().promoTitle2,
+        "Play", "Solo Mode", "Student Mode", "Solo Classic",
+        "",  // the titles of the two promoted games (settings promoTitle1, promoTitle2)
+        "",
     };
     std::string gameName = "Join Lexitorn Contest";
     std::string iab100coinIDGoogle = "100coin";
@@ -287,22 +292,22 @@ struct GlobalsData : GlobalsTypes {
     std::string iab500coinIDApple = "p500c";
     std::string iab1000coinIDApple = "p1000c";
     std::string iab5000coinIDApple = "p5000c";
-    std::string iosBannerUnitId = Settings::current().iosBannerUnitId;
-    std::string androidBannerUnitId = Settings::current().androidBannerUnitId;
-    std::string androidInterstitialUnitId = Settings::current().androidInterstitialUnitId;
-    std::string iosInterstitialUnitId = Settings::current().iosInterstitialUnitId;
-    std::string androidRewardedVideoid = Settings::current().androidRewardedVideoid;
-    std::string iosRewardedVideoid = Settings::current().iosRewardedVideoid;
-    std::string price100 = "";  // localised prices of the coin packs
+    std::string iosBannerUnitId;            // (setting iosBannerUnitId)
+    std::string androidBannerUnitId;        // (setting androidBannerUnitId)
+    std::string androidInterstitialUnitId;  // (setting androidInterstitialUnitId)
+    std::string iosInterstitialUnitId;      // (setting iosInterstitialUnitId)
+    std::string androidRewardedVideoid;     // (setting androidRewardedVideoid)
+    std::string iosRewardedVideoid;         // (setting iosRewardedVideoid)
+    std::string price100 = "";              // localised prices of the coin packs
     std::string price500 = "";
     std::string price1000 = "";
     std::string price5000 = "";
 
     // Dictionary and word-information services (settings; the keys are secrets).
-    std::string DICT_SERVER = Settings::current().dictionaryServer;
+    std::string DICT_SERVER;  // (setting dictionaryServer)
     std::string SEARCH = "?headword=";
-    std::string TOKEN = "&apikey=" + Settings::current().dictionaryKey;
-    std::string WL_SERVER = Settings::current().wordInfoServer;
+    std::string TOKEN;      // "&apikey=" + the dictionary key (setting dictionaryKey; a secret)
+    std::string WL_SERVER;  // (setting wordInfoServer)
     std::string WORDJSON = "word.json/";
     std::string WORDSJSON = "words.json/";
     std::string WL_DEFINITION_OPTS =
@@ -311,7 +316,7 @@ struct GlobalsData : GlobalsTypes {
     std::string WL_EXAMPLE_OPTS =
         "/examples?includeDuplicates=false&useCanonical=true&skip=0&limit=5&";
     std::string WL_WoD_OPTS = "wordOfTheDay?";
-    std::string WL_APIKEY = "api_key=" + Settings::current().wordInfoKey;
+    std::string WL_APIKEY;  // "api_key=" + the word-information key (setting wordInfoKey)
 
     // Event names handed to logEvent.
     std::string hintUsed = "hintUsed";
@@ -486,382 +491,16 @@ struct GlobalsData : GlobalsTypes {
     std::string txtInvite = "Invite Friends";
     std::string txtInviteFriends = "Invite Friends";
     std::string msgLoginSuccess = "Login Successfull";
-    std::string crossPromoText = Settings::current().promoTitle1 + ", Play Now!";
+    std::string crossPromoText;  // promoTitle1 + ", Play Now!" (settings)
     std::string notYetTxt =
         "Score at least " + std::to_string(minSoloScore) + " points to see the results!";
     std::string notYetTxtStudent = "Find the longest keyword to see the results!";
-};
 
-// The shared state. Every member is static; see GlobalsData for the defaults.
-class Globals : public GlobalsTypes {
-    // The storage behind the field references below. The references are bound at
-    // compile time (constant initialisation), so they are valid before this object is built.
-    inline static GlobalsData data_{};
-
-  public:
-    Globals() = delete;
-
-    // ---- Fields (defaults and notes in GlobalsData) ----
-
-    // Classic mode: rules, counters and the current level.
-    inline static constinit std::optional<std::vector<protocol::JoinClassicGame>>& classicGames =
-        data_.classicGames;
-    inline static constinit int& ROWS = data_.ROWS;
-    inline static constinit int& COLS = data_.COLS;
-    inline static constinit int& CLMAXHINTCOUNT = data_.CLMAXHINTCOUNT;
-    inline static constinit int& CLMAXCONTINUE = data_.CLMAXCONTINUE;
-    inline static constinit int& CLEXTENDSECONDS = data_.CLEXTENDSECONDS;
-    inline static constinit int& CLBoardTime = data_.CLBoardTime;
-    inline static constinit int& CLremainingHintCount = data_.CLremainingHintCount;
-    inline static constinit int& CLtargetCnt = data_.CLtargetCnt;
-    inline static constinit int& CLbonusCnt = data_.CLbonusCnt;
-    inline static constinit int& CLrareCnt = data_.CLrareCnt;
-    inline static constinit int& CLlevel = data_.CLlevel;
-    inline static constinit int& CLremTime = data_.CLremTime;
-    inline static constinit int& CLcurrentLevel = data_.CLcurrentLevel;
-    inline static constinit int& CLprevPoints = data_.CLprevPoints;
-    inline static constinit bool& ClLevelSuccess = data_.ClLevelSuccess;
-    inline static constinit int& clSuccessfulGameCount = data_.clSuccessfulGameCount;
-    inline static constinit int& CLTARGETPTS = data_.CLTARGETPTS;
-    inline static constinit int& CLBONUSPTS = data_.CLBONUSPTS;
-    inline static constinit int& CLRAREPTS = data_.CLRAREPTS;
-    inline static constinit int& CLTIMEPTS = data_.CLTIMEPTS;
-    inline static constinit int& CLHINTCOINS = data_.CLHINTCOINS;
-    inline static constinit int& CLMIXCOINS = data_.CLMIXCOINS;
-    inline static constinit int& CLEXTRATIMECOINS = data_.CLEXTRATIMECOINS;
-    inline static constinit int& CLMaxLevels = data_.CLMaxLevels;
-    inline static constinit int& CLGameEndMinCoins = data_.CLGameEndMinCoins;
-    inline static constinit int& CLGameEndMaxCoins = data_.CLGameEndMaxCoins;
-    inline static constinit std::optional<std::string>& classic_keyword = data_.classic_keyword;
-    inline static constinit std::vector<CLLETTER>& CLBoardletters = data_.CLBoardletters;
-    inline static constinit std::vector<std::string>& classic_letters = data_.classic_letters;
-    inline static constinit std::vector<CLWORD>& classic_words = data_.classic_words;
-    inline static constinit std::vector<CLWORD>& classic_targetwords = data_.classic_targetwords;
-    inline static constinit std::vector<CLWORD>& classic_rarewords = data_.classic_rarewords;
-
-    // Run flags and navigation.
-    inline static constinit int& useAWS = data_.useAWS;
-    inline static constinit bool& Test = data_.Test;
-    inline static constinit bool& TR = data_.TR;
-    inline static constinit SCENES& scene = data_.scene;
-    inline static constinit std::string& prevScene = data_.prevScene;
-    inline static constinit bool& joinCompetiton = data_.joinCompetiton;
-    inline static constinit std::string& os = data_.os;
-    inline static constinit bool& joinSolo = data_.joinSolo;
-    inline static constinit bool& inputEnded = data_.inputEnded;
-    inline static constinit PLATFORMS& platform = data_.platform;
-    inline static constinit GAMEMODES& gameMode = data_.gameMode;
-    inline static constinit bool& enableRewardedVideo = data_.enableRewardedVideo;
-    inline static constinit INPUTTYPE& currentInput = data_.currentInput;
-    inline static constinit bool& isInitialized = data_.isInitialized;
-    inline static constinit bool& waiting = data_.waiting;
-    inline static constinit bool& gameEnded = data_.gameEnded;
-    inline static constinit bool& isDictDialogOpen = data_.isDictDialogOpen;
-    inline static constinit int& framesAfterLastTouchInput = data_.framesAfterLastTouchInput;
-    inline static constinit int& framesAfterSPenInput = data_.framesAfterSPenInput;
-
-    // Server address: base address of the game server (chosen by setServerURL), the scheme
-    inline static constinit std::string& server = data_.server;
-    inline static constinit std::string& HTTP = data_.HTTP;
-    inline static constinit std::string& testServerURL = data_.testServerURL;
-    inline static constinit std::string& regionalServerURL = data_.regionalServerURL;
-    inline static constinit std::string& mainServerURL = data_.mainServerURL;
-
-    // Player identity and progress.
-    inline static constinit std::string& playerFBName = data_.playerFBName;
-    inline static constinit std::string& playerFBId = data_.playerFBId;
-    inline static constinit bool& isFBLoggedIn = data_.isFBLoggedIn;
-    inline static constinit std::vector<protocol::PlayerRankResponse>& playerFBaccounts =
-        data_.playerFBaccounts;
-    inline static constinit std::string& playername = data_.playername;
-    inline static constinit std::string& playerrank = data_.playerrank;
-    inline static constinit std::string& playerpoints = data_.playerpoints;
-    inline static constinit std::string& id = data_.id;
-    inline static constinit bool& firstGame = data_.firstGame;
-    inline static constinit int& hunterCount = data_.hunterCount;
-    inline static constinit int& masterCount = data_.masterCount;
-    inline static constinit int& LegendCount = data_.LegendCount;
-    inline static constinit int& LeaderCount = data_.LeaderCount;
-    inline static constinit int& leaderBoardScore = data_.leaderBoardScore;
-    inline static constinit int& soundState = data_.soundState;
-    inline static constinit int& rated = data_.rated;
-    inline static constinit int& tutorial = data_.tutorial;
-    inline static constinit int& score = data_.score;
-    inline static constinit int& coins = data_.coins;
-    inline static constinit int& gameCount = data_.gameCount;
-    inline static constinit int& levelCount = data_.levelCount;
-    inline static constinit int& SessionGameCount = data_.SessionGameCount;
-    inline static constinit std::string& myPoints = data_.myPoints;
-    inline static constinit int& huntersuccess = data_.huntersuccess;
-    inline static constinit int& legendsuccess = data_.legendsuccess;
-    inline static constinit int& newboardrecord = data_.newboardrecord;
-
-    // Current board of the hexagonal-board modes.
-    inline static constinit std::vector<std::string>& words = data_.words;
-    inline static constinit std::vector<std::string>& foundWords = data_.foundWords;
-    inline static constinit std::vector<std::string>& boardletters = data_.boardletters;
-    inline static constinit std::vector<int>& keywordpath = data_.keywordpath;
-    inline static constinit std::string& keyword = data_.keyword;
-    inline static constinit std::vector<std::string>& wordsTutorialSelected =
-        data_.wordsTutorialSelected;
-    inline static constinit std::vector<std::vector<int>>& tutorialSelectedPaths =
-        data_.tutorialSelectedPaths;
-    inline static constinit int& maxWordLength = data_.maxWordLength;
-    inline static constinit int& targetPoint = data_.targetPoint;
-    inline static constinit std::string& targetPlayer = data_.targetPlayer;
-    inline static constinit int& conquesttime = data_.conquesttime;
-    inline static constinit int& scoretime = data_.scoretime;
-    inline static constinit int& ranktime = data_.ranktime;
-    inline static constinit int& elapsedtime = data_.elapsedtime;
-    inline static constinit int& timeSum = data_.timeSum;
-    inline static constinit int& boardPos = data_.boardPos;
-    inline static constinit std::vector<RankInfo>& leaderboard = data_.leaderboard;
-    inline static constinit std::vector<RankInfo>& cl_leaderboard = data_.cl_leaderboard;
-    inline static constinit std::vector<RankInfo>& gamerank = data_.gamerank;
-
-    // Coins, hints and practice rules of the board modes.
-    inline static constinit int& BONUS_COINS_1 = data_.BONUS_COINS_1;
-    inline static constinit int& BONUS_COINS_2 = data_.BONUS_COINS_2;
-    inline static constinit int& hintCoins = data_.hintCoins;
-    inline static constinit int& hintCoinsSolo = data_.hintCoinsSolo;
-    inline static constinit int& rewardCoinCount = data_.rewardCoinCount;
-    inline static constinit int& hintRevealCount = data_.hintRevealCount;
-    inline static constinit int& hintRevealMax = data_.hintRevealMax;
-    inline static constinit int& hintRevealTotal = data_.hintRevealTotal;
-    inline static constinit int& initialCoinCount = data_.initialCoinCount;
-    inline static constinit int& initialCoinCountPro = data_.initialCoinCountPro;
-    inline static constinit int& minSoloScore = data_.minSoloScore;
-    inline static constinit int& minLearnerScore = data_.minLearnerScore;
-    inline static constinit int& soloTime = data_.soloTime;
-    inline static constinit bool& soloSuccess = data_.soloSuccess;
-    inline static constinit int& wodPeriod = data_.wodPeriod;
-
-    // Layout, in units of the 1265 x 2732 reference screen.
-    inline static constinit float& newxscale = data_.newxscale;
-    inline static constinit int& letteroffset = data_.letteroffset;
-    inline static constinit int& startX = data_.startX;
-    inline static constinit int& startY = data_.startY;
-    inline static constinit int& lW = data_.lW;
-    inline static constinit int& lH = data_.lH;
-
-    // Fixed tables. possiblePaths and hintLetters are filled by the first initialize().
-    inline static constinit std::map<int, std::vector<int>>& possiblePaths = data_.possiblePaths;
-    inline static constinit std::map<int, std::vector<int>>& hintLetters = data_.hintLetters;
-    inline static constinit std::array<std::array<int, 19>, 6>& letterPosition =
-        data_.letterPosition;
-    inline static constinit std::array<int, 13>& conditions = data_.conditions;
-    inline static constinit std::array<int, 13>& bonus = data_.bonus;
-    inline static constinit std::array<std::string, 13>& bonusNames = data_.bonusNames;
-
-    // Links, store and advertising (settings unless a fixed value is given).
-    inline static constinit std::vector<std::string>& promoURL = data_.promoURL;
-    inline static constinit std::string& zindelAndroidUrl = data_.zindelAndroidUrl;
-    inline static constinit std::string& zindelIOSUrl = data_.zindelIOSUrl;
-    inline static constinit std::string& qorvURL = data_.qorvURL;
-    inline static constinit std::string& gameURLAndroid = data_.gameURLAndroid;
-    inline static constinit std::string& gameURLIos = data_.gameURLIos;
-    inline static constinit std::array<std::string, 6>& startListTxt = data_.startListTxt;
-    inline static constinit std::string& gameName = data_.gameName;
-    inline static constinit std::string& iab100coinIDGoogle = data_.iab100coinIDGoogle;
-    inline static constinit std::string& iab500coinIDGoogle = data_.iab500coinIDGoogle;
-    inline static constinit std::string& iab1000coinIDGoogle = data_.iab1000coinIDGoogle;
-    inline static constinit std::string& iab5000coinIDGoogle = data_.iab5000coinIDGoogle;
-    inline static constinit std::string& iab100coinIDApple = data_.iab100coinIDApple;
-    inline static constinit std::string& iab500coinIDApple = data_.iab500coinIDApple;
-    inline static constinit std::string& iab1000coinIDApple = data_.iab1000coinIDApple;
-    inline static constinit std::string& iab5000coinIDApple = data_.iab5000coinIDApple;
-    inline static constinit std::string& iosBannerUnitId = data_.iosBannerUnitId;
-    inline static constinit std::string& androidBannerUnitId = data_.androidBannerUnitId;
-    inline static constinit std::string& androidInterstitialUnitId =
-        data_.androidInterstitialUnitId;
-    inline static constinit std::string& iosInterstitialUnitId = data_.iosInterstitialUnitId;
-    inline static constinit std::string& androidRewardedVideoid = data_.androidRewardedVideoid;
-    inline static constinit std::string& iosRewardedVideoid = data_.iosRewardedVideoid;
-    inline static constinit std::string& price100 = data_.price100;
-    inline static constinit std::string& price500 = data_.price500;
-    inline static constinit std::string& price1000 = data_.price1000;
-    inline static constinit std::string& price5000 = data_.price5000;
-
-    // Dictionary and word-information services (settings; the keys are secrets).
-    inline static constinit std::string& DICT_SERVER = data_.DICT_SERVER;
-    inline static constinit std::string& SEARCH = data_.SEARCH;
-    inline static constinit std::string& TOKEN = data_.TOKEN;
-    inline static constinit std::string& WL_SERVER = data_.WL_SERVER;
-    inline static constinit std::string& WORDJSON = data_.WORDJSON;
-    inline static constinit std::string& WORDSJSON = data_.WORDSJSON;
-    inline static constinit std::string& WL_DEFINITION_OPTS = data_.WL_DEFINITION_OPTS;
-    inline static constinit std::string& WL_EXAMPLE_OPTS = data_.WL_EXAMPLE_OPTS;
-    inline static constinit std::string& WL_WoD_OPTS = data_.WL_WoD_OPTS;
-    inline static constinit std::string& WL_APIKEY = data_.WL_APIKEY;
-
-    // Event names handed to logEvent.
-    inline static constinit std::string& hintUsed = data_.hintUsed;
-    inline static constinit std::string& twist = data_.twist;
-    inline static constinit std::string& soloStart = data_.soloStart;
-    inline static constinit std::string& soloEnd = data_.soloEnd;
-    inline static constinit std::string& studentStart = data_.studentStart;
-    inline static constinit std::string& buyClick = data_.buyClick;
-    inline static constinit std::string& buyComplete = data_.buyComplete;
-    inline static constinit std::string& buyFail = data_.buyFail;
-    inline static constinit std::string& studentEnd = data_.studentEnd;
-    inline static constinit std::string& promoClick = data_.promoClick;
-    inline static constinit std::string& lbScreen = data_.lbScreen;
-    inline static constinit std::string& achScreen = data_.achScreen;
-    inline static constinit std::string& classicLevelStart = data_.classicLevelStart;
-    inline static constinit std::string& classicLevelFail = data_.classicLevelFail;
-    inline static constinit std::string& classicLevelSuccess = data_.classicLevelSuccess;
-    inline static constinit std::string& classicLevelSuccessUntimed =
-        data_.classicLevelSuccessUntimed;
-    inline static constinit std::string& classicGameEnd = data_.classicGameEnd;
-    inline static constinit std::string& classicContinueLater = data_.classicContinueLater;
-    inline static constinit std::string& classicViewAd = data_.classicViewAd;
-    inline static constinit std::string& classicUseCoin = data_.classicUseCoin;
-    inline static constinit std::string& classicTimeUp = data_.classicTimeUp;
-    inline static constinit std::string& wodClick = data_.wodClick;
-    inline static constinit std::string& buyScreen = data_.buyScreen;
-    inline static constinit std::string& shareClick = data_.shareClick;
-    inline static constinit std::string& rateClick = data_.rateClick;
-    inline static constinit std::string& ratePopupClick = data_.ratePopupClick;
-    inline static constinit std::string& rateButtonClick = data_.rateButtonClick;
-    inline static constinit std::string& v4vc = data_.v4vc;
-    inline static constinit std::string& tutorialComplete = data_.tutorialComplete;
-    inline static constinit std::string& dictClick = data_.dictClick;
-    inline static constinit std::string& hintNotPossible = data_.hintNotPossible;
-    inline static constinit std::string& levelStart = data_.levelStart;
-    inline static constinit std::string& levelEnd = data_.levelEnd;
-    inline static constinit std::string& fbLogin = data_.fbLogin;
-    inline static constinit std::string& fbLoginSuccess = data_.fbLoginSuccess;
-    inline static constinit std::string& fbLogout = data_.fbLogout;
-    inline static constinit std::string& fbChangeAccount = data_.fbChangeAccount;
-    inline static constinit std::string& invite = data_.invite;
-
-    // User-visible texts. Texts with a number are built once from the field values above.
-    inline static constinit std::string& backTxt = data_.backTxt;
-    inline static constinit std::string& exitTxt = data_.exitTxt;
-    inline static constinit std::string& msgSeeAchievements = data_.msgSeeAchievements;
-    inline static constinit std::string& msgTutorial = data_.msgTutorial;
-    inline static constinit std::string& msgTutorial1 = data_.msgTutorial1;
-    inline static constinit std::string& msgTutorial2 = data_.msgTutorial2;
-    inline static constinit std::string& msgTutorial3 = data_.msgTutorial3;
-    inline static constinit std::string& msgTutorial4A = data_.msgTutorial4A;
-    inline static constinit std::string& msgTutorial4 = data_.msgTutorial4;
-    inline static constinit std::string& msgTutorial5 = data_.msgTutorial5;
-    inline static constinit std::string& msgTutorial6 = data_.msgTutorial6;
-    inline static constinit std::string& msgClPlayMore = data_.msgClPlayMore;
-    inline static constinit std::string& msgInviteFriends = data_.msgInviteFriends;
-    inline static constinit std::string& notEnoughCoinsTxt = data_.notEnoughCoinsTxt;
-    inline static constinit std::string& notEnoughCoinsWebTxt = data_.notEnoughCoinsWebTxt;
-    inline static constinit std::string& notEnoughCoinsWinTxt = data_.notEnoughCoinsWinTxt;
-    inline static constinit std::string& congratsKeywordTxt = data_.congratsKeywordTxt;
-    inline static constinit std::string& congratsBoardRecordTxt = data_.congratsBoardRecordTxt;
-    inline static constinit std::string& amazingAllTxt = data_.amazingAllTxt;
-    inline static constinit std::string& levelCompleteSoloTxt = data_.levelCompleteSoloTxt;
-    inline static constinit std::string& failedSoloTxt = data_.failedSoloTxt;
-    inline static constinit std::string& reviewTxt = data_.reviewTxt;
-    inline static constinit std::string& reviewYesTxt = data_.reviewYesTxt;
-    inline static constinit std::string& reviewLaterTxt = data_.reviewLaterTxt;
-    inline static constinit std::string& reviewNoTxt = data_.reviewNoTxt;
-    inline static constinit std::string& nickTxt = data_.nickTxt;
-    inline static constinit std::string& welcomeTxt = data_.welcomeTxt;
-    inline static constinit std::string& laterTxt = data_.laterTxt;
-    inline static constinit std::string& okTxt = data_.okTxt;
-    inline static constinit std::string& freeCoinsTxt = data_.freeCoinsTxt;
-    inline static constinit std::string& msgNicknameTxt = data_.msgNicknameTxt;
-    inline static constinit std::string& errTxt = data_.errTxt;
-    inline static constinit std::string& versionErrTxt = data_.versionErrTxt;
-    inline static constinit std::string& msgWaitTxt = data_.msgWaitTxt;
-    inline static constinit std::string& gotitTxt = data_.gotitTxt;
-    inline static constinit std::string& leaderboardTxt = data_.leaderboardTxt;
-    inline static constinit std::string& sndonTxt = data_.sndonTxt;
-    inline static constinit std::string& sndoffTxt = data_.sndoffTxt;
-    inline static constinit std::string& couldnotconnectTxt = data_.couldnotconnectTxt;
-    inline static constinit std::string& cancelTxt = data_.cancelTxt;
-    inline static constinit std::string& retryTxt = data_.retryTxt;
-    inline static constinit std::string& joinTxt = data_.joinTxt;
-    inline static constinit std::string& connectionerrTxt = data_.connectionerrTxt;
-    inline static constinit std::string& connectionerrSoloTxt = data_.connectionerrSoloTxt;
-    inline static constinit std::string& connectionerrTutorialTxt = data_.connectionerrTutorialTxt;
-    inline static constinit std::string& contestStartingTxt = data_.contestStartingTxt;
-    inline static constinit std::string& secondsTxt = data_.secondsTxt;
-    inline static constinit std::string& chgNickNameTxt = data_.chgNickNameTxt;
-    inline static constinit std::string& chgNickNameMsgTxt = data_.chgNickNameMsgTxt;
-    inline static constinit std::string& chgNickNameErrTxt = data_.chgNickNameErrTxt;
-    inline static constinit std::string& changeNicknameQTxt = data_.changeNicknameQTxt;
-    inline static constinit std::string& rankTxt = data_.rankTxt;
-    inline static constinit std::string& pointsTxt = data_.pointsTxt;
-    inline static constinit std::string& greatTxt = data_.greatTxt;
-    inline static constinit std::string& winner2Txt = data_.winner2Txt;
-    inline static constinit std::string& winCoinTxt = data_.winCoinTxt;
-    inline static constinit std::string& winCoinTxt2 = data_.winCoinTxt2;
-    inline static constinit std::string& bonusMsg1Txt = data_.bonusMsg1Txt;
-    inline static constinit std::string& bonusMsg2Txt = data_.bonusMsg2Txt;
-    inline static constinit std::string& bonusMsg3Txt = data_.bonusMsg3Txt;
-    inline static constinit std::string& timesTxt = data_.timesTxt;
-    inline static constinit std::string& gamesTxt = data_.gamesTxt;
-    inline static constinit std::string& hunterTxt = data_.hunterTxt;
-    inline static constinit std::string& masterTxt = data_.masterTxt;
-    inline static constinit std::string& legendTxt = data_.legendTxt;
-    inline static constinit std::string& leaderTxt = data_.leaderTxt;
-    inline static constinit std::string& loadingTxt = data_.loadingTxt;
-    inline static constinit std::string& rewardTxt = data_.rewardTxt;
-    inline static constinit std::string& msgPrevCoinCount = data_.msgPrevCoinCount;
-    inline static constinit std::string& msgNewCoinCount = data_.msgNewCoinCount;
-    inline static constinit std::string& errDictionryTxt = data_.errDictionryTxt;
-    inline static constinit std::string& soloTxt1 = data_.soloTxt1;
-    inline static constinit std::string& soloTxt2 = data_.soloTxt2;
-    inline static constinit std::string& soloTxt3 = data_.soloTxt3;
-    inline static constinit std::string& soloContinue = data_.soloContinue;
-    inline static constinit std::string& soloResults = data_.soloResults;
-    inline static constinit std::string& learnerTxt1 = data_.learnerTxt1;
-    inline static constinit std::string& learnerTxt2 = data_.learnerTxt2;
-    inline static constinit std::string& learnerTxt3 = data_.learnerTxt3;
-    inline static constinit std::string& learnerTxt4 = data_.learnerTxt4;
-    inline static constinit std::string& targetTxt1 = data_.targetTxt1;
-    inline static constinit std::string& targetTxt2 = data_.targetTxt2;
-    inline static constinit std::string& boardHighScoreTxt = data_.boardHighScoreTxt;
-    inline static constinit std::string& boardOldScoreTxt = data_.boardOldScoreTxt;
-    inline static constinit std::string& boardNewScoreTxt = data_.boardNewScoreTxt;
-    inline static constinit std::string& useHintTxt = data_.useHintTxt;
-    inline static constinit std::string& hintCoinsTxt1 = data_.hintCoinsTxt1;
-    inline static constinit std::string& hintCoinsTxt2 = data_.hintCoinsTxt2;
-    inline static constinit std::string& hintCoinsTxt3 = data_.hintCoinsTxt3;
-    inline static constinit std::string& OkDoNotAskAgainTxt = data_.OkDoNotAskAgainTxt;
-    inline static constinit std::string& hintHelpMsg1 = data_.hintHelpMsg1;
-    inline static constinit std::string& hintHelpMsg2 = data_.hintHelpMsg2;
-    inline static constinit std::string& hintHelpMsg3 = data_.hintHelpMsg3;
-    inline static constinit std::string& rewardedMsg = data_.rewardedMsg;
-    inline static constinit std::string& buyCoinsTxt = data_.buyCoinsTxt;
-    inline static constinit std::string& _100Txt = data_._100Txt;
-    inline static constinit std::string& _500Txt = data_._500Txt;
-    inline static constinit std::string& _1000Txt = data_._1000Txt;
-    inline static constinit std::string& _5000Txt = data_._5000Txt;
-    inline static constinit std::string& coinTxt = data_.coinTxt;
-    inline static constinit std::string& purchaseMSG1 = data_.purchaseMSG1;
-    inline static constinit std::string& purchaseMSG2 = data_.purchaseMSG2;
-    inline static constinit std::string& purchaseMSG3 = data_.purchaseMSG3;
-    inline static constinit std::string& hintTxt = data_.hintTxt;
-    inline static constinit std::string& fbLoginFailureTxt = data_.fbLoginFailureTxt;
-    inline static constinit std::string& fbLoginHeader = data_.fbLoginHeader;
-    inline static constinit std::string& fbLoginInfoMsg = data_.fbLoginInfoMsg;
-    inline static constinit std::string& fbLoginInfoMsg2 = data_.fbLoginInfoMsg2;
-    inline static constinit std::string& txtLinkedAccount = data_.txtLinkedAccount;
-    inline static constinit std::string& msgLinkAccounts = data_.msgLinkAccounts;
-    inline static constinit std::string& msgInfoLink = data_.msgInfoLink;
-    inline static constinit std::string& txtLogout = data_.txtLogout;
-    inline static constinit std::string& txtFBLogin = data_.txtFBLogin;
-    inline static constinit std::string& txtFBUse = data_.txtFBUse;
-    inline static constinit std::string& txtFBInUse = data_.txtFBInUse;
-    inline static constinit std::string& txtInfo = data_.txtInfo;
-    inline static constinit std::string& txtChkAchievement = data_.txtChkAchievement;
-    inline static constinit std::string& txtInvite = data_.txtInvite;
-    inline static constinit std::string& txtInviteFriends = data_.txtInviteFriends;
-    inline static constinit std::string& msgLoginSuccess = data_.msgLoginSuccess;
-    inline static constinit std::string& crossPromoText = data_.crossPromoText;
-    inline static constinit std::string& notYetTxt = data_.notYetTxt;
-    inline static constinit std::string& notYetTxtStudent = data_.notYetTxtStudent;
+    // True once applySettings() has filled the settings fields.
+    bool settingsApplied = false;
 
     // Observer of logEvent. Empty by default: the event hook records and sends nothing.
-    inline static EventSink eventSink;
+    EventSink eventSink;
 
     // ---- Server time offsets of the contest clock ----
     class TIMEOFFSET {
@@ -894,86 +533,93 @@ class Globals : public GlobalsTypes {
         static int ClLastAskForReview();
     };
 
+    // Fills the fields that come from the settings (server addresses, store links, ad units,
+    // service keys, promotion titles) and rebuilds the texts made from them.
+    void applySettings(const Settings& settings);
+
     // ---- Start-up, layout, server choice, helpers ----
 
     // Called when each scene starts. Every call: os, frame rate, screen stretch, and clears
     // waiting and gameEnded. The first call also builds the lookup tables, appends the
     // promotion links, loads the stored player state and chooses the server.
-    static void initialize();
+    void initialize();
     // Widens newxscale (at most to 1.1) when the screen is wider than the 1265 x 2732 design.
-    static void calculatenewscale();
+    void calculatenewscale();
     // The lines of a text file joined with nothing between them; "" with an error line when
     // the file cannot be read.
     static std::string readTextFile(const std::string& file_path);
     // Asks the system to open an address (browser or store app).
     static void loadURL(std::string_view url);
     // server = testServerURL in test mode, else regionalServerURL when TR, else mainServerURL.
-    static void setServerURL();
+    void setServerURL();
     // The event hook: hands the event to eventSink when one is installed, else does nothing.
-    static void logEvent(std::string_view eventName, const EventParameters& parameters = {});
+    void logEvent(std::string_view eventName, const EventParameters& parameters = {});
 
     // ---- Stored player state ----
 
     // Loads identity and counters, generating a nickname and an id on a fresh install.
-    static void loadUserInfo();
+    void loadUserInfo();
     // A new nickname "gs_" + 3 letters a-y + a number 1-98 + 1 letter a-y, stored and saved.
-    static void buildName();
+    void buildName();
     // A new player id from the local time ("yyyyMMddhhmmfffffff", 19 digits), stored and saved.
-    static void buildId();
-    static void IncreaseLevelCount();
-    static void updateGameCount();
-    static void updateCLSuccessfulGameCount();
-    static void deleteKeys();
-    static void loadSoundState();
-    static void activateSound();
-    static void deActivateSound();
+    void buildId();
+    void IncreaseLevelCount();
+    void updateGameCount();
+    void updateCLSuccessfulGameCount();
+    void deleteKeys();
+    void loadSoundState();
+    void activateSound();
+    void deActivateSound();
     // Stores a classic join answer exactly as received, with progress 0.
-    static void ClSaveGameResponse(std::string_view response);
+    void ClSaveGameResponse(std::string_view response);
     // Stores the level and points reached in the current classic game.
-    static void ClUpdateProgress();
+    void ClUpdateProgress();
     // Clears the stored classic progress.
-    static void ClClearProgress();
+    void ClClearProgress();
     // Restores the stored classic game; true when it can be resumed (a level and points,
     // both non-zero, are stored and the level exists in the stored game).
-    static bool ClGetGame();
+    bool ClGetGame();
 
     // ---- Conversion of server data ----
 
     // Seconds from 12 January 2016 00:00:00 UTC to now, as a 32-bit float.
     static float getCurrTimeFromEpoch();
-    static void setClassicGames(std::optional<std::vector<protocol::JoinClassicGame>> games);
+    void setClassicGames(std::optional<std::vector<protocol::JoinClassicGame>> games);
     // classic_letters = the characters of `keyword` in a random order (not upper-cased).
-    static void setClassicKeys(const std::optional<std::string>& keyword);
+    void setClassicKeys(const std::optional<std::string>& keyword);
     // The letters in a random order; `letters` is left empty.
-    static std::vector<std::string> CLMix(std::vector<std::string>& letters);
-    static void setClassicWords(const std::vector<std::string>& words);
-    static void setClassicRareWords(const std::vector<std::string>& words);
+    std::vector<std::string> CLMix(std::vector<std::string>& letters);
+    void setClassicWords(const std::vector<std::string>& words);
+    void setClassicRareWords(const std::vector<std::string>& words);
     // False (with an error line) at a cell index that is not a decimal integer; the words
     // before it stay in classic_targetwords.
-    static bool setClassicTargetWords(const std::vector<protocol::ClassicWord>& words);
+    bool setClassicTargetWords(const std::vector<protocol::ClassicWord>& words);
     // The classic grid from one letter per cell, at most ROWS x COLS cells.
-    static void setClassicBoard(const std::vector<std::string>& letters);
+    void setClassicBoard(const std::vector<std::string>& letters);
     // True when no cell of CLBoardletters is UNREVEALED.
-    static bool AllRevealed();
+    bool AllRevealed();
     // The cell ids of a keyword path; none (with an error line) at an entry that is not a
     // decimal integer.
-    static std::optional<std::vector<int>> setKeywordPath(const std::vector<std::string>& path);
+    std::optional<std::vector<int>> setKeywordPath(const std::vector<std::string>& path);
     // keyword = the board letters along keywordpath.
-    static void setKeyword();
-    static std::optional<std::vector<std::vector<int>>> setWordPaths(
+    void setKeyword();
+    std::optional<std::vector<std::vector<int>>> setWordPaths(
         const std::vector<protocol::PathResponse>& paths);
-    static std::optional<std::vector<std::vector<int>>> setWordPaths(
+    std::optional<std::vector<std::vector<int>>> setWordPaths(
         const std::vector<std::vector<std::string>>& paths);
     // The words in upper case, in order; maxWordLength = the longest length in UTF-16 units.
-    static std::vector<std::string> setWords(const std::vector<std::string>& words);
-    static std::vector<std::string> setBoardLetters(const std::vector<std::string>& letters);
+    std::vector<std::string> setWords(const std::vector<std::string>& words);
+    std::vector<std::string> setBoardLetters(const std::vector<std::string>& letters);
 
     // ---- Tests ----
 
-    // Runs the static initialisation again with `settings` installed as the current
-    // settings: every field back to its default (texts rebuilt), TIMEOFFSET and the
-    // tutorial flag cleared, no event observer, the system wall clock.
-    static void resetForTests(Settings settings = Settings::defaults());
+    // Installs `settings` as the current settings and puts every field back to its default
+    // (texts with numbers rebuilt) with those settings applied; TIMEOFFSET and the tutorial
+    // flag cleared, no event observer, the system wall clock.
+    void resetForTests(Settings settings = Settings::defaults());
 };
+
+// The one shared state of the game.
+inline class Globals Globals;
 
 }  // namespace game

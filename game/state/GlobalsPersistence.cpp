@@ -142,7 +142,7 @@ void Globals::deActivateSound() {
 }
 
 bool Globals::RateChecker::shouldAskForReviewZindel() {
-    return shouldAsk(gameCount, 20, "lastestGameCountForReview");
+    return shouldAsk(game::Globals.gameCount, 20, "lastestGameCountForReview");
 }
 
 int Globals::RateChecker::lastAskForReview() {
@@ -150,7 +150,7 @@ int Globals::RateChecker::lastAskForReview() {
 }
 
 bool Globals::RateChecker::shouldAskForReviewClassic() {
-    return shouldAsk(clSuccessfulGameCount, 10, "lastestCLGameCountForReview");
+    return shouldAsk(game::Globals.clSuccessfulGameCount, 10, "lastestCLGameCountForReview");
 }
 
 int Globals::RateChecker::ClLastAskForReview() {

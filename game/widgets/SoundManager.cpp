@@ -46,7 +46,7 @@ constexpr ClipSlot kClipSlots[] = {
 };
 
 bool soundOn() {
-    return Globals::soundState != 0;
+    return Globals.soundState != 0;
 }
 
 }  // namespace

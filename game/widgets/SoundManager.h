@@ -1,7 +1,7 @@
 #pragma once
 // The one sound player of the run. Every sound effect is one of its clip fields, played
 // through PlaySingle. The first player created becomes `instance` and survives scene loads;
-// copies placed in later scenes destroy their own object. Globals::soundState (1 on, 0 off)
+// copies placed in later scenes destroy their own object. Globals.soundState (1 on, 0 off)
 // is read on every play call.
 //
 //   SoundManager::playIfPresent(&SoundManager::buttonClick);

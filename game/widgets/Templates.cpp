@@ -118,7 +118,7 @@ Object* buildInputDialog() {
     Object* window = uiObject("DialogWindow", root, size);
     addPanel(window, size, palette::panel);
     const Color ink = palette::backgroundTop;
-    addLabel(window, "Title", Globals::chgNickNameTxt, {1000, 150}, {0, 330}, 70, ink, true);
+    addLabel(window, "Title", Globals.chgNickNameTxt, {1000, 150}, {0, 330}, 70, ink, true);
 
     const Vec2 fieldSize{900, 160};
     Object* fieldObj = uiObject("InputField", window, fieldSize, {0, 120});
@@ -127,12 +127,12 @@ Object* buildInputDialog() {
     auto* field = fieldObj->addComponent<engine::ui::InputField>();
     auto* text = addLabel(fieldObj, "Text", "", {860, 140}, {}, 64, ink, true);
     auto* placeholder =
-        addLabel(fieldObj, "Placeholder", Globals::nickTxt, {860, 140}, {}, 64, palette::mutedText);
+        addLabel(fieldObj, "Placeholder", Globals.nickTxt, {860, 140}, {}, 64, palette::mutedText);
     field->setTextComponent(text);
     field->setPlaceholder(placeholder);
     field->setCharacterLimit(12);
 
-    auto* warning = addLabel(window, "Warning", Globals::chgNickNameMsgTxt, {1000, 120}, {0, -60},
+    auto* warning = addLabel(window, "Warning", Globals.chgNickNameMsgTxt, {1000, 120}, {0, -60},
                              48, palette::danger);
     Object* holder = uiObject("buttonHolder", window, {1000, 160}, {0, -300});
     holder->addComponent<RowLayout>();
@@ -142,7 +142,7 @@ Object* buildInputDialog() {
     ic->inp = field->refAs<engine::ui::InputField>();
     ic->btnHolder = holder->ref();
     ic->warning = warning->refAs<engine::ui::Text>();
-    ic->buttonNames = {Globals::okTxt, Globals::cancelTxt};
+    ic->buttonNames = {Globals.okTxt, Globals.cancelTxt};
     return root;
 }
 
@@ -169,7 +169,7 @@ Object* buildBanner(bool withHeader) {
     }
     // The button sits at the right end; hidden until a caller gives it a job.
     Object* button =
-        makeButton("Button", root, {240, 140}, {420, 0, 0}, Globals::okTxt, palette::accent, 48);
+        makeButton("Button", root, {240, 140}, {420, 0, 0}, Globals.okTxt, palette::accent, 48);
     button->setActive(false);
     c->btnText =
         button->findChild("Text")->getComponent<engine::ui::Text>()->refAs<engine::ui::Text>();
@@ -188,7 +188,7 @@ Object* buildPopup() {
     const Color ink = palette::backgroundTop;
     addLabel(root, "Title", "", {1000, 150}, {0, 500}, 72, ink, true);
     addLabel(root, "Text", "", {1000, 700}, {0, 60}, 56, ink);
-    Object* exit = makeButton("btnExit", root, {400, 150}, {0, -470}, Globals::exitTxt);
+    Object* exit = makeButton("btnExit", root, {400, 150}, {0, -470}, Globals.exitTxt);
     auto ref = pc->refAs<popupScreenController>();
     exit->getComponent<engine::ui::Button>()->onClick().addListener([ref] {
         if (auto* p = ref.get()) p->btnExitClick();
@@ -204,7 +204,7 @@ Object* buildWaitPanel() {
     addPanel(root, size, palette::panel);
     root->addComponent<waitTimerController>();
     const Color ink = palette::backgroundTop;
-    addLabel(root, "Text", Globals::msgWaitTxt, {1000, 180}, {0, 90}, 56, ink);
+    addLabel(root, "Text", Globals.msgWaitTxt, {1000, 180}, {0, 90}, 56, ink);
     addLabel(root, "TimerText", "", {600, 150}, {0, -100}, 96, palette::letterPurple, true);
     return root;
 }
@@ -212,9 +212,8 @@ Object* buildWaitPanel() {
 Object* buildSoundButton() {
     const Vec2 size{320, 150};
     Object* root = uiObject(std::string(widgetTemplates::kSoundButton), nullptr, size);
-    Object* on = makeButton("SoundOn", root, size, {}, Globals::sndonTxt, palette::accent, 48);
-    Object* off =
-        makeButton("SoundOff", root, size, {}, Globals::sndoffTxt, palette::mutedText, 48);
+    Object* on = makeButton("SoundOn", root, size, {}, Globals.sndonTxt, palette::accent, 48);
+    Object* off = makeButton("SoundOff", root, size, {}, Globals.sndoffTxt, palette::mutedText, 48);
     auto* sc = root->addComponent<soundBtnController>();
     sc->onButton = on->ref();
     sc->offButton = off->ref();

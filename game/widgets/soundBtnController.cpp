@@ -9,7 +9,7 @@
 namespace game {
 
 void soundBtnController::start() {
-    showState(Globals::soundState == 1);
+    showState(Globals.soundState == 1);
     auto self = refAs<soundBtnController>();
     for (const auto& ref : {onButton, offButton}) {
         engine::Object* o = ref.get();
@@ -32,11 +32,11 @@ void soundBtnController::showState(bool on) {
 void soundBtnController::onClick() {
     // Played with the state before the switch: heard when switching off.
     SoundManager::playIfPresent(&SoundManager::buttonClick);
-    if (Globals::soundState == 1) {
-        Globals::deActivateSound();
+    if (Globals.soundState == 1) {
+        Globals.deActivateSound();
         showState(false);
     } else {
-        Globals::activateSound();
+        Globals.activateSound();
         showState(true);
     }
 }

@@ -29,7 +29,7 @@ TEST_F(BoardWidgetsTest, TheGuessRowFillsFromTheFirstSlotAndDropsASeventhLetter)
     for (const auto& slot : g->letters) EXPECT_EQ(slot->text(), "_");
     // letterClicked adds the rack letter of that key.
     g->letterClicked(4);
-    EXPECT_EQ(g->GetWord(), Globals::classic_letters[4]);
+    EXPECT_EQ(g->GetWord(), Globals.classic_letters[4]);
 }
 
 TEST_F(BoardWidgetsTest, ACellOpensOnceWithOneStarAndNeverClosesAgain) {
@@ -43,7 +43,7 @@ TEST_F(BoardWidgetsTest, ACellOpensOnceWithOneStarAndNeverClosesAgain) {
     c->reveal();
     EXPECT_EQ(c->star.get(), first);
     EXPECT_EQ(countNamed("ClassicStar"), 1);
-    EXPECT_EQ(Globals::CLBoardletters[17].status, Status::REVEALED);
+    EXPECT_EQ(Globals.CLBoardletters[17].status, Status::REVEALED);
     c->unreveal();
     EXPECT_TRUE(c->isLetterRevealed());
     EXPECT_TRUE(c->tx->object().activeSelf());
@@ -109,7 +109,7 @@ Ring buildRing() {
 }
 
 TEST_F(BoardWidgetsTest, TheRingPlacesTurnsAndFlashesItsCells) {
-    Globals::classic_letters = {"R", "I", "N", "G", "S"};
+    Globals.classic_letters = {"R", "I", "N", "G", "S"};
     engine::Scenes::add("RingTest", [] { buildRing(); });
     ASSERT_TRUE(d().loadScene("RingTest"));
     d().step();

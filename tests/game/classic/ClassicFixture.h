@@ -79,14 +79,14 @@ class ClassicTest : public ::testing::Test {
         engine::KeyValueStore::setShared(nullptr);
         engine::KeyValueStore::setShared(
             engine::KeyValueStore::open(dir_->path() / "prefs.sqlite"));
-        Globals::resetForTests();
+        Globals.resetForTests();
         engine::Random::shared().seed(4242);
         engine::services::resetServicesToLocal();
         engine::audio::AudioDevice::setCurrent(
             std::make_unique<engine::audio::SilentAudioDevice>());
         audio_ =
             dynamic_cast<engine::audio::SilentAudioDevice*>(&engine::audio::AudioDevice::current());
-        Globals::eventSink = [this](std::string_view name, const Globals::EventParameters&) {
+        Globals.eventSink = [this](std::string_view name, const Globals::EventParameters&) {
             events_.emplace_back(name);
         };
         registerScenes();
@@ -98,16 +98,16 @@ class ClassicTest : public ::testing::Test {
         driver_.reset();
         engine::audio::AudioDevice::setCurrent(nullptr);
         engine::KeyValueStore::setShared(nullptr);
-        Globals::resetForTests();
+        Globals.resetForTests();
         dir_.reset();
     }
 
     // The classic game in play, started from its first level.
     void useGame(std::vector<protocol::JoinClassicGame> levels) {
-        Globals::CLMaxLevels = static_cast<int>(levels.size());
-        Globals::setClassicGames(std::move(levels));
-        Globals::CLcurrentLevel = 0;
-        Globals::CLprevPoints = 0;
+        Globals.CLMaxLevels = static_cast<int>(levels.size());
+        Globals.setClassicGames(std::move(levels));
+        Globals.CLcurrentLevel = 0;
+        Globals.CLprevPoints = 0;
     }
 
     // Loads a level scene (the load happens at the end of a frame) and runs the scene's
@@ -180,7 +180,7 @@ class ClassicTest : public ::testing::Test {
     engine::audio::SilentAudioDevice& audio() { return *audio_; }
     int revealedCells() const {
         int n = 0;
-        for (const auto& c : Globals::CLBoardletters)
+        for (const auto& c : Globals.CLBoardletters)
             if (c.status == Globals::CL_LETTER_STATUS::REVEALED) ++n;
         return n;
     }

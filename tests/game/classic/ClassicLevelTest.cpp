@@ -15,22 +15,22 @@ using Status = Globals::CL_LETTER_STATUS;
 class ClassicLevelTest : public ClassicTest {};
 
 TEST_F(ClassicLevelTest, SceneStartSetsTheLevelUp) {
-    Globals::CLprevPoints = 30;
-    Globals::CLcurrentLevel = 1;  // the second level of three
-    Globals::CLremainingHintCount = 0;
+    Globals.CLprevPoints = 30;
+    Globals.CLcurrentLevel = 1;  // the second level of three
+    Globals.CLremainingHintCount = 0;
     play();
     ClassicGameSceneScript* s = timed();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(Globals::CLcurrentLevel, 2);
+    EXPECT_EQ(Globals.CLcurrentLevel, 2);
     EXPECT_EQ(points(), "30");
-    EXPECT_EQ(Globals::score, 30);
+    EXPECT_EQ(Globals.score, 30);
     EXPECT_EQ(textOf("RoundText"), "2-3");
     EXPECT_EQ(textOf("timerGame"), "01:59");
     EXPECT_FLOAT_EQ(slider(), 0.05f);
-    EXPECT_EQ(Globals::CLremainingHintCount, 1);
+    EXPECT_EQ(Globals.CLremainingHintCount, 1);
     EXPECT_TRUE(buttonNamed("HintButton")->interactable());
     EXPECT_EQ(textOf("HintCount"), "1");
-    EXPECT_EQ(Globals::gameCount, 1);
+    EXPECT_EQ(Globals.gameCount, 1);
     EXPECT_TRUE(engine::Screen::neverSleep());
     EXPECT_NE(std::find(events().begin(), events().end(), "classicLevelStart"), events().end());
     const auto starts = engine::services::CallRecord::shared().callsTo("publisherAnalytics");
@@ -46,7 +46,7 @@ TEST_F(ClassicLevelTest, SceneStartSetsTheLevelUp) {
               "Round 2");
 
     // Grid: letters set, "-" cells out of view, the others covered.
-    EXPECT_EQ(Globals::CLBoardletters.size(), 48u);
+    EXPECT_EQ(Globals.CLBoardletters.size(), 48u);
     EXPECT_TRUE(cell(0)->object().activeSelf());
     EXPECT_FALSE(cell(0)->isLetterRevealed());
     EXPECT_FALSE(cell(0)->tx->object().activeSelf());
@@ -58,7 +58,7 @@ TEST_F(ClassicLevelTest, SceneStartSetsTheLevelUp) {
     for (std::size_t i = 0; i < 6; ++i) {
         auto* key = s->TouchLetters[i]->getComponent<CLTouchLetterScript>();
         EXPECT_EQ(key->id, static_cast<int>(i));
-        EXPECT_EQ(key->t->text(), Globals::classic_letters[i]);
+        EXPECT_EQ(key->t->text(), Globals.classic_letters[i]);
         rack += key->t->text();
     }
     std::sort(rack.begin(), rack.end());
@@ -93,11 +93,11 @@ TEST_F(ClassicLevelTest, JudgingAGuess) {
         EXPECT_EQ(infoText(), c.info);
         EXPECT_EQ(plays("buttonClick"), 1);
         EXPECT_EQ(plays(c.sound), 1);
-        EXPECT_EQ(Globals::score, c.score);
+        EXPECT_EQ(Globals.score, c.score);
         EXPECT_EQ(points(), std::to_string(c.score));
-        EXPECT_EQ(Globals::CLtargetCnt, c.target);
-        EXPECT_EQ(Globals::CLrareCnt, c.rare);
-        EXPECT_EQ(Globals::CLbonusCnt, c.bonus);
+        EXPECT_EQ(Globals.CLtargetCnt, c.target);
+        EXPECT_EQ(Globals.CLrareCnt, c.rare);
+        EXPECT_EQ(Globals.CLbonusCnt, c.bonus);
         if (std::string(c.info).find('+') != std::string::npos) ++accepted;
         EXPECT_EQ(timed()->slideIdx, accepted);
         // Every guess ends with an empty row and the whole rack back.
@@ -109,7 +109,7 @@ TEST_F(ClassicLevelTest, JudgingAGuess) {
         d().advance(1.6);
         EXPECT_FLOAT_EQ(eng().find("InfoImage")->localPosition().x, -1500.0f);
     }
-    EXPECT_FALSE(Globals::ClLevelSuccess);
+    EXPECT_FALSE(Globals.ClLevelSuccess);
 }
 
 TEST_F(ClassicLevelTest, ATargetUncoversItsCellsWithAStarEach) {
@@ -118,12 +118,12 @@ TEST_F(ClassicLevelTest, ATargetUncoversItsCellsWithAStarEach) {
     for (int id : {8, 9, 10}) {
         EXPECT_TRUE(cell(id)->isLetterRevealed());
         EXPECT_TRUE(cell(id)->tx->object().activeSelf());
-        EXPECT_EQ(Globals::CLBoardletters[static_cast<std::size_t>(id)].status, Status::REVEALED);
+        EXPECT_EQ(Globals.CLBoardletters[static_cast<std::size_t>(id)].status, Status::REVEALED);
         EXPECT_TRUE(cell(id)->star.alive());
     }
     EXPECT_EQ(countNamed("ClassicStar"), 3);
-    for (const auto& entry : Globals::classic_targetwords[1].indexes) EXPECT_TRUE(entry.isRevealed);
-    EXPECT_TRUE(Globals::classic_targetwords[1].found);
+    for (const auto& entry : Globals.classic_targetwords[1].indexes) EXPECT_TRUE(entry.isRevealed);
+    EXPECT_TRUE(Globals.classic_targetwords[1].found);
     EXPECT_FALSE(cell(0)->isLetterRevealed());
     // The stars fly to the score counter and are gone within 2 s.
     d().advance(2.0);
@@ -139,7 +139,7 @@ TEST_F(ClassicLevelTest, ATargetMissingFromTheWordListIsInvalid) {
     submit("CAT");
     EXPECT_EQ(infoText(), "Invalid Word");
     EXPECT_FALSE(cell(0)->isLetterRevealed());
-    EXPECT_EQ(Globals::score, 0);
+    EXPECT_EQ(Globals.score, 0);
 }
 
 TEST_F(ClassicLevelTest, TheLastTargetWinsTwoSecondsLater) {
@@ -150,15 +150,15 @@ TEST_F(ClassicLevelTest, TheLastTargetWinsTwoSecondsLater) {
     for (const Case c : {Case{0, "ClassicLevelEndSuccess"}, Case{2, "ClassicGameEnd"}}) {
         SCOPED_TRACE(c.next);
         useGame({fixtureLevel(), fixtureLevel(), fixtureLevel()});
-        Globals::CLcurrentLevel = c.startLevel;
+        Globals.CLcurrentLevel = c.startLevel;
         play();
         submit("CAT");
         submit("DOG");
         submit("GOAT");
         EXPECT_EQ(infoText(), "Target Word +10");
         EXPECT_EQ(points(), "30");
-        EXPECT_TRUE(Globals::ClLevelSuccess);
-        EXPECT_EQ(Globals::CLremTime, 119);
+        EXPECT_TRUE(Globals.ClLevelSuccess);
+        EXPECT_EQ(Globals.CLremTime, 119);
         d().advance(1.9);
         EXPECT_EQ(eng().sceneName(), "ClassicGame");
         d().advance(0.2);
@@ -221,36 +221,36 @@ TEST_F(ClassicLevelTest, TheHintAllowanceCarriesBetweenLevels) {
                      std::to_string(r.carried));
         std::vector<protocol::JoinClassicGame> levels(5, fixtureLevel());
         useGame(levels);
-        Globals::CLcurrentLevel = r.levelsPlayed;
-        Globals::CLremainingHintCount = r.carried;
+        Globals.CLcurrentLevel = r.levelsPlayed;
+        Globals.CLremainingHintCount = r.carried;
         play();
-        EXPECT_EQ(Globals::CLremainingHintCount, r.expected);
+        EXPECT_EQ(Globals.CLremainingHintCount, r.expected);
         EXPECT_EQ(textOf("HintCount"), std::to_string(r.expected));
         EXPECT_TRUE(buttonNamed("HintButton")->interactable());
     }
 }
 
 TEST_F(ClassicLevelTest, HintsUncoverTheFirstCoveredCellOfAnUnfoundTarget) {
-    Globals::CLcurrentLevel = 1;
-    Globals::CLremainingHintCount = 1;  // raised to 2 by the level start
+    Globals.CLcurrentLevel = 1;
+    Globals.CLremainingHintCount = 1;  // raised to 2 by the level start
     play();
     submit("CAT");
     audio().clear();
     ASSERT_TRUE(buttonNamed("HintButton")->click());
     EXPECT_EQ(plays("hint"), 1);
-    EXPECT_EQ(Globals::CLremainingHintCount, 1);
+    EXPECT_EQ(Globals.CLremainingHintCount, 1);
     EXPECT_TRUE(buttonNamed("HintButton")->interactable());
     EXPECT_TRUE(cell(8)->isLetterRevealed());  // CAT is found: DOG's first cell
     ASSERT_TRUE(buttonNamed("HintButton")->click());
     EXPECT_TRUE(cell(9)->isLetterRevealed());
-    EXPECT_EQ(Globals::CLremainingHintCount, 0);
+    EXPECT_EQ(Globals.CLremainingHintCount, 0);
     EXPECT_EQ(textOf("HintCount"), "0");
     EXPECT_FALSE(buttonNamed("HintButton")->interactable());
     EXPECT_FALSE(buttonNamed("HintButton")->click());
     EXPECT_EQ(revealedCells(), 5);
     // A call past the button does not spend a hint that is not there.
     timed()->HintClicked();
-    EXPECT_EQ(Globals::CLremainingHintCount, 0);
+    EXPECT_EQ(Globals.CLremainingHintCount, 0);
     EXPECT_EQ(revealedCells(), 5);
 }
 
@@ -259,16 +259,16 @@ TEST_F(ClassicLevelTest, AGridCompletedByHintsAndTheSliderWins) {
     small.classic_boardletters = grid({"CAT-----"});
     small.classic_targetwords = {target("CAT", {0, 1, 2})};
     useGame({small, small});
-    Globals::CLcurrentLevel = 1;
-    Globals::CLremainingHintCount = 2;
+    Globals.CLcurrentLevel = 1;
+    Globals.CLremainingHintCount = 2;
     play();
     timed()->HintClicked();
     timed()->HintClicked();
-    EXPECT_FALSE(Globals::ClLevelSuccess);
+    EXPECT_FALSE(Globals.ClLevelSuccess);
     for (const char* w : {"COG", "GOD", "TAG", "COT", "ACT"}) submit(w);
     d().advance(0.75);  // the slider opens the last cell
-    EXPECT_TRUE(Globals::ClLevelSuccess);
-    EXPECT_EQ(Globals::CLtargetCnt, 0);
+    EXPECT_TRUE(Globals.ClLevelSuccess);
+    EXPECT_EQ(Globals.CLtargetCnt, 0);
     d().advance(2.1);
     EXPECT_EQ(eng().sceneName(), "ClassicGameEnd");
 }
@@ -279,7 +279,7 @@ TEST_F(ClassicLevelTest, AGridWithNoHiddenLetterIsWonOnItsFirstFrame) {
     empty.classic_targetwords = {};
     useGame({empty, empty});
     play();  // loads the scene and runs its first frame
-    EXPECT_TRUE(Globals::ClLevelSuccess);
+    EXPECT_TRUE(Globals.ClLevelSuccess);
     d().advance(2.05);
     EXPECT_EQ(eng().sceneName(), "ClassicLevelEndSuccess");
 }
@@ -293,7 +293,7 @@ TEST_F(ClassicLevelTest, TimeUp) {
          {Case{false, "ClassicLevelEndFail"}, Case{true, "ClassicLevelEndSuccess"}}) {
         SCOPED_TRACE(c.next);
         useGame({fixtureLevel(), fixtureLevel()});
-        Globals::CLBoardTime = 5;
+        Globals.CLBoardTime = 5;
         play();
         d().advance(3.5);
         if (c.winFirst) {
@@ -305,7 +305,7 @@ TEST_F(ClassicLevelTest, TimeUp) {
         EXPECT_EQ(eng().sceneName(), c.next);
         // Won levels record the seconds left at the last frame before the change.
         if (c.winFirst) {
-            EXPECT_EQ(Globals::CLremTime, 0);
+            EXPECT_EQ(Globals.CLremTime, 0);
         }
         EXPECT_NE(std::find(events().begin(), events().end(), "classicTimeUp"), events().end());
     }
@@ -313,7 +313,7 @@ TEST_F(ClassicLevelTest, TimeUp) {
 
 TEST_F(ClassicLevelTest, MixAndClearEmptyTheRowAndBringEveryKeyBack) {
     play();
-    std::vector<std::string> before = Globals::classic_letters;
+    std::vector<std::string> before = Globals.classic_letters;
     keyFor("C")->getComponent<engine::ui::Button>()->click();
     keyFor("A")->getComponent<engine::ui::Button>()->click();
     EXPECT_EQ(row()->GetWord(), "CA");
@@ -324,7 +324,7 @@ TEST_F(ClassicLevelTest, MixAndClearEmptyTheRowAndBringEveryKeyBack) {
     EXPECT_EQ(row()->GetWord(), "");
     const auto keys = eng().findAllWithTag("tg_cltouchletter");
     EXPECT_EQ(keys.size(), 6u);
-    std::vector<std::string> after = Globals::classic_letters;
+    std::vector<std::string> after = Globals.classic_letters;
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(timed()->TouchLetters[i]->getComponent<CLTouchLetterScript>()->t->text(),
                   after[i]);
@@ -346,17 +346,17 @@ TEST_F(ClassicLevelTest, TappingKeysAndSubmitOnTheScreen) {
     EXPECT_EQ(plays("letterTouch"), 3);
     EXPECT_EQ(eng().findAllWithTag("tg_cltouchletter").size(), 3u);
     tapOn(eng().find("SubmitButton"));
-    EXPECT_EQ(Globals::CLbonusCnt, 1);
+    EXPECT_EQ(Globals.CLbonusCnt, 1);
     EXPECT_EQ(infoText(), "Bonus Word +10");
     // A hidden key cannot be tapped twice: the row holds each key's letter once.
     for (char c : std::string("DOG")) tapOn(keyFor(std::string(1, c)));
     tapOn(eng().find("SubmitButton"));
     EXPECT_TRUE(cell(8)->isLetterRevealed());
-    EXPECT_EQ(Globals::CLtargetCnt, 1);
+    EXPECT_EQ(Globals.CLtargetCnt, 1);
 }
 
 TEST_F(ClassicLevelTest, BackButtonPauseStoreAndSettings) {
-    Globals::keywordpath = {3, 5, 7};
+    Globals.keywordpath = {3, 5, 7};
     play();
     eng().setApplicationPaused(true);
     d().step();
@@ -383,7 +383,7 @@ TEST_F(ClassicLevelTest, TheTimeUpDialogOperations) {
     ClassicGameSceneScript* s = timed();
     s->showEndDialog();
     ASSERT_TRUE(s->nyDialog.alive());
-    EXPECT_EQ(dialogController::str, Globals::msgClPlayMore);
+    EXPECT_EQ(dialogController::str, Globals.msgClPlayMore);
     EXPECT_TRUE(eng().sceneLoadPending());  // changeScene at once
     s->onDialogClick(0);
     EXPECT_NE(std::find(events().begin(), events().end(), "classicViewAd"), events().end());

@@ -16,8 +16,8 @@ TEST_F(ClassicMendTest, ALevelThatDoesNotFitGoesBackToTheStart) {
         int levelAfter;  // CLcurrentLevel once the level was left
     };
     const Case cases[] = {
-        {"level index past the end", [] { Globals::CLcurrentLevel = 3; }, 3},
-        {"no game at all", [] { Globals::classicGames.reset(); }, 0},
+        {"level index past the end", [] { Globals.CLcurrentLevel = 3; }, 3},
+        {"no game at all", [] { Globals.classicGames.reset(); }, 0},
         {"fewer rack letters than keys",
          [this] {
              auto l = fixtureLevel();
@@ -71,15 +71,15 @@ TEST_F(ClassicMendTest, ALevelThatDoesNotFitGoesBackToTheStart) {
         EXPECT_EQ(eng().sceneName(), "StartNew");
         EXPECT_TRUE(log().contains("back to the start"));
         EXPECT_GE(log().errorCount(), 1);
-        EXPECT_FALSE(Globals::ClLevelSuccess);
-        EXPECT_EQ(Globals::CLcurrentLevel, c.levelAfter);
+        EXPECT_FALSE(Globals.ClLevelSuccess);
+        EXPECT_EQ(Globals.CLcurrentLevel, c.levelAfter);
         d().advance(3);
         EXPECT_EQ(eng().sceneName(), "StartNew");
     }
 }
 
 TEST_F(ClassicMendTest, TheUntimedLevelIsLeftTheSameWay) {
-    Globals::CLcurrentLevel = 7;
+    Globals.CLcurrentLevel = 7;
     ASSERT_TRUE(d().loadScene("ClassicGameUntimed"));
     d().step();
     EXPECT_TRUE(log().contains("back to the start"));
@@ -99,7 +99,7 @@ TEST_F(ClassicMendTest, RackKeysAndGridCellsOutsideTheLevelAreSkipped) {
     EXPECT_EQ(gridScript()->cell(48), nullptr);
     EXPECT_EQ(gridScript()->cell(-1), nullptr);
     EXPECT_FALSE(gridScript()->revealFirst({{48, false}, {-3, false}}));
-    gridScript()->reveal(Globals::classic_targetwords, 9);
+    gridScript()->reveal(Globals.classic_targetwords, 9);
     EXPECT_EQ(revealedCells(), 0);
 }
 

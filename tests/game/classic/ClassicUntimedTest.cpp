@@ -7,7 +7,7 @@ namespace {
 class ClassicUntimedTest : public ClassicTest {};
 
 TEST_F(ClassicUntimedTest, NoCountdownNoRoundAndThePerLevelHint) {
-    Globals::CLremainingHintCount = 0;
+    Globals.CLremainingHintCount = 0;
     play("ClassicGameUntimed");
     ASSERT_NE(untimed(), nullptr);
     EXPECT_EQ(eng().find("timerGame"), nullptr);
@@ -16,8 +16,8 @@ TEST_F(ClassicUntimedTest, NoCountdownNoRoundAndThePerLevelHint) {
     EXPECT_EQ(untimed()->remainingHintCount, 1);
     EXPECT_EQ(textOf("HintCount"), "1");
     EXPECT_TRUE(buttonNamed("HintButton")->interactable());
-    EXPECT_EQ(Globals::CLremainingHintCount, 0);  // the shared count is not touched
-    EXPECT_EQ(Globals::CLcurrentLevel, 1);
+    EXPECT_EQ(Globals.CLremainingHintCount, 0);  // the shared count is not touched
+    EXPECT_EQ(Globals.CLcurrentLevel, 1);
     EXPECT_FLOAT_EQ(slider(), 0.05f);
     // The level cannot be lost: a long wait changes nothing.
     d().advance(200);
@@ -50,8 +50,8 @@ TEST_F(ClassicUntimedTest, AHintWithNothingToUncoverChangesNothing) {
     EXPECT_EQ(untimed()->remainingHintCount, 0);
     untimed()->remainingHintCount = 1;
     buttonNamed("HintButton")->setInteractable(true);
-    gridScript()->revealFirst(Globals::classic_targetwords[0].indexes);
-    gridScript()->revealFirst(Globals::classic_targetwords[0].indexes);
+    gridScript()->revealFirst(Globals.classic_targetwords[0].indexes);
+    gridScript()->revealFirst(Globals.classic_targetwords[0].indexes);
     const int open = revealedCells();
     untimed()->HintClicked();
     EXPECT_EQ(untimed()->remainingHintCount, 1);
@@ -60,11 +60,11 @@ TEST_F(ClassicUntimedTest, AHintWithNothingToUncoverChangesNothing) {
 }
 
 TEST_F(ClassicUntimedTest, WinningAnyLevelLeadsToTheUntimedEndScreen) {
-    Globals::CLcurrentLevel = 2;  // the last level of three
+    Globals.CLcurrentLevel = 2;  // the last level of three
     play("ClassicGameUntimed");
     for (const char* w : {"CAT", "DOG", "GOAT"}) submit(w);
-    EXPECT_TRUE(Globals::ClLevelSuccess);
-    EXPECT_EQ(Globals::CLremTime, 0);
+    EXPECT_TRUE(Globals.ClLevelSuccess);
+    EXPECT_EQ(Globals.CLremTime, 0);
     d().advance(1.9);
     EXPECT_EQ(eng().sceneName(), "ClassicGameUntimed");
     d().advance(0.2);

@@ -199,11 +199,11 @@ TEST_F(RewardAnimationTest, TheBestScoreLabel) {
         const char* name;
         const char* score;
     };
-    Globals::targetPlayer = "ayla";
+    Globals.targetPlayer = "ayla";
     for (const Case c : {Case{-1, "New", "Board", ""}, Case{0, "Best score", "ayla", "0"},
                          Case{1234, "Best score", "ayla", "1234"}}) {
         SCOPED_TRACE(c.point);
-        Globals::targetPoint = c.point;
+        Globals.targetPoint = c.point;
         engine::Object* o = engine::createObject("Best");
         auto* ctl = o->addComponent<targetPoibtsController>();
         ui::Text* texts[3];

@@ -193,7 +193,7 @@ class NetTest : public ::testing::Test {
         settings.testServerURL = testServer.base();
         settings.regionalServerURL = regionalServer.base();
         settings.mainServerURL = mainServer.base();
-        Globals::resetForTests(settings);
+        Globals.resetForTests(settings);
         driver_ = std::make_unique<engine::headless::Driver>();
         log.clear();
     }
@@ -204,7 +204,7 @@ class NetTest : public ::testing::Test {
         mainServer.release();
         driver_.reset();
         engine::KeyValueStore::setShared(nullptr);
-        Globals::resetForTests();
+        Globals.resetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

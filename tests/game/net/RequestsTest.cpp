@@ -50,16 +50,16 @@ struct Operation {
 
 std::vector<Operation> operations() {
     using C = Requests::Callback;
-    auto idName = [] { return Fields{{"_id", Globals::id}, {"playername", Globals::playername}}; };
+    auto idName = [] { return Fields{{"_id", Globals.id}, {"playername", Globals.playername}}; };
     return {
         {"RegisterplayerRequest", "/registernewplayer",
          [](Requests& q, REST2020* r, C a, C b) { q.RegisterplayerRequest(r, a, b); }, idName},
         {"profileRequest", "/profile",
          [](Requests& q, REST2020* r, C a, C b) { q.profileRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id},
-                           {"playername", Globals::playername},
-                           {"fbid", Globals::playerFBId}};
+             return Fields{{"_id", Globals.id},
+                           {"playername", Globals.playername},
+                           {"fbid", Globals.playerFBId}};
          }},
         {"activeServerRequest", "/active_server",
          [](Requests& q, REST2020* r, C a, C b) { q.activeServerRequest(r, a, b); }, idName},
@@ -71,78 +71,78 @@ std::vector<Operation> operations() {
         {"TutorialRequest", "/tutorial",
          [](Requests& q, REST2020* r, C a, C b) { q.TutorialRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id}};
+             return Fields{{"_id", Globals.id}};
          },
          true},
         {"ClassicJoinRequest", "/classic_join",
          [](Requests& q, REST2020* r, C a, C b) { q.ClassicJoinRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id},
-                           {"fbid", Globals::playerFBId},
-                           {"fbname", Globals::playerFBName},
-                           {"playername", Globals::playername},
+             return Fields{{"_id", Globals.id},
+                           {"fbid", Globals.playerFBId},
+                           {"fbname", Globals.playerFBName},
+                           {"playername", Globals.playername},
                            {"currentGame", "0"}};
          },
          true},
         {"ClassicScoreSubmitRequest", "/classic_score_submit",
          [](Requests& q, REST2020* r, C a, C b) { q.ClassicScoreSubmitRequest(r, 1234, a, b); },
          [] {
-             return Fields{{"_id", Globals::id},
+             return Fields{{"_id", Globals.id},
                            {"score", "1234"},
-                           {"playername", Globals::playername},
-                           {"fbid", Globals::playerFBId},
-                           {"fbname", Globals::playerFBName}};
+                           {"playername", Globals.playername},
+                           {"fbid", Globals.playerFBId},
+                           {"fbname", Globals.playerFBName}};
          }},
         {"stateRequest", "/state",
          [](Requests& q, REST2020* r, C a, C b) { q.stateRequest(r, a, b); }, idName},
         {"coinsRequest", "/coins",
          [](Requests& q, REST2020* r, C a, C b) { q.coinsRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id}};
+             return Fields{{"_id", Globals.id}};
          }},
         {"updateCoinsRequest", "/update_coins",
          [](Requests& q, REST2020* r, C a, C b) { q.updateCoinsRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id}, {"coins", std::to_string(Globals::coins)}};
+             return Fields{{"_id", Globals.id}, {"coins", std::to_string(Globals.coins)}};
          }},
         {"FBLoginRequest", "/fblogin",
          [](Requests& q, REST2020* r, C a, C b) { q.FBLoginRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id},
-                           {"fbid", Globals::playerFBId},
-                           {"fbname", Globals::playerFBName},
-                           {"playername", Globals::playername}};
+             return Fields{{"_id", Globals.id},
+                           {"fbid", Globals.playerFBId},
+                           {"fbname", Globals.playerFBName},
+                           {"playername", Globals.playername}};
          }},
         {"FBLogoutRequest", "/fblogout",
          [](Requests& q, REST2020* r, C a, C b) { q.FBLogoutRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id}, {"fbid", Globals::playerFBId}};
+             return Fields{{"_id", Globals.id}, {"fbid", Globals.playerFBId}};
          }},
         {"FBchangeaccountRequest", "/fbchangeaccount",
          [](Requests& q, REST2020* r, C a, C b) {
              q.FBchangeaccountRequest(r, "2024010203040000001", a, b);
          },
          [] {
-             return Fields{{"_id", Globals::id},
-                           {"fbid", Globals::playerFBId},
+             return Fields{{"_id", Globals.id},
+                           {"fbid", Globals.playerFBId},
                            {"newid", "2024010203040000001"}};
          }},
         {"FBgetaccountsRequest", "/fbgetaccounts",
          [](Requests& q, REST2020* r, C a, C b) { q.FBgetaccountsRequest(r, a, b); },
          [] {
-             return Fields{{"_id", Globals::id}, {"fbid", Globals::playerFBId}};
+             return Fields{{"_id", Globals.id}, {"fbid", Globals.playerFBId}};
          }},
     };
 }
 
 TEST_F(RequestsTest, EveryOperationPostsItsPathAndFieldsInOrder) {
-    Globals::initialize();  // a fresh install: generated id and nickname, no Facebook login
-    Globals::coins = 77;
-    Globals::playerFBId = "fb-42";
-    Globals::playerFBName = "Ayşe Yılmaz";
-    ASSERT_EQ(Globals::server, mainServer.base());
-    ASSERT_FALSE(Globals::id.empty());
-    ASSERT_FALSE(Globals::playername.empty());
+    Globals.initialize();  // a fresh install: generated id and nickname, no Facebook login
+    Globals.coins = 77;
+    Globals.playerFBId = "fb-42";
+    Globals.playerFBName = "Ayşe Yılmaz";
+    ASSERT_EQ(Globals.server, mainServer.base());
+    ASSERT_FALSE(Globals.id.empty());
+    ASSERT_FALSE(Globals.playername.empty());
 
     std::size_t seen = 0;
     for (const auto& op : operations()) {
@@ -159,21 +159,21 @@ TEST_F(RequestsTest, EveryOperationPostsItsPathAndFieldsInOrder) {
         EXPECT_EQ(req.target, op.path);
         EXPECT_EQ(req.fields, op.fields());
         EXPECT_EQ(log.count("POST "), 1);
-        EXPECT_EQ(log.has("Registering id " + Globals::id), op.logsRegisteringId);
+        EXPECT_EQ(log.has("Registering id " + Globals.id), op.logsRegisteringId);
     }
     EXPECT_EQ(testServer.count() + regionalServer.count(), 0u);
 }
 
 TEST_F(RequestsTest, PlayerWithoutFacebookSendsTheDefaults) {
-    Globals::initialize();
-    ASSERT_EQ(Globals::playerFBId, "notdefined");
+    Globals.initialize();
+    ASSERT_EQ(Globals.playerFBId, "notdefined");
     run([&](REST2020* r, auto a, auto b) { requests.ClassicJoinRequest(r, a, b); });
     const auto got = mainServer.received();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].fields, (Fields{{"_id", Globals::id},
+    EXPECT_EQ(got[0].fields, (Fields{{"_id", Globals.id},
                                      {"fbid", "notdefined"},
                                      {"fbname", " "},
-                                     {"playername", Globals::playername},
+                                     {"playername", Globals.playername},
                                      {"currentGame", "0"}}));
 }
 
@@ -184,11 +184,11 @@ TEST_F(RequestsTest, TestModeSendsAllButTheActiveServerRequestToTheTestServer) {
         settings.testServerURL = testServer.base();
         settings.regionalServerURL = regionalServer.base();
         settings.mainServerURL = mainServer.base();
-        Globals::resetForTests(settings);
-        Globals::Test = true;
-        Globals::TR = tr;
-        Globals::initialize();
-        ASSERT_EQ(Globals::server, testServer.base());
+        Globals.resetForTests(settings);
+        Globals.Test = true;
+        Globals.TR = tr;
+        Globals.initialize();
+        ASSERT_EQ(Globals.server, testServer.base());
 
         for (const auto& op : operations()) {
             SCOPED_TRACE(op.name);
@@ -208,16 +208,16 @@ TEST_F(RequestsTest, TestModeSendsAllButTheActiveServerRequestToTheTestServer) {
 }
 
 TEST_F(RequestsTest, TRSetAfterInitializeMovesOnlyTheActiveServerRequestAtOnce) {
-    Globals::initialize();
-    ASSERT_EQ(Globals::server, mainServer.base());
-    Globals::TR = true;
+    Globals.initialize();
+    ASSERT_EQ(Globals.server, mainServer.base());
+    Globals.TR = true;
 
     run([&](REST2020* r, auto a, auto b) { requests.activeServerRequest(r, a, b); });
     EXPECT_EQ(regionalServer.count(), 1u);
     run([&](REST2020* r, auto a, auto b) { requests.join(r, a, b); });
-    EXPECT_EQ(mainServer.count(), 1u);  // Globals::server is unchanged until setServerURL()
+    EXPECT_EQ(mainServer.count(), 1u);  // Globals.server is unchanged until setServerURL()
 
-    Globals::setServerURL();
+    Globals.setServerURL();
     run([&](REST2020* r, auto a, auto b) { requests.join(r, a, b); });
     EXPECT_EQ(regionalServer.count(), 2u);
     EXPECT_EQ(mainServer.count(), 1u);
@@ -225,24 +225,24 @@ TEST_F(RequestsTest, TRSetAfterInitializeMovesOnlyTheActiveServerRequestAtOnce) 
 }
 
 TEST_F(RequestsTest, NicknameWithSpecialCharactersArrivesAsTyped) {
-    Globals::initialize();
-    Globals::playername = "Ali & Veli = Şükrü ğç 日本";
+    Globals.initialize();
+    Globals.playername = "Ali & Veli = Şükrü ğç 日本";
     run([&](REST2020* r, auto a, auto b) { requests.join(r, a, b); });
     const auto got = mainServer.received();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].fields, (Fields{{"_id", Globals::id}, {"playername", Globals::playername}}));
+    EXPECT_EQ(got[0].fields, (Fields{{"_id", Globals.id}, {"playername", Globals.playername}}));
 }
 
 TEST_F(RequestsTest, ConnectionFailureReachesOnError) {
-    Globals::server = "http://127.0.0.1:" + std::to_string(closedPort());
-    Globals::id = "1";
+    Globals.server = "http://127.0.0.1:" + std::to_string(closedPort());
+    Globals.id = "1";
     run([&](REST2020* r, auto a, auto b) { requests.profileRequest(r, a, b); });
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(completes, 0);
 }
 
 TEST_F(RequestsTest, MissingRunnerSendsNothing) {
-    Globals::server = mainServer.base();
+    Globals.server = mainServer.base();
     int calls = 0;
     requests.join(
         nullptr, [&](WebRequest&) { ++calls; }, [&](WebRequest&) { ++calls; });
@@ -284,11 +284,11 @@ TEST_F(RequestsTest, CoinsAnswerRaisesTheBalanceOnly) {
         {"not an object", {200, "[120]", "application/json"}, 30, 1, false},
         {"out of range", {200, R"({"coins":99999999999})", "application/json"}, 30, 1, false},
     };
-    Globals::server = mainServer.base();
-    Globals::id = "1";
+    Globals.server = mainServer.base();
+    Globals.id = "1";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Globals::coins = 30;
+        Globals.coins = 30;
         mainServer.reply("/coins", c.reply);
         log.clear();
         run([&](REST2020* r, Requests::Callback done, Requests::Callback b) {
@@ -301,7 +301,7 @@ TEST_F(RequestsTest, CoinsAnswerRaisesTheBalanceOnly) {
                 b);
         });
         EXPECT_EQ(completes, 1);
-        EXPECT_EQ(Globals::coins, c.expected);
+        EXPECT_EQ(Globals.coins, c.expected);
         EXPECT_EQ(log.errorCount(), c.errorLines);
         EXPECT_EQ(log.has("coins not exists in db"), c.notInDb);
     }

@@ -65,26 +65,26 @@ TEST_F(ScenesTest, TheHomePlaceholderStartsTheDemoGame) {
     for (const Case c : {Case{"PlayClassicButton", "ClassicGame"},
                          Case{"PlayUntimedButton", "ClassicGameUntimed"}}) {
         SCOPED_TRACE(c.scene);
-        Globals::classicGames.reset();
-        Globals::CLcurrentLevel = 5;
-        Globals::CLprevPoints = 70;
+        Globals.classicGames.reset();
+        Globals.CLcurrentLevel = 5;
+        Globals.CLprevPoints = 70;
         ASSERT_TRUE(d().loadScene("StartNew"));
         d().step();
-        EXPECT_TRUE(Globals::isInitialized);
+        EXPECT_TRUE(Globals.isInitialized);
         tapOn(eng().find(c.button));
         d().step();
         ASSERT_EQ(eng().sceneName(), c.scene);
-        ASSERT_TRUE(Globals::classicGames.has_value());
-        EXPECT_EQ(Globals::classicGames->size(), 3u);
-        EXPECT_EQ(Globals::CLMaxLevels, 3);
-        EXPECT_EQ(Globals::CLcurrentLevel, 1);
-        EXPECT_EQ(Globals::score, 0);
+        ASSERT_TRUE(Globals.classicGames.has_value());
+        EXPECT_EQ(Globals.classicGames->size(), 3u);
+        EXPECT_EQ(Globals.CLMaxLevels, 3);
+        EXPECT_EQ(Globals.CLcurrentLevel, 1);
+        EXPECT_EQ(Globals.score, 0);
         std::string rack;
-        for (const auto& l : Globals::classic_letters) rack += l;
+        for (const auto& l : Globals.classic_letters) rack += l;
         std::sort(rack.begin(), rack.end());
         EXPECT_EQ(rack, "AELNPT");
         // The demo is not kept as the saved classic game.
-        EXPECT_FALSE(Globals::ClGetGame());
+        EXPECT_FALSE(Globals.ClGetGame());
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(ScenesTest, TheWholeDemoCanBeWonLevelAfterLevel) {
             ASSERT_TRUE(d().loadScene("ClassicGame"));
         }
     }
-    EXPECT_EQ(Globals::CLcurrentLevel, 3);
+    EXPECT_EQ(Globals.CLcurrentLevel, 3);
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ class ServerRoundTrip : public ClassicTest {
         ASSERT_TRUE(server_->bind(&error)) << error;
         ASSERT_TRUE(server_->start());
         // The one-time start-up chooses the server from the settings; point it here after.
-        Globals::initialize();
-        Globals::server = "http://127.0.0.1:" + std::to_string(server_->port());
-        Globals::id = "roundtrip-player-1";
-        Globals::playername = "Round Trip";
+        Globals.initialize();
+        Globals.server = "http://127.0.0.1:" + std::to_string(server_->port());
+        Globals.id = "roundtrip-player-1";
+        Globals.playername = "Round Trip";
 
         engine::Object* sender = eng().createObject("sender");
         sender->dontDestroyOnLoad();
@@ -86,27 +86,27 @@ TEST_F(ServerRoundTrip, JoinPlayAndSubmitAClassicGame) {
     const protocol::JoinClassicGame first = join->classic_games->front();
 
     // What the classic join hands to the level scene.
-    Globals::CLMaxLevels = join->classic_roundcount;
-    Globals::CLBoardTime = join->classic_boardtime;
-    Globals::CLTARGETPTS = join->classic_targetbonus;
-    Globals::CLBONUSPTS = join->classic_wordbonus;
-    Globals::CLRAREPTS = join->classic_rarebonus;
-    Globals::CLTIMEPTS = join->classic_timebonus;
+    Globals.CLMaxLevels = join->classic_roundcount;
+    Globals.CLBoardTime = join->classic_boardtime;
+    Globals.CLTARGETPTS = join->classic_targetbonus;
+    Globals.CLBONUSPTS = join->classic_wordbonus;
+    Globals.CLRAREPTS = join->classic_rarebonus;
+    Globals.CLTIMEPTS = join->classic_timebonus;
     useGame(std::move(*join->classic_games));
-    Globals::CLMaxLevels = join->classic_roundcount;
+    Globals.CLMaxLevels = join->classic_roundcount;
 
     ASSERT_TRUE(d().loadScene("ClassicGame"));
     d().step(2);
     ASSERT_NE(timed(), nullptr) << "the server's level was refused by the scene";
     // Every target word of the server's level is accepted and uncovers the grid.
     for (const auto& t : first.classic_targetwords) submit(*t.word);
-    const int points = static_cast<int>(first.classic_targetwords.size()) * Globals::CLTARGETPTS;
-    EXPECT_EQ(Globals::score, points);
-    EXPECT_TRUE(Globals::AllRevealed());
+    const int points = static_cast<int>(first.classic_targetwords.size()) * Globals.CLTARGETPTS;
+    EXPECT_EQ(Globals.score, points);
+    EXPECT_TRUE(Globals.AllRevealed());
     d().advance(2.1);
     EXPECT_EQ(eng().sceneName(), "ClassicLevelEndSuccess");
 
-    const int total = points + Globals::CLremTime * Globals::CLTIMEPTS;
+    const int total = points + Globals.CLremTime * Globals.CLTIMEPTS;
     const auto rankBody = exchange(
         [&](auto ok, auto err) { requests_.ClassicScoreSubmitRequest(rest_, total, ok, err); });
     ASSERT_TRUE(rankBody);
@@ -115,7 +115,7 @@ TEST_F(ServerRoundTrip, JoinPlayAndSubmitAClassicGame) {
     EXPECT_EQ(rank->playerpoints, total);
     EXPECT_EQ(rank->playerrank, 1);
     ASSERT_EQ(rank->score.size(), 1u);
-    EXPECT_EQ(rank->score[0]._id, Globals::id);
+    EXPECT_EQ(rank->score[0]._id, Globals.id);
     EXPECT_EQ(rank->score[0].playername, "Round Trip");
     EXPECT_EQ(rank->score[0].clbestcscore, total);
 }

@@ -16,10 +16,12 @@
 namespace game {
 namespace {
 
-using G = Globals;
+// Short names for the shared state in these tests.
+using GT = class Globals;
+auto& G = Globals;
 using testing::StateTest;
 using Strings = std::vector<std::string>;
-using Status = G::CL_LETTER_STATUS;
+using Status = GT::CL_LETTER_STATUS;
 
 class BoardConversion : public StateTest {};
 
@@ -38,37 +40,37 @@ TEST_F(BoardConversion, SetWordsUpperCasesKeepsOrderAndMeasures) {
     };
     const std::locale previous = std::locale::global(std::locale::classic());
     for (const auto& c : cases) {
-        G::maxWordLength = 99;
-        EXPECT_EQ(G::setWords(c.in), c.out);
-        EXPECT_EQ(G::maxWordLength, c.maxLength);
+        G.maxWordLength = 99;
+        EXPECT_EQ(G.setWords(c.in), c.out);
+        EXPECT_EQ(G.maxWordLength, c.maxLength);
     }
     std::locale::global(previous);
 }
 
 TEST_F(BoardConversion, SetBoardLettersUpperCasesEveryEntry) {
-    EXPECT_EQ(G::setBoardLetters({"a", "B", "qu", ""}), (Strings{"A", "B", "QU", ""}));
-    EXPECT_TRUE(G::setBoardLetters({}).empty());
+    EXPECT_EQ(G.setBoardLetters({"a", "B", "qu", ""}), (Strings{"A", "B", "QU", ""}));
+    EXPECT_TRUE(G.setBoardLetters({}).empty());
 }
 
 TEST_F(BoardConversion, PathsParseDecimalIntegersAndStopAtOthers) {
-    EXPECT_EQ(G::setKeywordPath({"1", "2", "19"}), (std::vector<int>{1, 2, 19}));
-    EXPECT_EQ(G::setKeywordPath({}), std::vector<int>{});
+    EXPECT_EQ(G.setKeywordPath({"1", "2", "19"}), (std::vector<int>{1, 2, 19}));
+    EXPECT_EQ(G.setKeywordPath({}), std::vector<int>{});
     {
         engine::LogCapture log;
-        EXPECT_EQ(G::setKeywordPath({"1", "x", "3"}), std::nullopt);
+        EXPECT_EQ(G.setKeywordPath({"1", "x", "3"}), std::nullopt);
         EXPECT_EQ(log.errorCount(), 1);
     }
     protocol::PathResponse a, b, empty, bad;
     a.path = {"4", "5"};
     b.path = {"10"};
     bad.path = {"7", "7.5"};
-    EXPECT_EQ(G::setWordPaths(std::vector{a, empty, b}),
+    EXPECT_EQ(G.setWordPaths(std::vector{a, empty, b}),
               (std::vector<std::vector<int>>{{4, 5}, {}, {10}}));
-    EXPECT_EQ(G::setWordPaths(std::vector<std::vector<std::string>>{{"1", "2"}, {}}),
+    EXPECT_EQ(G.setWordPaths(std::vector<std::vector<std::string>>{{"1", "2"}, {}}),
               (std::vector<std::vector<int>>{{1, 2}, {}}));
     engine::LogCapture log;
-    EXPECT_EQ(G::setWordPaths(std::vector{a, bad}), std::nullopt);
-    EXPECT_EQ(G::setWordPaths(std::vector<std::vector<std::string>>{{"1"}, {""}}), std::nullopt);
+    EXPECT_EQ(G.setWordPaths(std::vector{a, bad}), std::nullopt);
+    EXPECT_EQ(G.setWordPaths(std::vector<std::vector<std::string>>{{"1"}, {""}}), std::nullopt);
     EXPECT_EQ(log.errorCount(), 2);
 }
 
@@ -94,12 +96,12 @@ TEST_F(BoardConversion, KeywordIsSpelledAlongThePath) {
         {{1}, Strings{}, "", 1},
     };
     for (const auto& c : cases) {
-        G::keyword = "old";
-        G::keywordpath = c.path;
-        G::boardletters = c.board;
+        G.keyword = "old";
+        G.keywordpath = c.path;
+        G.boardletters = c.board;
         engine::LogCapture log;
-        G::setKeyword();
-        EXPECT_EQ(G::keyword, c.keyword);
+        G.setKeyword();
+        EXPECT_EQ(G.keyword, c.keyword);
         EXPECT_EQ(log.errorCount(), c.errors);
     }
 }
@@ -110,15 +112,15 @@ TEST_F(BoardConversion, JoinAnswerRoad) {
         R"({"boardletters":["c","a","t","s","o","n","e","r","i","d","l","u","m","p","h","g","b","y","w"],)"
         R"("words":["cat","scone","at"],"keywordpath":["1","2","3","4"],"state":"RUNNING"})");
     ASSERT_TRUE(read);
-    G::words = G::setWords(read->words);
-    G::boardletters = G::setBoardLetters(read->boardletters);
-    auto path = G::setKeywordPath(read->keywordpath);
+    G.words = G.setWords(read->words);
+    G.boardletters = G.setBoardLetters(read->boardletters);
+    auto path = G.setKeywordPath(read->keywordpath);
     ASSERT_TRUE(path);
-    G::keywordpath = *path;
-    G::setKeyword();
-    EXPECT_EQ(G::words, (Strings{"CAT", "SCONE", "AT"}));
-    EXPECT_EQ(G::maxWordLength, 5);
-    EXPECT_EQ(G::keyword, "CATS");
+    G.keywordpath = *path;
+    G.setKeyword();
+    EXPECT_EQ(G.words, (Strings{"CAT", "SCONE", "AT"}));
+    EXPECT_EQ(G.maxWordLength, 5);
+    EXPECT_EQ(G.keyword, "CATS");
 }
 
 class ClassicConversion : public StateTest {};
@@ -131,9 +133,9 @@ protocol::ClassicWord classicWord(std::optional<std::string> word, Strings index
 }
 
 TEST_F(ClassicConversion, WordListsKeepWordsOfThreeOrMoreCharacters) {
-    G::setClassicWords({"a", "ab", "abc", "abcd", "ABC", "abc", "\xC3\xA9\xC3\xA9"});
+    G.setClassicWords({"a", "ab", "abc", "abcd", "ABC", "abc", "\xC3\xA9\xC3\xA9"});
     Strings kept;
-    for (const auto& w : G::classic_words) {
+    for (const auto& w : G.classic_words) {
         kept.push_back(w.word);
         EXPECT_FALSE(w.found);
         EXPECT_TRUE(w.indexes.empty());
@@ -141,38 +143,38 @@ TEST_F(ClassicConversion, WordListsKeepWordsOfThreeOrMoreCharacters) {
     // No upper-casing, duplicates kept; a two-character word of multi-byte letters is short.
     EXPECT_EQ(kept, (Strings{"abc", "abcd", "ABC", "abc"}));
 
-    G::setClassicRareWords({"xy", "rare"});
-    ASSERT_EQ(G::classic_rarewords.size(), 1u);
-    EXPECT_EQ(G::classic_rarewords[0].word, "rare");
-    G::setClassicRareWords({});
-    EXPECT_TRUE(G::classic_rarewords.empty());
+    G.setClassicRareWords({"xy", "rare"});
+    ASSERT_EQ(G.classic_rarewords.size(), 1u);
+    EXPECT_EQ(G.classic_rarewords[0].word, "rare");
+    G.setClassicRareWords({});
+    EXPECT_TRUE(G.classic_rarewords.empty());
 }
 
 TEST_F(ClassicConversion, TargetWordsCarryTheirCells) {
-    ASSERT_TRUE(G::setClassicTargetWords({
+    ASSERT_TRUE(G.setClassicTargetWords({
         classicWord("cab", {"3", "11", "19"}),
         classicWord("ox", {"1", "2"}),
         classicWord("tan", {}),
         classicWord(std::nullopt, {"5"}),
     }));
-    ASSERT_EQ(G::classic_targetwords.size(), 2u);
-    const auto& cab = G::classic_targetwords[0];
+    ASSERT_EQ(G.classic_targetwords.size(), 2u);
+    const auto& cab = G.classic_targetwords[0];
     EXPECT_EQ(cab.word, "cab");
     EXPECT_FALSE(cab.found);
-    EXPECT_EQ(cab.indexes, (std::vector<G::CLINDEXSATUS>{{3, false}, {11, false}, {19, false}}));
-    EXPECT_EQ(G::classic_targetwords[1].word, "tan");
-    EXPECT_TRUE(G::classic_targetwords[1].indexes.empty());
+    EXPECT_EQ(cab.indexes, (std::vector<GT::CLINDEXSATUS>{{3, false}, {11, false}, {19, false}}));
+    EXPECT_EQ(G.classic_targetwords[1].word, "tan");
+    EXPECT_TRUE(G.classic_targetwords[1].indexes.empty());
 }
 
 TEST_F(ClassicConversion, TargetWordsStopAtACellThatIsNotANumber) {
     engine::LogCapture log;
-    EXPECT_FALSE(G::setClassicTargetWords({
+    EXPECT_FALSE(G.setClassicTargetWords({
         classicWord("one", {"0", "1", "2"}),
         classicWord("two", {"3", "four", "5"}),
         classicWord("six", {"6"}),
     }));
-    ASSERT_EQ(G::classic_targetwords.size(), 1u);
-    EXPECT_EQ(G::classic_targetwords[0].word, "one");
+    ASSERT_EQ(G.classic_targetwords.size(), 1u);
+    EXPECT_EQ(G.classic_targetwords[0].word, "one");
     EXPECT_EQ(log.errorCount(), 1);
 }
 
@@ -181,35 +183,35 @@ TEST_F(ClassicConversion, BoardTakesAtMostTheGridAndFirstLetters) {
     for (int i = 0; i < 50; ++i)
         fifty.push_back(i % 7 == 0 ? "-" : std::string(1, static_cast<char>('A' + i % 26)));
     fifty[1] = "QU";
-    G::setClassicBoard(fifty);
-    ASSERT_EQ(G::CLBoardletters.size(), 48u);
+    G.setClassicBoard(fifty);
+    ASSERT_EQ(G.CLBoardletters.size(), 48u);
     for (int i = 0; i < 48; ++i) {
-        const auto& cell = G::CLBoardletters[static_cast<std::size_t>(i)];
+        const auto& cell = G.CLBoardletters[static_cast<std::size_t>(i)];
         if (i % 7 == 0) {
-            EXPECT_EQ(cell, (G::CLLETTER{"-", Status::DISABLED})) << i;
+            EXPECT_EQ(cell, (GT::CLLETTER{"-", Status::DISABLED})) << i;
         } else if (i == 1) {
-            EXPECT_EQ(cell, (G::CLLETTER{"Q", Status::UNREVEALED}));
+            EXPECT_EQ(cell, (GT::CLLETTER{"Q", Status::UNREVEALED}));
         } else {
-            EXPECT_EQ(cell, (G::CLLETTER{std::string(1, static_cast<char>('A' + i % 26)),
-                                         Status::UNREVEALED}))
+            EXPECT_EQ(cell, (GT::CLLETTER{std::string(1, static_cast<char>('A' + i % 26)),
+                                          Status::UNREVEALED}))
                 << i;
         }
     }
     // A smaller grid takes fewer cells; a second call replaces the grid.
-    G::ROWS = 2;
-    G::COLS = 3;
-    G::setClassicBoard(fifty);
-    EXPECT_EQ(G::CLBoardletters.size(), 6u);
-    G::setClassicBoard({});
-    EXPECT_TRUE(G::CLBoardletters.empty());
+    G.ROWS = 2;
+    G.COLS = 3;
+    G.setClassicBoard(fifty);
+    EXPECT_EQ(G.CLBoardletters.size(), 6u);
+    G.setClassicBoard({});
+    EXPECT_TRUE(G.CLBoardletters.empty());
 }
 
 TEST_F(ClassicConversion, EmptyBoardEntriesBecomeCellsOfNoWordKeepingCellIds) {
     engine::LogCapture log;
-    G::setClassicBoard({"A", "", "-",
-                        "\xC3\x87"
-                        "a"});
-    EXPECT_EQ(G::CLBoardletters, (std::vector<G::CLLETTER>{{"A", Status::UNREVEALED},
+    G.setClassicBoard({"A", "", "-",
+                       "\xC3\x87"
+                       "a"});
+    EXPECT_EQ(G.CLBoardletters, (std::vector<GT::CLLETTER>{{"A", Status::UNREVEALED},
                                                            {"-", Status::DISABLED},
                                                            {"-", Status::DISABLED},
                                                            {"\xC3\x87", Status::UNREVEALED}}));
@@ -217,7 +219,7 @@ TEST_F(ClassicConversion, EmptyBoardEntriesBecomeCellsOfNoWordKeepingCellIds) {
 }
 
 TEST_F(ClassicConversion, AllRevealedLooksForHiddenCells) {
-    using L = G::CLLETTER;
+    using L = GT::CLLETTER;
     struct Case {
         std::vector<L> grid;
         bool all;
@@ -230,22 +232,22 @@ TEST_F(ClassicConversion, AllRevealedLooksForHiddenCells) {
         {{{"B", Status::UNREVEALED}}, false},
     };
     for (const auto& c : cases) {
-        G::CLBoardletters = c.grid;
-        EXPECT_EQ(G::AllRevealed(), c.all);
+        G.CLBoardletters = c.grid;
+        EXPECT_EQ(G.AllRevealed(), c.all);
     }
 }
 
 TEST_F(ClassicConversion, MixReturnsEveryOrderAndEmptiesItsArgument) {
     Strings none;
-    EXPECT_TRUE(G::CLMix(none).empty());
+    EXPECT_TRUE(G.CLMix(none).empty());
     Strings one{"A"};
-    EXPECT_EQ(G::CLMix(one), Strings{"A"});
+    EXPECT_EQ(G.CLMix(one), Strings{"A"});
     EXPECT_TRUE(one.empty());
 
     std::map<Strings, int> orders;
     for (int i = 0; i < 600; ++i) {
         Strings letters{"A", "B", "C"};
-        const Strings mixed = G::CLMix(letters);
+        const Strings mixed = G.CLMix(letters);
         EXPECT_TRUE(letters.empty());
         Strings sorted = mixed;
         std::sort(sorted.begin(), sorted.end());
@@ -260,7 +262,7 @@ TEST_F(ClassicConversion, MixReturnsEveryOrderAndEmptiesItsArgument) {
 TEST_F(ClassicConversion, MixDrawsFromTheSharedGenerator) {
     engine::Random::shared().seed(99);
     Strings letters{"A", "B", "C", "D", "E"};
-    const Strings mixed = G::CLMix(letters);
+    const Strings mixed = G.CLMix(letters);
 
     // The same draws by hand: an index into the letters still left, each time.
     engine::Random r(99);
@@ -274,17 +276,17 @@ TEST_F(ClassicConversion, MixDrawsFromTheSharedGenerator) {
 }
 
 TEST_F(ClassicConversion, KeysFillTheRackInMixedOrder) {
-    G::setClassicKeys(std::string("tacos"));
-    Strings sorted = G::classic_letters;
+    G.setClassicKeys(std::string("tacos"));
+    Strings sorted = G.classic_letters;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (Strings{"a", "c", "o", "s", "t"}));  // not upper-cased
-    G::setClassicKeys(std::string(""));
-    EXPECT_TRUE(G::classic_letters.empty());
+    G.setClassicKeys(std::string(""));
+    EXPECT_TRUE(G.classic_letters.empty());
 
-    G::classic_letters = {"x"};
+    G.classic_letters = {"x"};
     engine::LogCapture log;
-    G::setClassicKeys(std::nullopt);
-    EXPECT_TRUE(G::classic_letters.empty());
+    G.setClassicKeys(std::nullopt);
+    EXPECT_TRUE(G.classic_letters.empty());
     EXPECT_EQ(log.errorCount(), 1);
 }
 
@@ -294,30 +296,30 @@ TEST_F(ClassicConversion, LevelOfAJoinAnswerLoadsInOrder) {
         R"("classic_words":["cat","act","at"],"classic_targetwords":[{"word":"cat","indexes":["0","1","2"]}],)"
         R"("classic_rarewords":["tac"]}],"classic_roundcount":1})");
     ASSERT_TRUE(read);
-    G::setClassicGames(read->classic_games);
-    ASSERT_TRUE(G::classicGames);
-    const auto& level = G::classicGames->at(0);
-    G::setClassicBoard(level.classic_boardletters);
-    G::setClassicKeys(level.classic_keyword);
-    G::setClassicWords(level.classic_words);
-    G::setClassicRareWords(level.classic_rarewords);
-    ASSERT_TRUE(G::setClassicTargetWords(level.classic_targetwords));
-    EXPECT_EQ(G::CLBoardletters.size(), 4u);
-    EXPECT_EQ(G::classic_letters.size(), 3u);
-    EXPECT_EQ(G::classic_words.size(), 2u);
-    EXPECT_EQ(G::classic_rarewords.size(), 1u);
-    ASSERT_EQ(G::classic_targetwords.size(), 1u);
-    EXPECT_EQ(G::classic_targetwords[0].indexes.size(), 3u);
-    EXPECT_FALSE(G::AllRevealed());
-    for (auto& cell : G::CLBoardletters)
+    G.setClassicGames(read->classic_games);
+    ASSERT_TRUE(G.classicGames);
+    const auto& level = G.classicGames->at(0);
+    G.setClassicBoard(level.classic_boardletters);
+    G.setClassicKeys(level.classic_keyword);
+    G.setClassicWords(level.classic_words);
+    G.setClassicRareWords(level.classic_rarewords);
+    ASSERT_TRUE(G.setClassicTargetWords(level.classic_targetwords));
+    EXPECT_EQ(G.CLBoardletters.size(), 4u);
+    EXPECT_EQ(G.classic_letters.size(), 3u);
+    EXPECT_EQ(G.classic_words.size(), 2u);
+    EXPECT_EQ(G.classic_rarewords.size(), 1u);
+    ASSERT_EQ(G.classic_targetwords.size(), 1u);
+    EXPECT_EQ(G.classic_targetwords[0].indexes.size(), 3u);
+    EXPECT_FALSE(G.AllRevealed());
+    for (auto& cell : G.CLBoardletters)
         if (cell.status == Status::UNREVEALED) cell.status = Status::REVEALED;
-    EXPECT_TRUE(G::AllRevealed());
+    EXPECT_TRUE(G.AllRevealed());
 }
 
 class TimeHelpers : public StateTest {};
 
 TEST_F(TimeHelpers, OffsetsAreFilteredAndAveraged) {
-    using T = G::TIMEOFFSET;
+    using T = GT::TIMEOFFSET;
     EXPECT_EQ(T::offsetCheckAtSecond, 25);
     struct Step {
         int value;
@@ -357,7 +359,7 @@ TEST_F(TimeHelpers, SecondsSinceTheServerEpochAsFloat) {
     };
     for (const auto& c : cases) {
         WallClock::set([at = c.at] { return at; });
-        EXPECT_EQ(G::getCurrTimeFromEpoch(), c.seconds);
+        EXPECT_EQ(G.getCurrTimeFromEpoch(), c.seconds);
     }
 }
 

@@ -18,7 +18,9 @@ namespace game {
 namespace {
 
 using testing::StateTest;
-using G = Globals;
+// Short names for the shared state in these tests.
+using GT = class Globals;
+auto& G = Globals;
 
 class GlobalsDefaults : public StateTest {};
 
@@ -29,77 +31,77 @@ TEST_F(GlobalsDefaults, FieldsStartWithTheirDefaults) {
         int value;
     };
     const IntField ints[] = {
-        {"ROWS", &Globals::ROWS, 6},
-        {"COLS", &Globals::COLS, 8},
-        {"CLMAXHINTCOUNT", &Globals::CLMAXHINTCOUNT, 1},
-        {"CLMAXCONTINUE", &Globals::CLMAXCONTINUE, 3},
-        {"CLEXTENDSECONDS", &Globals::CLEXTENDSECONDS, 60},
-        {"CLBoardTime", &Globals::CLBoardTime, 120},
-        {"CLremainingHintCount", &Globals::CLremainingHintCount, 0},
-        {"CLtargetCnt", &Globals::CLtargetCnt, 0},
-        {"CLbonusCnt", &Globals::CLbonusCnt, 0},
-        {"CLrareCnt", &Globals::CLrareCnt, 0},
-        {"CLlevel", &Globals::CLlevel, 0},
-        {"CLremTime", &Globals::CLremTime, 0},
-        {"CLcurrentLevel", &Globals::CLcurrentLevel, 0},
-        {"CLprevPoints", &Globals::CLprevPoints, 0},
-        {"clSuccessfulGameCount", &Globals::clSuccessfulGameCount, 0},
-        {"CLTARGETPTS", &Globals::CLTARGETPTS, 10},
-        {"CLBONUSPTS", &Globals::CLBONUSPTS, 10},
-        {"CLRAREPTS", &Globals::CLRAREPTS, 20},
-        {"CLTIMEPTS", &Globals::CLTIMEPTS, 1},
-        {"CLHINTCOINS", &Globals::CLHINTCOINS, 5},
-        {"CLMIXCOINS", &Globals::CLMIXCOINS, 1},
-        {"CLEXTRATIMECOINS", &Globals::CLEXTRATIMECOINS, 10},
-        {"CLMaxLevels", &Globals::CLMaxLevels, 10},
-        {"CLGameEndMinCoins", &Globals::CLGameEndMinCoins, 10},
-        {"CLGameEndMaxCoins", &Globals::CLGameEndMaxCoins, 30},
-        {"useAWS", &Globals::useAWS, 0},
-        {"framesAfterLastTouchInput", &Globals::framesAfterLastTouchInput, 0},
-        {"framesAfterSPenInput", &Globals::framesAfterSPenInput, 0},
-        {"hunterCount", &Globals::hunterCount, 0},
-        {"masterCount", &Globals::masterCount, 0},
-        {"LegendCount", &Globals::LegendCount, 0},
-        {"LeaderCount", &Globals::LeaderCount, 0},
-        {"leaderBoardScore", &Globals::leaderBoardScore, 0},
-        {"soundState", &Globals::soundState, 1},
-        {"rated", &Globals::rated, 0},
-        {"tutorial", &Globals::tutorial, 0},
-        {"score", &Globals::score, 0},
-        {"coins", &Globals::coins, 0},
-        {"gameCount", &Globals::gameCount, 0},
-        {"levelCount", &Globals::levelCount, 1},
-        {"SessionGameCount", &Globals::SessionGameCount, 0},
-        {"huntersuccess", &Globals::huntersuccess, 0},
-        {"legendsuccess", &Globals::legendsuccess, 0},
-        {"newboardrecord", &Globals::newboardrecord, 0},
-        {"maxWordLength", &Globals::maxWordLength, 0},
-        {"targetPoint", &Globals::targetPoint, -1},
-        {"conquesttime", &Globals::conquesttime, 0},
-        {"scoretime", &Globals::scoretime, 0},
-        {"ranktime", &Globals::ranktime, 0},
-        {"elapsedtime", &Globals::elapsedtime, 0},
-        {"timeSum", &Globals::timeSum, 0},
-        {"boardPos", &Globals::boardPos, 0},
-        {"BONUS_COINS_1", &Globals::BONUS_COINS_1, 20},
-        {"BONUS_COINS_2", &Globals::BONUS_COINS_2, 10},
-        {"hintCoins", &Globals::hintCoins, 5},
-        {"hintCoinsSolo", &Globals::hintCoinsSolo, 5},
-        {"rewardCoinCount", &Globals::rewardCoinCount, 50},
-        {"hintRevealCount", &Globals::hintRevealCount, 3},
-        {"hintRevealMax", &Globals::hintRevealMax, 6},
-        {"hintRevealTotal", &Globals::hintRevealTotal, 0},
-        {"initialCoinCount", &Globals::initialCoinCount, 250},
-        {"initialCoinCountPro", &Globals::initialCoinCountPro, 5000},
-        {"minSoloScore", &Globals::minSoloScore, 250},
-        {"minLearnerScore", &Globals::minLearnerScore, 100},
-        {"soloTime", &Globals::soloTime, 300},
-        {"wodPeriod", &Globals::wodPeriod, 43200},
-        {"letteroffset", &Globals::letteroffset, 5},
-        {"startX", &Globals::startX, 71},
-        {"startY", &Globals::startY, -78},
-        {"lW", &Globals::lW, 222},
-        {"lH", &Globals::lH, 261},
+        {"ROWS", &Globals.ROWS, 6},
+        {"COLS", &Globals.COLS, 8},
+        {"CLMAXHINTCOUNT", &Globals.CLMAXHINTCOUNT, 1},
+        {"CLMAXCONTINUE", &Globals.CLMAXCONTINUE, 3},
+        {"CLEXTENDSECONDS", &Globals.CLEXTENDSECONDS, 60},
+        {"CLBoardTime", &Globals.CLBoardTime, 120},
+        {"CLremainingHintCount", &Globals.CLremainingHintCount, 0},
+        {"CLtargetCnt", &Globals.CLtargetCnt, 0},
+        {"CLbonusCnt", &Globals.CLbonusCnt, 0},
+        {"CLrareCnt", &Globals.CLrareCnt, 0},
+        {"CLlevel", &Globals.CLlevel, 0},
+        {"CLremTime", &Globals.CLremTime, 0},
+        {"CLcurrentLevel", &Globals.CLcurrentLevel, 0},
+        {"CLprevPoints", &Globals.CLprevPoints, 0},
+        {"clSuccessfulGameCount", &Globals.clSuccessfulGameCount, 0},
+        {"CLTARGETPTS", &Globals.CLTARGETPTS, 10},
+        {"CLBONUSPTS", &Globals.CLBONUSPTS, 10},
+        {"CLRAREPTS", &Globals.CLRAREPTS, 20},
+        {"CLTIMEPTS", &Globals.CLTIMEPTS, 1},
+        {"CLHINTCOINS", &Globals.CLHINTCOINS, 5},
+        {"CLMIXCOINS", &Globals.CLMIXCOINS, 1},
+        {"CLEXTRATIMECOINS", &Globals.CLEXTRATIMECOINS, 10},
+        {"CLMaxLevels", &Globals.CLMaxLevels, 10},
+        {"CLGameEndMinCoins", &Globals.CLGameEndMinCoins, 10},
+        {"CLGameEndMaxCoins", &Globals.CLGameEndMaxCoins, 30},
+        {"useAWS", &Globals.useAWS, 0},
+        {"framesAfterLastTouchInput", &Globals.framesAfterLastTouchInput, 0},
+        {"framesAfterSPenInput", &Globals.framesAfterSPenInput, 0},
+        {"hunterCount", &Globals.hunterCount, 0},
+        {"masterCount", &Globals.masterCount, 0},
+        {"LegendCount", &Globals.LegendCount, 0},
+        {"LeaderCount", &Globals.LeaderCount, 0},
+        {"leaderBoardScore", &Globals.leaderBoardScore, 0},
+        {"soundState", &Globals.soundState, 1},
+        {"rated", &Globals.rated, 0},
+        {"tutorial", &Globals.tutorial, 0},
+        {"score", &Globals.score, 0},
+        {"coins", &Globals.coins, 0},
+        {"gameCount", &Globals.gameCount, 0},
+        {"levelCount", &Globals.levelCount, 1},
+        {"SessionGameCount", &Globals.SessionGameCount, 0},
+        {"huntersuccess", &Globals.huntersuccess, 0},
+        {"legendsuccess", &Globals.legendsuccess, 0},
+        {"newboardrecord", &Globals.newboardrecord, 0},
+        {"maxWordLength", &Globals.maxWordLength, 0},
+        {"targetPoint", &Globals.targetPoint, -1},
+        {"conquesttime", &Globals.conquesttime, 0},
+        {"scoretime", &Globals.scoretime, 0},
+        {"ranktime", &Globals.ranktime, 0},
+        {"elapsedtime", &Globals.elapsedtime, 0},
+        {"timeSum", &Globals.timeSum, 0},
+        {"boardPos", &Globals.boardPos, 0},
+        {"BONUS_COINS_1", &Globals.BONUS_COINS_1, 20},
+        {"BONUS_COINS_2", &Globals.BONUS_COINS_2, 10},
+        {"hintCoins", &Globals.hintCoins, 5},
+        {"hintCoinsSolo", &Globals.hintCoinsSolo, 5},
+        {"rewardCoinCount", &Globals.rewardCoinCount, 50},
+        {"hintRevealCount", &Globals.hintRevealCount, 3},
+        {"hintRevealMax", &Globals.hintRevealMax, 6},
+        {"hintRevealTotal", &Globals.hintRevealTotal, 0},
+        {"initialCoinCount", &Globals.initialCoinCount, 250},
+        {"initialCoinCountPro", &Globals.initialCoinCountPro, 5000},
+        {"minSoloScore", &Globals.minSoloScore, 250},
+        {"minLearnerScore", &Globals.minLearnerScore, 100},
+        {"soloTime", &Globals.soloTime, 300},
+        {"wodPeriod", &Globals.wodPeriod, 43200},
+        {"letteroffset", &Globals.letteroffset, 5},
+        {"startX", &Globals.startX, 71},
+        {"startY", &Globals.startY, -78},
+        {"lW", &Globals.lW, 222},
+        {"lH", &Globals.lH, 261},
     };
     for (const auto& f : ints) EXPECT_EQ(*f.field, f.value) << f.name;
 
@@ -109,20 +111,20 @@ TEST_F(GlobalsDefaults, FieldsStartWithTheirDefaults) {
         bool value;
     };
     const BoolField bools[] = {
-        {"ClLevelSuccess", &Globals::ClLevelSuccess, false},
-        {"Test", &Globals::Test, false},
-        {"TR", &Globals::TR, false},
-        {"joinCompetiton", &Globals::joinCompetiton, false},
-        {"joinSolo", &Globals::joinSolo, false},
-        {"inputEnded", &Globals::inputEnded, false},
-        {"enableRewardedVideo", &Globals::enableRewardedVideo, true},
-        {"isInitialized", &Globals::isInitialized, false},
-        {"waiting", &Globals::waiting, false},
-        {"gameEnded", &Globals::gameEnded, false},
-        {"isDictDialogOpen", &Globals::isDictDialogOpen, false},
-        {"isFBLoggedIn", &Globals::isFBLoggedIn, false},
-        {"firstGame", &Globals::firstGame, false},
-        {"soloSuccess", &Globals::soloSuccess, false},
+        {"ClLevelSuccess", &Globals.ClLevelSuccess, false},
+        {"Test", &Globals.Test, false},
+        {"TR", &Globals.TR, false},
+        {"joinCompetiton", &Globals.joinCompetiton, false},
+        {"joinSolo", &Globals.joinSolo, false},
+        {"inputEnded", &Globals.inputEnded, false},
+        {"enableRewardedVideo", &Globals.enableRewardedVideo, true},
+        {"isInitialized", &Globals.isInitialized, false},
+        {"waiting", &Globals.waiting, false},
+        {"gameEnded", &Globals.gameEnded, false},
+        {"isDictDialogOpen", &Globals.isDictDialogOpen, false},
+        {"isFBLoggedIn", &Globals.isFBLoggedIn, false},
+        {"firstGame", &Globals.firstGame, false},
+        {"soloSuccess", &Globals.soloSuccess, false},
     };
     for (const auto& f : bools) EXPECT_EQ(*f.field, f.value) << f.name;
 
@@ -132,81 +134,81 @@ TEST_F(GlobalsDefaults, FieldsStartWithTheirDefaults) {
         const char* value;
     };
     const StringField strings[] = {
-        {"prevScene", &Globals::prevScene, ""},
-        {"os", &Globals::os, "notdefined"},
-        {"server", &Globals::server, "zindel"},
-        {"playerFBName", &Globals::playerFBName, ""},
-        {"playerFBId", &Globals::playerFBId, "notdefined"},
-        {"playername", &Globals::playername, ""},
-        {"playerrank", &Globals::playerrank, ""},
-        {"playerpoints", &Globals::playerpoints, ""},
-        {"id", &Globals::id, ""},
-        {"myPoints", &Globals::myPoints, "?"},
-        {"keyword", &Globals::keyword, ""},
-        {"targetPlayer", &Globals::targetPlayer, ""},
-        {"gameName", &Globals::gameName, "Join Lexitorn Contest"},
-        {"HTTP", &Globals::HTTP, "https://"},
+        {"prevScene", &Globals.prevScene, ""},
+        {"os", &Globals.os, "notdefined"},
+        {"server", &Globals.server, "zindel"},
+        {"playerFBName", &Globals.playerFBName, ""},
+        {"playerFBId", &Globals.playerFBId, "notdefined"},
+        {"playername", &Globals.playername, ""},
+        {"playerrank", &Globals.playerrank, ""},
+        {"playerpoints", &Globals.playerpoints, ""},
+        {"id", &Globals.id, ""},
+        {"myPoints", &Globals.myPoints, "?"},
+        {"keyword", &Globals.keyword, ""},
+        {"targetPlayer", &Globals.targetPlayer, ""},
+        {"gameName", &Globals.gameName, "Join Lexitorn Contest"},
+        {"HTTP", &Globals.HTTP, "https://"},
     };
     for (const auto& f : strings) EXPECT_EQ(*f.field, f.value) << f.name;
 
-    EXPECT_EQ(G::newxscale, 1.0f);
-    EXPECT_EQ(G::scene, G::SCENES::START);
-    EXPECT_EQ(G::platform, G::PLATFORMS::ANDROID);
-    EXPECT_EQ(G::gameMode, G::GAMEMODES::MULTI);
-    EXPECT_EQ(G::currentInput, G::INPUTTYPE::TOUCH);
-    EXPECT_FALSE(G::classicGames.has_value());
-    EXPECT_FALSE(G::classic_keyword.has_value());
-    EXPECT_TRUE(G::CLBoardletters.empty());
-    EXPECT_TRUE(G::classic_letters.empty());
-    EXPECT_TRUE(G::words.empty());
-    EXPECT_TRUE(G::keywordpath.empty());
-    EXPECT_TRUE(G::promoURL.empty());
-    EXPECT_TRUE(G::hintLetters.empty());
-    EXPECT_TRUE(G::possiblePaths.empty());
-    EXPECT_TRUE(G::playerFBaccounts.empty());
-    EXPECT_TRUE(G::leaderboard.empty());
+    EXPECT_EQ(G.newxscale, 1.0f);
+    EXPECT_EQ(G.scene, GT::SCENES::START);
+    EXPECT_EQ(G.platform, GT::PLATFORMS::ANDROID);
+    EXPECT_EQ(G.gameMode, GT::GAMEMODES::MULTI);
+    EXPECT_EQ(G.currentInput, GT::INPUTTYPE::TOUCH);
+    EXPECT_FALSE(G.classicGames.has_value());
+    EXPECT_FALSE(G.classic_keyword.has_value());
+    EXPECT_TRUE(G.CLBoardletters.empty());
+    EXPECT_TRUE(G.classic_letters.empty());
+    EXPECT_TRUE(G.words.empty());
+    EXPECT_TRUE(G.keywordpath.empty());
+    EXPECT_TRUE(G.promoURL.empty());
+    EXPECT_TRUE(G.hintLetters.empty());
+    EXPECT_TRUE(G.possiblePaths.empty());
+    EXPECT_TRUE(G.playerFBaccounts.empty());
+    EXPECT_TRUE(G.leaderboard.empty());
 }
 
 TEST_F(GlobalsDefaults, EnumerationsHoldTheirStoredValues) {
-    EXPECT_EQ(static_cast<int>(G::SCENES::START), 0);
-    EXPECT_EQ(static_cast<int>(G::SCENES::TUTORIAL), 12);
-    EXPECT_EQ(static_cast<int>(G::SCENES::CL_GAME), 13);
-    EXPECT_EQ(static_cast<int>(G::SCENES::CL_GAME_END), 16);
-    EXPECT_EQ(static_cast<int>(G::CL_LETTER_STATUS::REVEALED), 0);
-    EXPECT_EQ(static_cast<int>(G::CL_LETTER_STATUS::UNREVEALED), 1);
-    EXPECT_EQ(static_cast<int>(G::CL_LETTER_STATUS::DISABLED), 2);
-    EXPECT_EQ(static_cast<int>(G::PLATFORMS::IOS), 0);
-    EXPECT_EQ(static_cast<int>(G::PLATFORMS::MICROSOFT), 4);
-    EXPECT_EQ(static_cast<int>(G::GAMEMODES::LEARNER), 2);
-    EXPECT_EQ(static_cast<int>(G::INPUTTYPE::TOUCHLESS), 0);
+    EXPECT_EQ(static_cast<int>(GT::SCENES::START), 0);
+    EXPECT_EQ(static_cast<int>(GT::SCENES::TUTORIAL), 12);
+    EXPECT_EQ(static_cast<int>(GT::SCENES::CL_GAME), 13);
+    EXPECT_EQ(static_cast<int>(GT::SCENES::CL_GAME_END), 16);
+    EXPECT_EQ(static_cast<int>(GT::CL_LETTER_STATUS::REVEALED), 0);
+    EXPECT_EQ(static_cast<int>(GT::CL_LETTER_STATUS::UNREVEALED), 1);
+    EXPECT_EQ(static_cast<int>(GT::CL_LETTER_STATUS::DISABLED), 2);
+    EXPECT_EQ(static_cast<int>(GT::PLATFORMS::IOS), 0);
+    EXPECT_EQ(static_cast<int>(GT::PLATFORMS::MICROSOFT), 4);
+    EXPECT_EQ(static_cast<int>(GT::GAMEMODES::LEARNER), 2);
+    EXPECT_EQ(static_cast<int>(GT::INPUTTYPE::TOUCHLESS), 0);
 
-    const G::CLLETTER cell;
+    const GT::CLLETTER cell;
     EXPECT_EQ(cell.letter, "-");
-    EXPECT_EQ(cell.status, G::CL_LETTER_STATUS::REVEALED);
-    const G::CLWORD word;
+    EXPECT_EQ(cell.status, GT::CL_LETTER_STATUS::REVEALED);
+    const GT::CLWORD word;
     EXPECT_EQ(word.word, "");
     EXPECT_TRUE(word.indexes.empty());
     EXPECT_FALSE(word.found);
-    const G::CLINDEXSATUS index;
+    const GT::CLINDEXSATUS index;
     EXPECT_EQ(index.idx, 0);
     EXPECT_FALSE(index.isRevealed);
 }
 
 TEST_F(GlobalsDefaults, ResetForTestsRestoresEveryDefault) {
-    G::ROWS = 9;
-    G::playername = "changed";
-    G::words = {"X"};
-    G::isInitialized = true;
-    G::TIMEOFFSET::Update(1000);
-    G::eventSink = [](std::string_view, const G::EventParameters&) {};
-    G::resetForTests();
-    EXPECT_EQ(G::ROWS, 6);
-    EXPECT_EQ(G::playername, "");
-    EXPECT_TRUE(G::words.empty());
-    EXPECT_FALSE(G::isInitialized);
-    EXPECT_EQ(G::TIMEOFFSET::currValue, 0);
-    EXPECT_EQ(G::TIMEOFFSET::offsetArr, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_FALSE(G::eventSink);
+    G.ROWS = 9;
+    G.playername = "changed";
+    G.words = {"X"};
+    G.isInitialized = true;
+    GT::TIMEOFFSET::Update(1000);
+    G.eventSink = [](std::string_view, const GT::EventParameters&) {};
+    G.resetForTests();
+    EXPECT_EQ(G.ROWS, 6);
+    EXPECT_EQ(G.playername, "");
+    EXPECT_TRUE(G.words.empty());
+    EXPECT_FALSE(G.isInitialized);
+    EXPECT_EQ(GT::TIMEOFFSET::currValue, 0);
+    EXPECT_EQ(GT::TIMEOFFSET::offsetArr, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_FALSE(G.eventSink);
 }
 
 TEST(RankInfoTest, ConstructorSetsPlaceOneAndAccessorsWork) {
@@ -229,7 +231,7 @@ class GlobalsTables : public StateTest {
   protected:
     void SetUp() override {
         StateTest::SetUp();
-        G::initialize();
+        G.initialize();
     }
 };
 
@@ -253,10 +255,10 @@ std::set<int> geometricNeighbours(int index) {
 }
 
 TEST_F(GlobalsTables, PossiblePathsListTheCellThenItsHexNeighbours) {
-    ASSERT_EQ(G::possiblePaths.size(), 19u);
+    ASSERT_EQ(G.possiblePaths.size(), 19u);
     for (int i = 0; i < 19; ++i) {
-        ASSERT_TRUE(G::possiblePaths.contains(i)) << i;
-        const auto& list = G::possiblePaths.at(i);
+        ASSERT_TRUE(G.possiblePaths.contains(i)) << i;
+        const auto& list = G.possiblePaths.at(i);
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(list.front(), i);
         const std::set<int> rest(list.begin() + 1, list.end());
@@ -264,9 +266,9 @@ TEST_F(GlobalsTables, PossiblePathsListTheCellThenItsHexNeighbours) {
         EXPECT_EQ(rest, geometricNeighbours(i)) << "cell " << i;
     }
     // The order inside a list is part of the table.
-    EXPECT_EQ(G::possiblePaths.at(1), (std::vector<int>{1, 0, 4, 5, 2}));
-    EXPECT_EQ(G::possiblePaths.at(17), (std::vector<int>{17, 16, 13, 14, 18}));
-    EXPECT_EQ(G::possiblePaths.at(9), (std::vector<int>{9, 4, 5, 8, 10, 13, 14}));
+    EXPECT_EQ(G.possiblePaths.at(1), (std::vector<int>{1, 0, 4, 5, 2}));
+    EXPECT_EQ(G.possiblePaths.at(17), (std::vector<int>{17, 16, 13, 14, 18}));
+    EXPECT_EQ(G.possiblePaths.at(9), (std::vector<int>{9, 4, 5, 8, 10, 13, 14}));
 }
 
 TEST_F(GlobalsTables, HintLettersCoverLengthsThreeToTen) {
@@ -280,13 +282,13 @@ TEST_F(GlobalsTables, HintLettersCoverLengthsThreeToTen) {
         {9, {1, 2, 4, 5, 8, 9}},
         {10, {1, 2, 4, 5, 8, 9, 10}},
     };
-    EXPECT_EQ(G::hintLetters, expected);
-    EXPECT_FALSE(G::hintLetters.contains(2));
-    EXPECT_FALSE(G::hintLetters.contains(11));
+    EXPECT_EQ(G.hintLetters, expected);
+    EXPECT_FALSE(G.hintLetters.contains(2));
+    EXPECT_FALSE(G.hintLetters.contains(11));
 }
 
 TEST_F(GlobalsTables, LetterPositionRowsAreSuccessiveTurns) {
-    const auto& rows = G::letterPosition;
+    const auto& rows = G.letterPosition;
     for (int p = 0; p < 19; ++p) {
         EXPECT_EQ(rows[0][p], p + 1);
         EXPECT_EQ(rows[3][p], 19 - p);  // half a turn reverses the reading order
@@ -301,10 +303,10 @@ TEST_F(GlobalsTables, LetterPositionRowsAreSuccessiveTurns) {
     }
     // A turn keeps neighbours neighbours.
     for (int a = 0; a < 19; ++a)
-        for (int b : G::possiblePaths.at(a)) {
+        for (int b : G.possiblePaths.at(a)) {
             const int ra = rows[1][a] - 1;
             const int rb = rows[1][b] - 1;
-            const auto& list = G::possiblePaths.at(ra);
+            const auto& list = G.possiblePaths.at(ra);
             EXPECT_NE(std::find(list.begin(), list.end(), rb), list.end()) << a << "-" << b;
         }
     EXPECT_EQ(rows[1][0], 3);
@@ -315,8 +317,8 @@ TEST_F(GlobalsTables, BadgeTables) {
     const std::array<int, 13> conditions = {0, 10, 100, 500, 5, 20, 50, 5, 20, 50, 100, 500, 1500};
     const std::array<int, 13> bonus = {0,    3000, 6000,  12000, 3000, 6000, 12000,
                                        4000, 8000, 16000, 4000,  8000, 16000};
-    EXPECT_EQ(G::conditions, conditions);
-    EXPECT_EQ(G::bonus, bonus);
+    EXPECT_EQ(G.conditions, conditions);
+    EXPECT_EQ(G.bonus, bonus);
 }
 
 // ---- initialize() ----
@@ -325,93 +327,93 @@ class GlobalsInitialize : public StateTest {};
 
 TEST_F(GlobalsInitialize, FirstCallBuildsTablesLoadsStateAndChoosesServer) {
     engine::Screen::setTargetFrameRate(60);
-    G::waiting = true;
-    G::gameEnded = true;
-    G::initialize();
-    EXPECT_EQ(G::os, "android");
+    G.waiting = true;
+    G.gameEnded = true;
+    G.initialize();
+    EXPECT_EQ(G.os, "android");
     EXPECT_EQ(engine::Screen::targetFrameRate(), 30);
-    EXPECT_FALSE(G::waiting);
-    EXPECT_FALSE(G::gameEnded);
-    EXPECT_TRUE(G::isInitialized);
-    EXPECT_EQ(G::hintLetters.size(), 8u);
-    EXPECT_EQ(G::possiblePaths.size(), 19u);
+    EXPECT_FALSE(G.waiting);
+    EXPECT_FALSE(G.gameEnded);
+    EXPECT_TRUE(G.isInitialized);
+    EXPECT_EQ(G.hintLetters.size(), 8u);
+    EXPECT_EQ(G.possiblePaths.size(), 19u);
     const Settings d = Settings::defaults();
-    EXPECT_EQ(G::promoURL, (std::vector<std::string>{d.promoAndroidURL1, d.promoAndroidURL2}));
-    EXPECT_EQ(G::server, d.mainServerURL);
-    EXPECT_FALSE(G::playername.empty());  // fresh install: nickname and id generated
-    EXPECT_FALSE(G::id.empty());
-    EXPECT_TRUE(G::firstGame);
-    EXPECT_EQ(G::soundState, 1);
-    EXPECT_EQ(G::androidRewardedVideoid, d.androidRewardedVideoid);
+    EXPECT_EQ(G.promoURL, (std::vector<std::string>{d.promoAndroidURL1, d.promoAndroidURL2}));
+    EXPECT_EQ(G.server, d.mainServerURL);
+    EXPECT_FALSE(G.playername.empty());  // fresh install: nickname and id generated
+    EXPECT_FALSE(G.id.empty());
+    EXPECT_TRUE(G.firstGame);
+    EXPECT_EQ(G.soundState, 1);
+    EXPECT_EQ(G.androidRewardedVideoid, d.androidRewardedVideoid);
 }
 
 TEST_F(GlobalsInitialize, SecondCallOnlyResetsTheRunFlags) {
-    G::initialize();
-    const std::string server = G::server;
-    const std::string name = G::playername;
+    G.initialize();
+    const std::string server = G.server;
+    const std::string name = G.playername;
 
-    G::hintLetters.erase(3);
-    G::possiblePaths.clear();
+    G.hintLetters.erase(3);
+    G.possiblePaths.clear();
     store().setString("playername", "someone_else");
     store().setInt("sound", 0);
-    G::Test = true;
-    G::TR = true;
-    G::os = "other";
-    G::waiting = true;
-    G::gameEnded = true;
+    G.Test = true;
+    G.TR = true;
+    G.os = "other";
+    G.waiting = true;
+    G.gameEnded = true;
     engine::Screen::setTargetFrameRate(60);
     engine::Screen::setSize(1080, 1920);
 
     engine::LogCapture log;
-    G::initialize();
-    EXPECT_EQ(G::os, "android");
+    G.initialize();
+    EXPECT_EQ(G.os, "android");
     EXPECT_EQ(engine::Screen::targetFrameRate(), 30);
-    EXPECT_EQ(G::newxscale, 1.1f);
-    EXPECT_FALSE(G::waiting);
-    EXPECT_FALSE(G::gameEnded);
+    EXPECT_EQ(G.newxscale, 1.1f);
+    EXPECT_FALSE(G.waiting);
+    EXPECT_FALSE(G.gameEnded);
     // Nothing of the one-time part runs again.
-    EXPECT_EQ(G::hintLetters.size(), 7u);
-    EXPECT_TRUE(G::possiblePaths.empty());
-    EXPECT_EQ(G::promoURL.size(), 2u);
-    EXPECT_EQ(G::playername, name);
-    EXPECT_EQ(G::soundState, 1);
-    EXPECT_EQ(G::server, server);
+    EXPECT_EQ(G.hintLetters.size(), 7u);
+    EXPECT_TRUE(G.possiblePaths.empty());
+    EXPECT_EQ(G.promoURL.size(), 2u);
+    EXPECT_EQ(G.playername, name);
+    EXPECT_EQ(G.soundState, 1);
+    EXPECT_EQ(G.server, server);
     EXPECT_FALSE(log.has("Using test server"));
     EXPECT_FALSE(log.has("BUILD ID"));
 }
 
 TEST_F(GlobalsInitialize, TestModeUsesTestServerAndTestAdUnit) {
-    G::Test = true;
-    G::rated = 4;
+    G.Test = true;
+    G.rated = 4;
     engine::LogCapture log;
-    G::initialize();
+    G.initialize();
     const Settings d = Settings::defaults();
-    EXPECT_EQ(G::server, d.testServerURL);
+    EXPECT_EQ(G.server, d.testServerURL);
     EXPECT_TRUE(log.has("Using test server"));
-    EXPECT_EQ(G::androidRewardedVideoid, d.testRewardedVideoid);
-    EXPECT_EQ(G::iosRewardedVideoid, d.testRewardedVideoid);
-    EXPECT_EQ(G::androidBannerUnitId, d.androidBannerUnitId);
-    EXPECT_EQ(G::rated, 0);
+    EXPECT_EQ(G.androidRewardedVideoid, d.testRewardedVideoid);
+    EXPECT_EQ(G.iosRewardedVideoid, d.testRewardedVideoid);
+    EXPECT_EQ(G.androidBannerUnitId, d.androidBannerUnitId);
+    EXPECT_EQ(G.rated, 0);
 }
 
 TEST_F(GlobalsInitialize, PromotionLinksFollowThePlatform) {
     const Settings d = Settings::defaults();
     struct Case {
-        G::PLATFORMS platform;
+        GT::PLATFORMS platform;
         std::vector<std::string> links;
     };
     const Case cases[] = {
-        {G::PLATFORMS::ANDROID, {d.promoAndroidURL1, d.promoAndroidURL2}},
-        {G::PLATFORMS::IOS, {d.promoIOSURL1, d.promoIOSURL2}},
-        {G::PLATFORMS::WEB, {d.promoWebURL, d.promoWebURL}},
-        {G::PLATFORMS::AMAZON, {d.promoWebURL, d.promoWebURL}},
-        {G::PLATFORMS::MICROSOFT, {d.promoWebURL, d.promoWebURL}},
+        {GT::PLATFORMS::ANDROID, {d.promoAndroidURL1, d.promoAndroidURL2}},
+        {GT::PLATFORMS::IOS, {d.promoIOSURL1, d.promoIOSURL2}},
+        {GT::PLATFORMS::WEB, {d.promoWebURL, d.promoWebURL}},
+        {GT::PLATFORMS::AMAZON, {d.promoWebURL, d.promoWebURL}},
+        {GT::PLATFORMS::MICROSOFT, {d.promoWebURL, d.promoWebURL}},
     };
     for (const auto& c : cases) {
-        G::resetForTests();
-        G::platform = c.platform;
-        G::initialize();
-        EXPECT_EQ(G::promoURL, c.links) << static_cast<int>(c.platform);
+        G.resetForTests();
+        G.platform = c.platform;
+        G.initialize();
+        EXPECT_EQ(G.promoURL, c.links) << static_cast<int>(c.platform);
     }
 }
 
@@ -432,12 +434,12 @@ TEST_F(GlobalsInitialize, SetServerUrlChoosesByFlags) {
         {true, true, "http://127.0.0.1:3", true},
     };
     for (const auto& c : cases) {
-        G::resetForTests(s);
-        G::Test = c.test;
-        G::TR = c.tr;
+        G.resetForTests(s);
+        G.Test = c.test;
+        G.TR = c.tr;
         engine::LogCapture log;
-        G::setServerURL();
-        EXPECT_EQ(G::server, c.server) << c.test << c.tr;
+        G.setServerURL();
+        EXPECT_EQ(G.server, c.server) << c.test << c.tr;
         EXPECT_EQ(log.has("Using test server"), c.logged);
     }
 }
@@ -463,19 +465,19 @@ TEST_F(GlobalsInitialize, NewXScaleWidensOnlyForWideScreens) {
     for (const auto& s : steps) {
         engine::Screen::setSize(s.w, s.h);
         engine::LogCapture log;
-        G::calculatenewscale();
-        EXPECT_NEAR(G::newxscale, s.expected, 1e-5) << s.w << "x" << s.h;
+        G.calculatenewscale();
+        EXPECT_NEAR(G.newxscale, s.expected, 1e-5) << s.w << "x" << s.h;
         EXPECT_EQ(log.contains("New xsale "), s.logged) << s.w << "x" << s.h;
     }
     engine::Screen::setSize(1080, 1920);
-    G::calculatenewscale();
-    EXPECT_EQ(G::newxscale, 1.1f);
+    G.calculatenewscale();
+    EXPECT_EQ(G.newxscale, 1.1f);
 }
 
 TEST_F(GlobalsInitialize, NewXScaleLogsTheUncutValue) {
     engine::Screen::setSize(1080, 1920);
     engine::LogCapture log;
-    G::calculatenewscale();
+    G.calculatenewscale();
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.lines()[0].text.starts_with("New xsale 1.21")) << log.lines()[0].text;
 }
@@ -490,11 +492,11 @@ TEST_F(GlobalsHelpers, ReadTextFileJoinsLinesWithoutBreaks) {
         std::ofstream out(file, std::ios::binary);
         out << "first line\nsecond\r\nthird\rlast\n";
     }
-    EXPECT_EQ(G::readTextFile(file.string()), "first linesecondthirdlast");
+    EXPECT_EQ(G.readTextFile(file.string()), "first linesecondthirdlast");
 
     engine::LogCapture log;
-    EXPECT_EQ(G::readTextFile((dir() / "missing.txt").string()), "");
-    EXPECT_EQ(G::readTextFile(dir().string()), "");  // a folder is not a text file
+    EXPECT_EQ(G.readTextFile((dir() / "missing.txt").string()), "");
+    EXPECT_EQ(G.readTextFile(dir().string()), "");  // a folder is not a text file
     EXPECT_EQ(log.errorCount(), 2);
 }
 
@@ -502,7 +504,7 @@ TEST_F(GlobalsHelpers, LoadUrlHandsTheAddressToTheSystem) {
     engine::services::setAddressLaunching(false);  // record only, open nothing
     auto& record = engine::services::CallRecord::shared();
     record.clear();
-    G::loadURL("market://details?id=" + G::gameURLAndroid);
+    G.loadURL("market://details?id=" + G.gameURLAndroid);
     const auto calls = record.callsTo("platform");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].operation, "openAddress");
@@ -513,16 +515,16 @@ TEST_F(GlobalsHelpers, LoadUrlHandsTheAddressToTheSystem) {
 
 TEST_F(GlobalsHelpers, LogEventDoesNothingUnlessObserved) {
     engine::LogCapture log;
-    G::logEvent(G::classicLevelStart);
-    G::logEvent("JoinError", {{"firstGame", true}});
+    G.logEvent(G.classicLevelStart);
+    G.logEvent("JoinError", {{"firstGame", true}});
     EXPECT_TRUE(log.lines().empty());
 
-    std::vector<std::pair<std::string, G::EventParameters>> seen;
-    G::eventSink = [&](std::string_view name, const G::EventParameters& params) {
+    std::vector<std::pair<std::string, GT::EventParameters>> seen;
+    G.eventSink = [&](std::string_view name, const GT::EventParameters& params) {
         seen.emplace_back(std::string(name), params);
     };
-    G::logEvent(G::classicTimeUp);
-    G::logEvent("GetTutorial", {{"firstGame", false}});
+    G.logEvent(G.classicTimeUp);
+    G.logEvent("GetTutorial", {{"firstGame", false}});
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, "classicTimeUp");
     EXPECT_TRUE(seen[0].second.empty());

@@ -17,7 +17,9 @@
 namespace game {
 namespace {
 
-using G = Globals;
+// Short names for the shared state in these tests.
+using GT = class Globals;
+auto& G = Globals;
 using testing::StateTest;
 using namespace std::chrono;
 
@@ -58,30 +60,30 @@ TEST_F(Identity, FreshInstallGeneratesAndSavesNameAndId) {
     ScopedTimeZone tz("UTC0");
     useClock(utc(year{2024} / March / 5, 14, 5, 37, 1234567));
     engine::LogCapture log;
-    G::loadUserInfo();
+    G.loadUserInfo();
 
-    EXPECT_TRUE(std::regex_match(G::playername, std::regex("gs_[a-y]{3}[1-9][0-9]?[a-y]")))
-        << G::playername;
-    EXPECT_EQ(G::id, "2024030502051234567");
-    EXPECT_TRUE(G::firstGame);
+    EXPECT_TRUE(std::regex_match(G.playername, std::regex("gs_[a-y]{3}[1-9][0-9]?[a-y]")))
+        << G.playername;
+    EXPECT_EQ(G.id, "2024030502051234567");
+    EXPECT_TRUE(G.firstGame);
     EXPECT_TRUE(log.has("BUILD ID"));
     EXPECT_TRUE(log.has("Old id is "));
     EXPECT_TRUE(log.has("New id is 2024030502051234567"));
-    EXPECT_EQ(G::playerFBId, "notdefined");
-    EXPECT_EQ(G::playerFBName, " ");
-    EXPECT_FALSE(G::isFBLoggedIn);
-    EXPECT_EQ(G::levelCount, 1);
-    EXPECT_EQ(G::gameCount, 0);
+    EXPECT_EQ(G.playerFBId, "notdefined");
+    EXPECT_EQ(G.playerFBName, " ");
+    EXPECT_FALSE(G.isFBLoggedIn);
+    EXPECT_EQ(G.levelCount, 1);
+    EXPECT_EQ(G.gameCount, 0);
 
     // A restart finds the same identity and does not generate another.
-    const std::string name = G::playername;
+    const std::string name = G.playername;
     openStore();
-    G::resetForTests();
+    G.resetForTests();
     engine::LogCapture again;
-    G::loadUserInfo();
-    EXPECT_EQ(G::playername, name);
-    EXPECT_EQ(G::id, "2024030502051234567");
-    EXPECT_FALSE(G::firstGame);
+    G.loadUserInfo();
+    EXPECT_EQ(G.playername, name);
+    EXPECT_EQ(G.id, "2024030502051234567");
+    EXPECT_FALSE(G.firstGame);
     EXPECT_FALSE(again.has("BUILD ID"));
     EXPECT_TRUE(store().hasKey("levelcount"));
 }
@@ -100,18 +102,18 @@ TEST_F(Identity, StoredValuesAreLoaded) {
     };
     for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
         store().setInt("FBLoggedIn", c.stored);
-        G::resetForTests();
-        G::loadUserInfo();
-        EXPECT_EQ(G::isFBLoggedIn, c.loggedIn) << c.stored;
+        G.resetForTests();
+        G.loadUserInfo();
+        EXPECT_EQ(G.isFBLoggedIn, c.loggedIn) << c.stored;
     }
-    EXPECT_EQ(G::playername, "ann");
-    EXPECT_EQ(G::id, "1234");
-    EXPECT_FALSE(G::firstGame);
-    EXPECT_EQ(G::gameCount, 33);
-    EXPECT_EQ(G::clSuccessfulGameCount, 4);
-    EXPECT_EQ(G::playerFBId, "fb9");
-    EXPECT_EQ(G::playerFBName, "Ann B");
-    EXPECT_EQ(G::levelCount, 7);
+    EXPECT_EQ(G.playername, "ann");
+    EXPECT_EQ(G.id, "1234");
+    EXPECT_FALSE(G.firstGame);
+    EXPECT_EQ(G.gameCount, 33);
+    EXPECT_EQ(G.clSuccessfulGameCount, 4);
+    EXPECT_EQ(G.playerFBId, "fb9");
+    EXPECT_EQ(G.playerFBName, "Ann B");
+    EXPECT_EQ(G.levelCount, 7);
 }
 
 TEST_F(Identity, LevelCountKeyIsWrittenOnlyWhenItReadsOne) {
@@ -124,9 +126,9 @@ TEST_F(Identity, LevelCountKeyIsWrittenOnlyWhenItReadsOne) {
     for (const auto& c : cases) {
         store().deleteAll();
         if (c.stored) store().setInt("levelcount", *c.stored);
-        G::resetForTests();
-        G::loadUserInfo();
-        EXPECT_EQ(G::levelCount, c.levelCount);
+        G.resetForTests();
+        G.loadUserInfo();
+        EXPECT_EQ(G.levelCount, c.levelCount);
         EXPECT_EQ(store().hasKey("levelcount"), c.keyAfter);
         EXPECT_EQ(store().getInt("levelcount", -1), c.levelCount);
     }
@@ -136,11 +138,11 @@ TEST_F(Identity, TestModeClearsRated) {
     store().setString("playername", "ann");
     store().setString("playerid", "1");
     for (const bool test : {false, true}) {
-        G::resetForTests();
-        G::rated = 3;
-        G::Test = test;
-        G::loadUserInfo();
-        EXPECT_EQ(G::rated, test ? 0 : 3);
+        G.resetForTests();
+        G.rated = 3;
+        G.Test = test;
+        G.loadUserInfo();
+        EXPECT_EQ(G.rated, test ? 0 : 3);
     }
 }
 
@@ -150,12 +152,12 @@ TEST_F(Identity, NicknameDrawsLettersNumberLetterInOrder) {
     std::set<int> numbers;
     for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
         engine::Random::shared().seed(seed);
-        G::buildName();
-        ASSERT_TRUE(std::regex_match(G::playername, shape)) << G::playername;
-        for (char c : G::playername.substr(3)) {
+        G.buildName();
+        ASSERT_TRUE(std::regex_match(G.playername, shape)) << G.playername;
+        for (char c : G.playername.substr(3)) {
             if (c >= 'a' && c <= 'z') letters.insert(c);
         }
-        numbers.insert(std::stoi(G::playername.substr(6, G::playername.size() - 7)));
+        numbers.insert(std::stoi(G.playername.substr(6, G.playername.size() - 7)));
 
         // The same draws made by hand, in the order letter, letter, letter, number, letter.
         engine::Random r(seed);
@@ -163,13 +165,13 @@ TEST_F(Identity, NicknameDrawsLettersNumberLetterInOrder) {
         for (int i = 0; i < 3; ++i) expected += static_cast<char>('a' + r.range(0, 25));
         expected += std::to_string(r.range(1, 99));
         expected += static_cast<char>('a' + r.range(0, 25));
-        ASSERT_EQ(G::playername, expected);
+        ASSERT_EQ(G.playername, expected);
     }
     EXPECT_EQ(letters.size(), 25u);
     EXPECT_FALSE(letters.contains('z'));
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), 98);
-    EXPECT_EQ(store().getString("playername"), G::playername);
+    EXPECT_EQ(store().getString("playername"), G.playername);
 }
 
 TEST_F(Identity, PlayerIdUsesLocalTimeTwelveHourClockAndFraction) {
@@ -190,11 +192,11 @@ TEST_F(Identity, PlayerIdUsesLocalTimeTwelveHourClockAndFraction) {
     for (const auto& c : cases) {
         ScopedTimeZone tz(c.tz);
         useClock(c.at);
-        G::id = "previous";
+        G.id = "previous";
         engine::LogCapture log;
-        G::buildId();
-        EXPECT_EQ(G::id, c.id);
-        EXPECT_EQ(G::id.size(), 19u);
+        G.buildId();
+        EXPECT_EQ(G.id, c.id);
+        EXPECT_EQ(G.id.size(), 19u);
         EXPECT_TRUE(log.has("Old id is previous"));
         EXPECT_TRUE(log.has(std::string("New id is ") + c.id));
         EXPECT_EQ(store().getString("playerid"), c.id);
@@ -204,45 +206,45 @@ TEST_F(Identity, PlayerIdUsesLocalTimeTwelveHourClockAndFraction) {
 class Counters : public StateTest {};
 
 TEST_F(Counters, CountersAreStoredAndSurviveARestart) {
-    G::updateGameCount();
-    G::updateGameCount();
-    G::updateCLSuccessfulGameCount();
-    G::IncreaseLevelCount();
-    G::IncreaseLevelCount();
-    EXPECT_EQ(G::gameCount, 2);
-    EXPECT_EQ(G::SessionGameCount, 2);
-    EXPECT_EQ(G::clSuccessfulGameCount, 1);
-    EXPECT_EQ(G::levelCount, 3);
+    G.updateGameCount();
+    G.updateGameCount();
+    G.updateCLSuccessfulGameCount();
+    G.IncreaseLevelCount();
+    G.IncreaseLevelCount();
+    EXPECT_EQ(G.gameCount, 2);
+    EXPECT_EQ(G.SessionGameCount, 2);
+    EXPECT_EQ(G.clSuccessfulGameCount, 1);
+    EXPECT_EQ(G.levelCount, 3);
 
     openStore();
-    G::resetForTests();
-    G::loadUserInfo();
-    EXPECT_EQ(G::gameCount, 2);
-    EXPECT_EQ(G::SessionGameCount, 0);  // per run only
-    EXPECT_EQ(G::clSuccessfulGameCount, 1);
-    EXPECT_EQ(G::levelCount, 3);
+    G.resetForTests();
+    G.loadUserInfo();
+    EXPECT_EQ(G.gameCount, 2);
+    EXPECT_EQ(G.SessionGameCount, 0);  // per run only
+    EXPECT_EQ(G.clSuccessfulGameCount, 1);
+    EXPECT_EQ(G.levelCount, 3);
 }
 
 TEST_F(Counters, DeleteKeysRemovesIdentityOnly) {
     for (const char* key : {"playername", "playerid", "coins", "dlf", "sound"})
         store().setString(key, "x");
-    G::deleteKeys();
+    G.deleteKeys();
     for (const char* key : {"playername", "playerid", "coins", "dlf"})
         EXPECT_FALSE(store().hasKey(key)) << key;
     EXPECT_TRUE(store().hasKey("sound"));
 }
 
 TEST_F(Counters, SoundSwitchIsStored) {
-    G::loadSoundState();
-    EXPECT_EQ(G::soundState, 1);
-    G::deActivateSound();
-    EXPECT_EQ(G::soundState, 0);
+    G.loadSoundState();
+    EXPECT_EQ(G.soundState, 1);
+    G.deActivateSound();
+    EXPECT_EQ(G.soundState, 0);
     openStore();
-    G::resetForTests();
-    G::loadSoundState();
-    EXPECT_EQ(G::soundState, 0);
-    G::activateSound();
-    EXPECT_EQ(G::soundState, 1);
+    G.resetForTests();
+    G.loadSoundState();
+    EXPECT_EQ(G.soundState, 0);
+    G.activateSound();
+    EXPECT_EQ(G.soundState, 1);
     EXPECT_EQ(store().getInt("sound", -1), 1);
 }
 
@@ -278,7 +280,7 @@ TEST_F(Tutorial, SetTutorialOkWritesOnce) {
 
 TEST_F(Tutorial, InitializeReadsTheFlag) {
     store().setInt("tutorial", 1);
-    G::initialize();
+    G.initialize();
     EXPECT_EQ(TutorialHelperCls::tutorialOK, 1);
 }
 
@@ -304,13 +306,13 @@ TEST_F(Review, RulesAskAfterMoreThanTheThreshold) {
         const char* key = c.classic ? "lastestCLGameCountForReview" : "lastestGameCountForReview";
         if (c.last) store().setInt(key, *c.last);
         if (c.classic) {
-            G::clSuccessfulGameCount = c.count;
-            EXPECT_EQ(G::RateChecker::shouldAskForReviewClassic(), c.ask) << c.count;
-            EXPECT_EQ(G::RateChecker::ClLastAskForReview(), c.lastAfter);
+            G.clSuccessfulGameCount = c.count;
+            EXPECT_EQ(GT::RateChecker::shouldAskForReviewClassic(), c.ask) << c.count;
+            EXPECT_EQ(GT::RateChecker::ClLastAskForReview(), c.lastAfter);
         } else {
-            G::gameCount = c.count;
-            EXPECT_EQ(G::RateChecker::shouldAskForReviewZindel(), c.ask) << c.count;
-            EXPECT_EQ(G::RateChecker::lastAskForReview(), c.lastAfter);
+            G.gameCount = c.count;
+            EXPECT_EQ(GT::RateChecker::shouldAskForReviewZindel(), c.ask) << c.count;
+            EXPECT_EQ(GT::RateChecker::lastAskForReview(), c.lastAfter);
         }
     }
 }
@@ -318,8 +320,8 @@ TEST_F(Review, RulesAskAfterMoreThanTheThreshold) {
 TEST_F(Review, PromptsComeEveryTwentyFirstLevelScene) {
     std::vector<int> prompts;
     for (int n = 1; n <= 70; ++n) {
-        G::updateGameCount();
-        if (G::RateChecker::shouldAskForReviewZindel()) prompts.push_back(n);
+        G.updateGameCount();
+        if (GT::RateChecker::shouldAskForReviewZindel()) prompts.push_back(n);
     }
     EXPECT_EQ(prompts, (std::vector<int>{21, 42, 63}));
 }
@@ -348,7 +350,7 @@ TEST_F(ClassicSave, SaveStoresTheAnswerAsReceivedWithProgressZero) {
     store().setInt("round", 4);
     store().setInt("prevPoints", 90);
     const std::string body = classicAnswer(2, 2, 120);
-    G::ClSaveGameResponse(body);
+    G.ClSaveGameResponse(body);
     openStore();
     EXPECT_EQ(store().getString("classicresponse"), body);
     EXPECT_EQ(store().getInt("round", -1), 0);
@@ -384,57 +386,57 @@ TEST_F(ClassicSave, ResumeCases) {
         store().setInt("round", c.round);
         store().setInt("prevPoints", c.points);
 
-        G::resetForTests();
-        G::CLcurrentLevel = 77;
-        G::CLprevPoints = 88;
-        G::CLMaxLevels = 9;
-        G::CLBoardTime = 61;
-        G::CLTARGETPTS = 1;
-        G::CLGameEndMaxCoins = 99;
+        G.resetForTests();
+        G.CLcurrentLevel = 77;
+        G.CLprevPoints = 88;
+        G.CLMaxLevels = 9;
+        G.CLBoardTime = 61;
+        G.CLTARGETPTS = 1;
+        G.CLGameEndMaxCoins = 99;
         engine::LogCapture log;
-        EXPECT_EQ(G::ClGetGame(), c.resumable);
+        EXPECT_EQ(G.ClGetGame(), c.resumable);
         EXPECT_EQ(log.errorCount(), c.errors);
         EXPECT_EQ(log.has("saved game is not exists 2"), c.notExistsLine);
         if (c.loaded) {
-            ASSERT_TRUE(G::classicGames.has_value());
-            EXPECT_EQ(G::classicGames->size(), 5u);
-            EXPECT_EQ(G::classicGames->at(1).classic_keyword, "abc1");
-            EXPECT_EQ(G::CLMaxLevels, 5);
-            EXPECT_EQ(G::CLcurrentLevel, c.round);
-            EXPECT_EQ(G::CLprevPoints, c.points);
+            ASSERT_TRUE(G.classicGames.has_value());
+            EXPECT_EQ(G.classicGames->size(), 5u);
+            EXPECT_EQ(G.classicGames->at(1).classic_keyword, "abc1");
+            EXPECT_EQ(G.CLMaxLevels, 5);
+            EXPECT_EQ(G.CLcurrentLevel, c.round);
+            EXPECT_EQ(G.CLprevPoints, c.points);
         } else {
-            EXPECT_FALSE(G::classicGames.has_value());
-            EXPECT_EQ(G::CLMaxLevels, 9);
-            EXPECT_EQ(G::CLcurrentLevel, 77);
-            EXPECT_EQ(G::CLprevPoints, 88);
+            EXPECT_FALSE(G.classicGames.has_value());
+            EXPECT_EQ(G.CLMaxLevels, 9);
+            EXPECT_EQ(G.CLcurrentLevel, 77);
+            EXPECT_EQ(G.CLprevPoints, 88);
         }
         // The rules of the saved answer are never restored.
-        EXPECT_EQ(G::CLBoardTime, 61);
-        EXPECT_EQ(G::CLTARGETPTS, 1);
-        EXPECT_EQ(G::CLGameEndMaxCoins, 99);
+        EXPECT_EQ(G.CLBoardTime, 61);
+        EXPECT_EQ(G.CLTARGETPTS, 1);
+        EXPECT_EQ(G.CLGameEndMaxCoins, 99);
     }
 }
 
 TEST_F(ClassicSave, ContinueLaterThenResumeAfterRestart) {
-    G::ClSaveGameResponse(classicAnswer(10, 10, 120));
-    EXPECT_FALSE(G::ClGetGame());  // progress 0 right after a join
+    G.ClSaveGameResponse(classicAnswer(10, 10, 120));
+    EXPECT_FALSE(G.ClGetGame());  // progress 0 right after a join
 
-    G::CLcurrentLevel = 3;
-    G::CLprevPoints = 240;
-    G::ClUpdateProgress();
+    G.CLcurrentLevel = 3;
+    G.CLprevPoints = 240;
+    G.ClUpdateProgress();
 
     openStore();  // the app is closed and started again
-    G::resetForTests();
-    ASSERT_TRUE(G::ClGetGame());
-    EXPECT_EQ(G::CLcurrentLevel, 3);
-    EXPECT_EQ(G::CLprevPoints, 240);
-    EXPECT_EQ(G::CLMaxLevels, 10);
+    G.resetForTests();
+    ASSERT_TRUE(G.ClGetGame());
+    EXPECT_EQ(G.CLcurrentLevel, 3);
+    EXPECT_EQ(G.CLprevPoints, 240);
+    EXPECT_EQ(G.CLMaxLevels, 10);
 
-    G::ClClearProgress();  // the level is set up: no longer resumable
+    G.ClClearProgress();  // the level is set up: no longer resumable
     openStore();
     EXPECT_EQ(store().getInt("round", -1), 0);
     EXPECT_EQ(store().getInt("prevPoints", -1), 0);
-    EXPECT_FALSE(G::ClGetGame());
+    EXPECT_FALSE(G.ClGetGame());
 }
 
 }  // namespace

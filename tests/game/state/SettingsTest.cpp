@@ -176,22 +176,22 @@ TEST_F(SettingsFile, SharedStateUsesTheInstalledSettings) {
     s.gameURLAndroid = "org.example.game";
     s.qorvURL = "https://fb.example.org/page";
     s.iosBannerUnitId = "ios-b";
-    Globals::resetForTests(s);
+    Globals.resetForTests(s);
 
-    EXPECT_EQ(Globals::mainServerURL, "http://127.0.0.1:1111");
-    EXPECT_EQ(Globals::regionalServerURL, "http://127.0.0.1:2222");
-    EXPECT_EQ(Globals::testServerURL, "http://127.0.0.1:3333");
-    EXPECT_EQ(Globals::crossPromoText, "First, Play Now!");
-    EXPECT_EQ(Globals::startListTxt[4], "First");
-    EXPECT_EQ(Globals::startListTxt[5], "Second");
-    EXPECT_EQ(Globals::TOKEN, "&apikey=K3Y");
-    EXPECT_EQ(Globals::WL_APIKEY, "api_key=abc123");
-    EXPECT_EQ(Globals::gameURLAndroid, "org.example.game");
-    EXPECT_EQ(Globals::qorvURL, "https://fb.example.org/page");
-    EXPECT_EQ(Globals::iosBannerUnitId, "ios-b");
+    EXPECT_EQ(Globals.mainServerURL, "http://127.0.0.1:1111");
+    EXPECT_EQ(Globals.regionalServerURL, "http://127.0.0.1:2222");
+    EXPECT_EQ(Globals.testServerURL, "http://127.0.0.1:3333");
+    EXPECT_EQ(Globals.crossPromoText, "First, Play Now!");
+    EXPECT_EQ(Globals.startListTxt[4], "First");
+    EXPECT_EQ(Globals.startListTxt[5], "Second");
+    EXPECT_EQ(Globals.TOKEN, "&apikey=K3Y");
+    EXPECT_EQ(Globals.WL_APIKEY, "api_key=abc123");
+    EXPECT_EQ(Globals.gameURLAndroid, "org.example.game");
+    EXPECT_EQ(Globals.qorvURL, "https://fb.example.org/page");
+    EXPECT_EQ(Globals.iosBannerUnitId, "ios-b");
 
-    Globals::initialize();
-    EXPECT_EQ(Globals::server, "http://127.0.0.1:1111");
+    Globals.initialize();
+    EXPECT_EQ(Globals.server, "http://127.0.0.1:1111");
 }
 
 }  // namespace

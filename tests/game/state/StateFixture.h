@@ -25,14 +25,14 @@ class StateTest : public ::testing::Test {
                 info->name());
         std::filesystem::create_directories(dir_);
         openStore();
-        Globals::resetForTests();
+        Globals.resetForTests();
         engine::Random::shared().seed(1234);
         engine::Screen::setSize(1265, 2732);
     }
 
     void TearDown() override {
         engine::KeyValueStore::setShared(nullptr);
-        Globals::resetForTests();
+        Globals.resetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -62,7 +62,7 @@ TEST_F(SoundTest, PlayOperationsReachTheDevice) {
 
 TEST_F(SoundTest, SoundOffPlaysNothingButStillResetsTheSequence) {
     SoundManager* sm = createSoundManager();
-    Globals::soundState = 0;
+    Globals.soundState = 0;
     sm->PlaySingle(sm->correct);
     sm->PlayRandomPitch(sm->rotate);
     sm->PlaySequence(sm->letterTouch);
@@ -71,7 +71,7 @@ TEST_F(SoundTest, SoundOffPlaysNothingButStillResetsTheSequence) {
     sm->initializeSequence();
     EXPECT_FLOAT_EQ(sm->currPitch, SoundManager::initialPitch);
     EXPECT_TRUE(audio().plays().empty());
-    Globals::soundState = 1;  // read anew on every call
+    Globals.soundState = 1;  // read anew on every call
     sm->PlaySingle(sm->correct);
     EXPECT_EQ(audio().plays().size(), 1u);
 }
@@ -109,7 +109,7 @@ TEST_F(SoundTest, SoundButtonStoresTheSwitch) {
     EXPECT_FALSE(off->activeSelf());
 
     tapOn(on);
-    EXPECT_EQ(Globals::soundState, 0);
+    EXPECT_EQ(Globals.soundState, 0);
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
     EXPECT_EQ(plays("buttonClick"), 1);  // heard when switching off
@@ -120,7 +120,7 @@ TEST_F(SoundTest, SoundButtonStoresTheSwitch) {
     engine::KeyValueStore::setShared(engine::KeyValueStore::open(storeFile()));
 
     tapOn(off);
-    EXPECT_EQ(Globals::soundState, 1);
+    EXPECT_EQ(Globals.soundState, 1);
     EXPECT_TRUE(on->activeSelf());
     EXPECT_FALSE(off->activeSelf());
     EXPECT_EQ(plays("buttonClick"), 1);  // silent when switching on
@@ -129,7 +129,7 @@ TEST_F(SoundTest, SoundButtonStoresTheSwitch) {
 }
 
 TEST_F(SoundTest, SoundButtonStartsInTheStoredState) {
-    Globals::soundState = 0;
+    Globals.soundState = 0;
     soundBtnController* sb = createSoundButton(sceneObject());
     d().step();
     EXPECT_FALSE(sb->onButton->activeSelf());

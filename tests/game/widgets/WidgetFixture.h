@@ -37,7 +37,7 @@ class WidgetTest : public ::testing::Test {
         dir_.emplace("lexi-widgets");
         engine::KeyValueStore::setShared(nullptr);
         engine::KeyValueStore::setShared(engine::KeyValueStore::open(storeFile()));
-        Globals::resetForTests();
+        Globals.resetForTests();
         engine::Random::shared().seed(77);
         dialogController::str.clear();
         dialogController::str2.clear();
@@ -63,7 +63,7 @@ class WidgetTest : public ::testing::Test {
         driver_.reset();
         engine::audio::AudioDevice::setCurrent(nullptr);
         engine::KeyValueStore::setShared(nullptr);
-        Globals::resetForTests();
+        Globals.resetForTests();
         dir_.reset();
     }
 
