@@ -20,6 +20,7 @@ struct Entry {
 };
 
 constexpr std::array kEntries{
+    Entry{"analyticsLog", &Settings::analyticsLog},
     Entry{"servers.main", &Settings::mainServerURL, false, true},
     Entry{"servers.regional", &Settings::regionalServerURL, false, true},
     Entry{"servers.test", &Settings::testServerURL, false, true},

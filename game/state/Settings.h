@@ -66,6 +66,10 @@ struct Settings {
     std::string attributionTokenAndroid = "attribution-token-placeholder";
     std::string attributionTokenIOS = "attribution-token-placeholder";
 
+    // Top level (before any section): "true" writes every analytics event the game sends to
+    // <data folder>/analytics.jsonl, one JSON object a line; off by default.
+    std::string analyticsLog = "false";
+
     // The built-in defaults.
     static Settings defaults() { return Settings{}; }
 
