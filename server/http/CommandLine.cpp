@@ -53,6 +53,13 @@ std::string helpText() {
            "64)\n"
            "  --classic-rounds N   levels of a classic game (default 10)\n"
            "  --threads N          threads answering requests (default 32)\n"
+           "  --rate-limit N       requests a second one client address may send; beyond it\n"
+           "                       429 (default 100; 0 = no limit)\n"
+           "  --new-players N      new players a minute one client address may register;\n"
+           "                       beyond it 429 (default 30; 0 = no limit)\n"
+           "  --max-connections N  open connections at most; one more is answered 503 "
+           "(default 4096)\n"
+           "  --request-timeout S  seconds a client has to send a whole request (default 10)\n"
            "  --quiet              no log line per request\n"
            "  --help               this text\n"
            "\n"
@@ -67,6 +74,9 @@ bool isLoopback(const std::string& host) {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     ServerOptions& o = cl.options;
+    // The program limits each client address by default; embedded servers (tests) choose.
+    o.requestsPerSecond = 100;
+    o.newPlayersPerMinute = 30;
     auto bad = [&](std::string message) {
         if (cl.error.empty()) cl.error = std::move(message);
     };
@@ -143,6 +153,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto n = number(classic::kMaxRounds, 1)) o.classicRounds = static_cast<int>(*n);
         } else if (name == "--threads") {
             if (auto n = number(1024, 1)) o.threads = static_cast<int>(*n);
+        } else if (name == "--rate-limit") {
+            if (auto n = number(1000000)) o.requestsPerSecond = static_cast<double>(*n);
+        } else if (name == "--new-players") {
+            if (auto n = number(1000000)) o.newPlayersPerMinute = static_cast<int>(*n);
+        } else if (name == "--max-connections") {
+            if (auto n = number(1000000, 1)) o.maxConnections = static_cast<int>(*n);
+        } else if (name == "--request-timeout") {
+            if (auto n = number(3600, 1)) o.requestTimeoutSeconds = static_cast<double>(*n);
         } else {
             bad("unknown option \"" + name + "\"");
         }

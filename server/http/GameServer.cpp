@@ -1,15 +1,11 @@
 #include "server/http/GameServer.h"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
 #include <random>
-
-#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -41,8 +37,12 @@ const char* reasonOf(int status) {
             return "request line is too long";
         case 415:
             return "the body must be an application/x-www-form-urlencoded form";
+        case 429:
+            return "too many requests";
         case 431:
             return "request headers are too large";
+        case 503:
+            return "the server is busy";
         default:
             return status >= 500 ? "server error" : "request refused";
     }
@@ -56,27 +56,20 @@ std::string loggable(std::string_view path) {
     return out;
 }
 
-bool isFormType(const httplib::Request& req) {
-    if (!req.has_header("Content-Type")) return true;
-    std::string type = req.get_header_value("Content-Type");
+bool isFormType(const HttpRequest& req) {
+    if (!req.hasContentType) return true;
+    std::string type = req.contentType;
     for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     constexpr std::string_view kForm = "application/x-www-form-urlencoded";
     if (type.compare(0, kForm.size(), kForm) != 0) return false;
     return type.size() == kForm.size() || type[kForm.size()] == ';' || type[kForm.size()] == ' ';
 }
 
-}  // namespace
+HttpResponse jsonError(int status, std::string_view message) {
+    return HttpResponse{status, errorJson(message), kJson, {}};
+}
 
-// The library's server with a longer queue of connections waiting to be accepted: it
-// listens with a backlog of 5, and a burst of clients connecting at once (32 phones after a
-// contest cycle begins) would see handshakes dropped and retried seconds later.
-class HttpServer : public httplib::Server {
-  public:
-    void widenBacklog() {
-        const socket_t sock = svr_sock_;
-        if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);  // updates the backlog in place
-    }
-};
+}  // namespace
 
 GameServer::GameServer(ServerOptions options) : options_(std::move(options)) {}
 
@@ -143,146 +136,70 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     settings.classic.roundCount = o.classicRounds;
     server->api_ =
         std::make_unique<GameApi>(*server->store_, *server->dictionary_, settings, o.clock);
-    server->http_ = std::make_unique<HttpServer>();
     server->route();
     return server;
 }
 
 void GameServer::route() {
-    httplib::Server& s = *http_;
-    const int threads = options_.threads;
-    s.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    s.set_payload_max_length(kMaxBodyBytes);
-    s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(5);
-    s.set_read_timeout(5);
-    s.set_write_timeout(5);
-    s.set_tcp_nodelay(true);
-    // SO_REUSEADDR lets a restarted server take its port back at once. The library's default
-    // also sets SO_REUSEPORT, with which a second server could share a port that is in use.
-    s.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-
-    s.Post(".*", [this](const httplib::Request& req, httplib::Response& res,
-                        const httplib::ContentReader& reader) {
-        const bool known = GameApi::knows(req.path);
-        const bool form = isFormType(req);
-        std::string body;
-        bool tooLarge = false;
-        bool read = false;
-        if (req.is_multipart_form_data()) {
-            // Read and dropped, so the connection stays in step for its next request.
-            read = reader([](const httplib::MultipartFormData&) { return true; },
-                          [](const char*, std::size_t) { return true; });
-        } else {
-            read = reader([&](const char* data, std::size_t n) {
-                if (body.size() + n > kMaxBodyBytes) {
-                    tooLarge = true;
-                    return false;
-                }
-                if (known && form) body.append(data, n);
-                return true;
-            });
-        }
-        if (!read) {
-            const int status = tooLarge || res.status == 413 ? 413 : 400;
-            res.status = status;
-            res.set_content(
-                errorJson(status == 413 ? reasonOf(413) : "could not read the request body"),
-                kJson);
-            return;
-        }
-        if (!known) {
-            res.status = 404;
-            res.set_content(errorJson(reasonOf(404)), kJson);
-            return;
-        }
-        if (!form || req.is_multipart_form_data()) {
-            res.status = 415;
-            res.set_content(errorJson(reasonOf(415)), kJson);
-            return;
-        }
-        std::string problem;
-        const auto fields = FormBody::parse(body, &problem);
-        if (!fields) {
-            res.status = 400;
-            res.set_content(errorJson(problem), kJson);
-            return;
-        }
-        Answer answer = api_->handle(req.path, *fields);
-        res.status = answer.status;
-        res.set_content(std::move(answer.body), kJson);
-    });
-    s.Get(".*", [](const httplib::Request& req, httplib::Response& res) {
-        const bool known = GameApi::knows(req.path);
-        res.status = known ? 405 : 404;
-        if (known) res.set_header("Allow", "POST");
-        res.set_content(errorJson(reasonOf(res.status)), kJson);
-    });
-    s.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (res.body.empty()) res.set_content(errorJson(reasonOf(res.status)), kJson);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    s.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown exception";
-            try {
-                if (ep) std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            engine::log::error("request " + loggable(req.path) + " failed: " + what);
-            res.status = 500;
-            res.set_content(errorJson(reasonOf(500)), kJson);
-        });
+    HttpLimits limits;
+    limits.threads = options_.threads;
+    limits.maxBodyBytes = kMaxBodyBytes;
+    limits.requestTimeoutSeconds = options_.requestTimeoutSeconds;
+    limits.maxConnections = options_.maxConnections;
+    limits.requestsPerSecond = options_.requestsPerSecond;
+    HttpListener::Logger logger;
     if (options_.logRequests) {
-        s.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            engine::log::info(loggable(req.method) + " " + loggable(req.path) + " " +
-                              std::to_string(res.status));
-        });
+        logger = [](const std::string& method, const std::string& path, int status) {
+            engine::log::info(loggable(method) + " " + loggable(path) + " " +
+                              std::to_string(status));
+        };
     }
+    http_ = std::make_unique<HttpListener>(
+        limits, [this](const HttpRequest& req) { return answer(req); },
+        [](int status) { return errorJson(reasonOf(status)); }, std::move(logger));
+}
+
+HttpResponse GameServer::answer(const HttpRequest& req) {
+    if (!GameApi::knows(req.path)) return jsonError(404, reasonOf(404));
+    if (req.method != "POST") {
+        HttpResponse res = jsonError(405, reasonOf(405));
+        res.headers.emplace_back("Allow", "POST");
+        return res;
+    }
+    if (!isFormType(req)) return jsonError(415, reasonOf(415));
+    if (req.path == "/registernewplayer" && options_.newPlayersPerMinute > 0 &&
+        !newPlayers_.allow(req.remoteAddress, options_.newPlayersPerMinute / 60.0,
+                           options_.newPlayersPerMinute)) {
+        HttpResponse res = jsonError(429, reasonOf(429));
+        res.headers.emplace_back("Retry-After", "60");
+        return res;
+    }
+    std::string problem;
+    const auto fields = FormBody::parse(req.body, &problem);
+    if (!fields) return jsonError(400, problem);
+    Answer answer = api_->handle(req.path, *fields);
+    return HttpResponse{answer.status, std::move(answer.body), kJson, {}};
 }
 
 bool GameServer::bind(std::string* error) {
-    errno = 0;
-    if (options_.port == 0) {
-        const int port = http_->bind_to_any_port(options_.host);
-        if (port > 0) {
-            port_ = port;
-            http_->widenBacklog();
-            return true;
-        }
-    } else if (http_->bind_to_port(options_.host, options_.port)) {
-        port_ = options_.port;
-        http_->widenBacklog();
-        return true;
-    }
-    const int code = errno;
-    if (error != nullptr) {
-        *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
-                 (code != 0 ? std::string(": ") + std::strerror(code) : std::string());
-    }
-    return false;
+    if (!http_->bind(options_.host, options_.port, error)) return false;
+    port_ = http_->port();
+    return true;
 }
 
 bool GameServer::start() {
     if (port_ == 0 || thread_.joinable()) return false;
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    thread_ = std::thread([this] { http_->run(); });
     // stop() only reaches a server that is running, so wait until it runs.
-    for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+    for (int i = 0; i < 5000 && !http_->running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return http_->is_running();
+    return http_->running();
 }
 
 bool GameServer::run() {
     if (port_ == 0) return false;
-    return http_->listen_after_bind();
+    http_->run();
+    return true;
 }
 
 void GameServer::stop() {

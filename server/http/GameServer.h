@@ -1,16 +1,19 @@
 #pragma once
 // The reference game server: the store in the data folder, the word lists, the exchanges
-// (GameApi) and the HTTP server (cpp-httplib) that carries them.
+// (GameApi) and the event-driven HTTP listener (HttpListener) that carries them.
 //
 // HTTP rules:
 // - Every exchange is a POST of an application/x-www-form-urlencoded body in UTF-8 (a body
 //   without a content type is read as one too); other content types get 415, other methods
 //   on a known path 405, unknown paths 404.
-// - Bodies above kMaxBodyBytes get 413.
+// - Bodies above kMaxBodyBytes get 413, request headers above 16 KiB 431, malformed framing
+//   (conflicting or negative Content-Length among others) 400; see HttpListener.h.
+// - Per client address, when set: requests a second (429 beyond) and new players a minute.
 // - Every answer is JSON ("application/json; charset=utf-8"), errors included:
 //   {"error": "..."} unless the exchange's record is sent along (see GameApi.h).
 // - One log line per request: method, path and status (never a field of the body).
-// Requests are answered by a pool of `threads` threads; GameApi and the store are safe for it.
+// Requests are answered on `threads` threads of the event loop; GameApi and the store are safe
+// for it. Idle and slow connections wait on the loop, not on a thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,11 +23,11 @@
 
 #include "server/http/Contest.h"
 #include "server/http/GameApi.h"
+#include "server/http/HttpListener.h"
+#include "server/http/RateLimiter.h"
 #include "server/words/Dictionary.h"
 
 namespace server::http {
-
-class HttpServer;
 
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 inline constexpr int kDefaultPort = 8787;
@@ -42,6 +45,13 @@ struct ServerOptions {
     int boardPool = 64;
     int classicRounds = 10;
     int threads = 32;
+    // Seconds a client has to send a whole request (a kept-alive connection that sends
+    // nothing is closed after as long).
+    double requestTimeoutSeconds = 10;
+    int maxConnections = 4096;
+    // Per client address; 0 = no limit (the program's options set limits by default).
+    double requestsPerSecond = 0;
+    int newPlayersPerMinute = 0;
     bool logRequests = true;
     // The contest clock (ms); the system clock when empty.
     Clock clock;
@@ -78,6 +88,7 @@ class GameServer {
   private:
     explicit GameServer(ServerOptions options);
     void route();
+    HttpResponse answer(const HttpRequest& req);
 
     ServerOptions options_;
     std::uint64_t seed_ = 0;
@@ -85,7 +96,8 @@ class GameServer {
     std::shared_ptr<const words::Dictionary> dictionary_;
     std::unique_ptr<store::GameStore> store_;
     std::unique_ptr<GameApi> api_;
-    std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<HttpListener> http_;
+    RateLimiter newPlayers_;
     std::thread thread_;
 };
 

@@ -5,10 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/server/http/ServerProcess.h"
 #include "tests/server/http/TestServer.h"
 
 extern char** environ;
@@ -150,57 +148,19 @@ TEST(Executable, PortInUseIsAClearErrorWithStatusTwo) {
 
 TEST(Executable, ServesUntilSigtermAndExitsCleanly) {
     lexitorn::test::TempFolder data;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string dataDir = data.path().string();
-    std::vector<std::string> args = {
-        LEXITORN_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", dataDir, "--seed", "3"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, LEXITORN_SERVER_BINARY, &actions, nullptr, argv.data(), environ),
-              0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    // Should a check below fail, the server must not outlive the test.
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{pid};
+    lexitorn::test::ServerProcess server(LEXITORN_SERVER_BINARY, data.path().string());
+    ASSERT_GT(server.pid(), 0);
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    EXPECT_NE(server.firstLine().find("http://127.0.0.1:"), std::string::npos)
+        << server.firstLine();
 
-    // The first line on stdout names the address.
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    const auto colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << line;
-    const int port = std::stoi(line.substr(colon + 1));
-    EXPECT_NE(line.find("http://127.0.0.1:"), std::string::npos) << line;
-
-    httplib::Client client("127.0.0.1", port);
+    httplib::Client client("127.0.0.1", server.port());
     auto res = client.Post("/registernewplayer", "_id=77&playername=gs_exe1a",
                            "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 201);
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json; charset=utf-8");
-
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    reaper.pid = 0;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(server.terminate(), 0);
 }
 
 #endif

@@ -1,0 +1,253 @@
+#include "server/http/HttpListener.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include <sys/resource.h>
+
+#include "engine/core/Log.h"
+#include "server/http/RateLimiter.h"
+
+namespace server::http {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+std::chrono::steady_clock::duration seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(s));
+}
+
+}  // namespace
+
+struct HttpListener::Impl {
+    HttpLimits limits;
+    Handler handler;
+    ErrorBody errorBody;
+    Logger logger;
+    // Declared before the event loop: sessions still queued on the loop when it is
+    // destroyed count themselves out here.
+    std::atomic<int> connections{0};
+    std::atomic<bool> stopped{false};
+    RateLimiter rates;
+    asio::io_context ioc;
+    tcp::acceptor acceptor{ioc};
+    asio::steady_timer retryTimer{ioc};
+
+    Impl(HttpLimits l, Handler h, ErrorBody e, Logger g)
+        : limits(l), handler(std::move(h)), errorBody(std::move(e)), logger(std::move(g)) {}
+
+    void accept();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+  public:
+    Session(tcp::socket&& socket, HttpListener::Impl& impl)
+        : stream_(std::move(socket)), impl_(impl) {
+        ++impl_.connections;
+        boost::system::error_code ec;
+        const auto endpoint = stream_.socket().remote_endpoint(ec);
+        if (!ec) remote_ = endpoint.address().to_string();
+    }
+    ~Session() { --impl_.connections; }
+
+    void start(bool overCapacity) {
+        if (overCapacity) {
+            reply(503, impl_.errorBody(503), false, {});
+            return;
+        }
+        readNext();
+    }
+
+  private:
+    void readNext() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(impl_.limits.maxHeaderBytes));
+        parser_->body_limit(impl_.limits.maxBodyBytes);
+        // One deadline for the whole request, from the moment it is awaited: a client that
+        // trickles bytes cannot keep the connection past it.
+        stream_.expires_after(seconds(impl_.limits.requestTimeoutSeconds));
+        bhttp::async_read(
+            stream_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+    }
+
+    void onRead(beast::error_code ec) {
+        if (ec) {
+            if (ec == bhttp::error::header_limit)
+                return reply(431, impl_.errorBody(431), false, {});
+            if (ec == bhttp::error::body_limit) return reply(413, impl_.errorBody(413), false, {});
+            // A malformed request (any other parse error) is answered before closing; a
+            // timeout, a closed socket or a read error just ends the connection.
+            if (ec.category() == bhttp::make_error_code(bhttp::error::bad_method).category() &&
+                ec != bhttp::error::end_of_stream && ec != bhttp::error::partial_message)
+                return reply(400, impl_.errorBody(400), false, {});
+            return close();
+        }
+        auto& message = parser_->get();
+        HttpRequest request;
+        const auto method = message.method_string();
+        request.method = std::string(method.data(), method.size());
+        const auto rawTarget = message.target();
+        const std::string_view target(rawTarget.data(), rawTarget.size());
+        request.path = std::string(target.substr(0, target.find('?')));
+        if (auto it = message.find(bhttp::field::content_type); it != message.end()) {
+            request.hasContentType = true;
+            request.contentType = std::string(it->value().data(), it->value().size());
+        }
+        request.body = std::move(message.body());
+        request.remoteAddress = remote_;
+        const bool keepAlive = message.keep_alive();
+
+        if (impl_.limits.requestsPerSecond > 0 &&
+            !impl_.rates.allow(remote_, impl_.limits.requestsPerSecond,
+                               2 * impl_.limits.requestsPerSecond)) {
+            log(request, 429);
+            return reply(429, impl_.errorBody(429), keepAlive, {{"Retry-After", "1"}});
+        }
+        HttpResponse response;
+        try {
+            response = impl_.handler(request);
+        } catch (const std::exception& e) {
+            engine::log::error("request failed: " + std::string(e.what()));
+            response = HttpResponse{500, impl_.errorBody(500), {}, {}};
+        }
+        log(request, response.status);
+        reply(response.status, std::move(response.body), keepAlive, std::move(response.headers),
+              std::move(response.contentType));
+    }
+
+    void log(const HttpRequest& request, int status) {
+        if (impl_.logger) impl_.logger(request.method, request.path, status);
+    }
+
+    void reply(int status, std::string body, bool keepAlive,
+               std::vector<std::pair<std::string, std::string>> headers,
+               std::string contentType = "application/json; charset=utf-8") {
+        auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
+        res->version(11);
+        res->result(static_cast<unsigned>(status));
+        res->set(bhttp::field::content_type, contentType);
+        for (auto& [name, value] : headers) res->set(name, value);
+        res->body() = std::move(body);
+        res->keep_alive(keepAlive && !impl_.stopped.load());
+        res->prepare_payload();
+        stream_.expires_after(seconds(impl_.limits.requestTimeoutSeconds));
+        bhttp::async_write(stream_, *res,
+                           [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+                               if (ec || !res->keep_alive()) return self->close();
+                               self->readNext();
+                           });
+    }
+
+    void close() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.socket().close(ec);
+    }
+
+    beast::tcp_stream stream_;
+    HttpListener::Impl& impl_;
+    beast::flat_buffer buffer_;
+    std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+    std::string remote_;
+};
+
+}  // namespace
+
+void HttpListener::Impl::accept() {
+    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+        if (stopped.load() || !acceptor.is_open()) return;
+        if (ec) {
+            // Out of file descriptors (or another passing failure): try again shortly rather
+            // than spinning on the error.
+            retryTimer.expires_after(std::chrono::milliseconds(50));
+            retryTimer.async_wait([this](beast::error_code) {
+                if (!stopped.load()) accept();
+            });
+            return;
+        }
+        const bool over = connections.load() >= limits.maxConnections;
+        std::make_shared<Session>(std::move(socket), *this)->start(over);
+        accept();
+    });
+}
+
+HttpListener::HttpListener(HttpLimits limits, Handler handler, ErrorBody errorBody, Logger logger)
+    : impl_(std::make_unique<Impl>(limits, std::move(handler), std::move(errorBody),
+                                   std::move(logger))) {}
+
+HttpListener::~HttpListener() {
+    stop();
+}
+
+bool HttpListener::bind(const std::string& host, int port, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + why;
+        return false;
+    };
+    // Many open connections are the point of this listener: use the whole allowance of
+    // file descriptors.
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+        lim.rlim_cur = lim.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &lim);
+    }
+    beast::error_code ec;
+    tcp::resolver resolver(impl_->ioc);
+    const auto results = resolver.resolve(host, std::to_string(port), ec);
+    if (ec || results.empty()) return fail(ec ? ec.message() : "unknown host");
+    const tcp::endpoint endpoint = *results.begin();
+    auto& a = impl_->acceptor;
+    a.open(endpoint.protocol(), ec);
+    if (ec) return fail(ec.message());
+    // Lets a restarted server take its port back at once (no SO_REUSEPORT: a second server
+    // must not share a port that is in use).
+    a.set_option(asio::socket_base::reuse_address(true), ec);
+    a.bind(endpoint, ec);
+    if (ec) return fail(ec.message());
+    a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) return fail(ec.message());
+    port_ = a.local_endpoint().port();
+    return true;
+}
+
+void HttpListener::run() {
+    if (!impl_->acceptor.is_open() || impl_->stopped.load()) return;
+    impl_->accept();
+    running_ = true;
+    std::vector<std::thread> threads;
+    const int extra = std::max(0, impl_->limits.threads - 1);
+    for (int i = 0; i < extra; ++i) threads.emplace_back([this] { impl_->ioc.run(); });
+    impl_->ioc.run();
+    for (auto& t : threads) t.join();
+    running_ = false;
+}
+
+void HttpListener::stop() {
+    if (impl_->stopped.exchange(true)) return;
+    asio::post(impl_->ioc, [this] {
+        beast::error_code ec;
+        impl_->acceptor.close(ec);
+        impl_->retryTimer.cancel();
+    });
+    impl_->ioc.stop();
+}
+
+int HttpListener::openConnections() const {
+    return impl_->connections.load();
+}
+
+}  // namespace server::http

@@ -1,0 +1,92 @@
+#pragma once
+// The HTTP/1.1 transport of the reference server: an event-driven listener on Boost.Beast
+// over Boost.Asio. Connections wait on the event loop, not on a thread, so idle or slow
+// clients cost a socket and a little memory, never a worker: thousands can be open while
+// every other client is answered at once.
+//
+// Rules it enforces before a handler sees a request:
+// - the whole request (line, headers, body) must arrive within `requestTimeout` of its first
+//   byte being awaited; a keep-alive connection that sends nothing for `idleTimeout` is
+//   closed; a client that trickles one byte a second is cut off all the same;
+// - request line and headers together at most `maxHeaderBytes` (431 beyond), a body at most
+//   `maxBodyBytes` (413 beyond);
+// - strict framing: a malformed request line, a negative, non-numeric or conflicting
+//   Content-Length, or a Content-Length next to chunked encoding answers 400 and closes;
+// - at most `maxConnections` open connections; one more is answered 503 and closed;
+// - per client address, when set: at most `requestsPerSecond` requests a second (a burst of
+//   twice that), beyond which 429 is answered.
+// The handler runs on one of the loop's threads and returns the whole answer.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server::http {
+
+struct HttpRequest {
+    std::string method;  // as sent, e.g. "POST"
+    std::string path;    // the target up to any '?'
+    bool hasContentType = false;
+    std::string contentType;
+    std::string body;
+    std::string remoteAddress;  // the client's IP address as text
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct HttpLimits {
+    int threads = 4;  // threads running the event loop (and so the handlers)
+    double requestTimeoutSeconds = 10;
+    double idleTimeoutSeconds = 5;
+    std::size_t maxHeaderBytes = 16 * 1024;
+    std::size_t maxBodyBytes = 64 * 1024;
+    int maxConnections = 4096;
+    // Requests per second per client address; 0 = no limit.
+    double requestsPerSecond = 0;
+};
+
+class HttpListener {
+  public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    // Called for answers the listener gives itself (400, 413, 429, 431, 503): the status and
+    // the body to send with it.
+    using ErrorBody = std::function<std::string(int status)>;
+    // One line per request: method, path, status.
+    using Logger = std::function<void(const std::string& method, const std::string& path, int)>;
+
+    HttpListener(HttpLimits limits, Handler handler, ErrorBody errorBody, Logger logger = {});
+    ~HttpListener();
+    HttpListener(const HttpListener&) = delete;
+    HttpListener& operator=(const HttpListener&) = delete;
+
+    // Binds and listens; port 0 takes any free port. False with the reason in `error`.
+    bool bind(const std::string& host, int port, std::string* error);
+    int port() const { return port_; }
+
+    // Serves on `threads` threads, the calling one included, until stop().
+    void run();
+    // Ends run(): stops accepting, closes every connection. Safe from any thread, more than
+    // once, and before run().
+    void stop();
+    bool running() const { return running_.load(); }
+
+    // Connections open now (for tests and benchmarks).
+    int openConnections() const;
+
+    struct Impl;  // the event loop and its connections (HttpListener.cpp)
+
+  private:
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+    std::atomic<bool> running_{false};
+};
+
+}  // namespace server::http
