@@ -90,6 +90,23 @@ std::string timeSuffix() {
     return buf;
 }
 
+// A file path as the path part of an SQLite URI: '?', '#' and '%' (and anything outside
+// printable ASCII) percent-encoded.
+std::string uriPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c <= 0x20 || c >= 0x7F) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 bool bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     // The bound text must outlive the step; every caller keeps it alive until then.
     return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
@@ -112,12 +129,54 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& file) : fi
                    "); moved it to " + target + " and started a fresh store");
         outcome = tryOpen(message);
     }
+    if (outcome == OpenOutcome::Unusable) {
+        // The file may still be readable (a read-only data folder, a read-only file): the
+        // saved values are read, and the run keeps its changes in memory.
+        std::string readMessage;
+        if (tryOpenReadOnly(readMessage) == OpenOutcome::Ok) {
+            log::error("Key-value store " + file_.string() + " can only be read (" + message +
+                       "); changes are kept in memory only for this run");
+            return;
+        }
+    }
     if (outcome != OpenOutcome::Ok) {
         closeDb();
         values_.clear();
         log::error("Key-value store " + file_.string() + " cannot be used (" + message +
                    "); keeping settings in memory only for this run");
     }
+}
+
+SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpenReadOnly(std::string& message) {
+    closeDb();
+    values_.clear();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec)) return OpenOutcome::Unusable;
+    // A WAL file needs its index beside it; where none can be created, the file is read as
+    // it stands (its last checkpoint: the store checkpoints when it closes).
+    const std::string uri = "file:" + uriPath(file_.string());
+    for (const std::string& name : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
+        int rc =
+            sqlite3_open_v2(name.c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string appId;
+        if (rc == SQLITE_OK) rc = queryText(db_, "PRAGMA application_id", appId);
+        if (rc == SQLITE_OK && appId != std::to_string(kApplicationId)) {
+            message = "not a key-value store file";
+            closeDb();
+            return OpenOutcome::NotAStore;
+        }
+        if (rc == SQLITE_OK) rc = loadEntries();
+        if (rc == SQLITE_OK) {
+            readOnly_ = true;
+            return OpenOutcome::Ok;
+        }
+        message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeDb();
+        values_.clear();
+    }
+    return OpenOutcome::Unusable;
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -152,6 +211,21 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(std::string& messa
         message = "not a key-value store file";
         closeDb();
         return OpenOutcome::NotAStore;
+    }
+    if (fresh) {
+        // A file without our mark is only taken over when it holds nothing but (at most) our
+        // own table: another program's database is never written into.
+        std::string foreignTables;
+        rc = queryText(db_,
+                       "SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND "
+                       "name <> 'kv' AND name NOT LIKE 'sqlite_%'",
+                       foreignTables);
+        if (rc != SQLITE_OK) return fail(rc);
+        if (foreignTables != "0") {
+            message = "another program's database";
+            closeDb();
+            return OpenOutcome::NotAStore;
+        }
     }
     std::string check;
     if ((rc = queryText(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
@@ -302,6 +376,11 @@ void SqliteKeyValueStore::deleteAll() {
 
 void SqliteKeyValueStore::save() {
     if (!db_ || (pending_.empty() && !clearAll_)) return;
+    if (readOnly_) {
+        // The changes stay pending and in memory; each save says once that it failed.
+        log::error("Key-value store: saving failed: " + file_.string() + " can only be read");
+        return;
+    }
 
     int rc = execute(db_, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {

@@ -6,8 +6,12 @@
 // pending changes to the file in one transaction (WAL journal, full sync), so a crash
 // leaves either the previous or the new state on disk, never a mixture.
 //
-// When the file cannot be used at all (no permission, disk error) the store keeps working
-// in memory only for this run and leaves the file untouched.
+// When the file cannot be written (a read-only data folder or file) but can be read, its
+// values are read and the run keeps its changes in memory: each save fails with one error
+// line. When it cannot be used at all (no permission, disk error) the store keeps working
+// in memory only for this run and leaves the file untouched. A file that is not a store
+// (another program's database, with another application id or with tables of its own) is
+// moved aside, never written into.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -38,8 +42,10 @@ class SqliteKeyValueStore final : public KeyValueStore {
     void deleteAll() override;
     void save() override;
 
-    // False when the store runs in memory only (the file could not be opened).
-    bool isPersistent() const { return db_ != nullptr; }
+    // False when the store runs in memory only (the file could not be opened or only read).
+    bool isPersistent() const { return db_ != nullptr && !readOnly_; }
+    // True when the saved values were read but the file cannot be written.
+    bool isReadOnly() const { return readOnly_; }
     // Number of changes not yet written to the file.
     std::size_t pendingCount() const { return pending_.size() + (clearAll_ ? 1 : 0); }
     const std::filesystem::path& file() const { return file_; }
@@ -49,6 +55,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
     enum class OpenOutcome { Ok, NotAStore, Unusable };
     OpenOutcome tryOpen(std::string& message);
+    OpenOutcome tryOpenReadOnly(std::string& message);
     int loadEntries();  // reads every row into values_; returns an SQLite result code
     void closeDb();
     // Renames the file (and its journal files) out of the way; false when that failed.
@@ -61,6 +68,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
     // Changes since the last successful save; an empty optional is a deletion.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine

@@ -131,15 +131,35 @@ void Globals::setClassicKeys(const std::optional<std::string>& keyword) {
 }
 
 std::vector<std::string> Globals::CLMix(std::vector<std::string>& letters) {
-    std::vector<std::string> result;
-    result.reserve(letters.size());
-    auto& random = engine::Random::shared();
-    while (!letters.empty()) {
-        const int i = random.range(0, static_cast<int>(letters.size()));
-        const auto at = letters.begin() + i;
-        result.push_back(std::move(*at));
-        letters.erase(at);
+    // Each draw picks an index into the letters still left, in their order (the order a
+    // seeded run has always produced). The k-th letter left is found in a Fenwick tree of
+    // "still there" counts, so a rack of any length mixes in n log n steps, not n^2.
+    const std::size_t n = letters.size();
+    std::vector<int> tree(n + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) {
+        tree[i] += 1;
+        if (const std::size_t up = i + (i & (~i + 1)); up <= n) tree[up] += tree[i];
     }
+    std::size_t top = 1;
+    while (top * 2 <= n) top *= 2;
+
+    std::vector<std::string> result;
+    result.reserve(n);
+    auto& random = engine::Random::shared();
+    for (std::size_t left = n; left > 0; --left) {
+        int k = random.range(0, static_cast<int>(left));  // 0-based rank among those left
+        std::size_t pos = 0;
+        for (std::size_t step = top; step > 0; step /= 2) {
+            if (pos + step <= n && tree[pos + step] <= k) {
+                pos += step;
+                k -= tree[pos];
+            }
+        }
+        const std::size_t index = pos;  // 0-based position of the chosen letter
+        result.push_back(std::move(letters[index]));
+        for (std::size_t i = index + 1; i <= n; i += i & (~i + 1)) tree[i] -= 1;
+    }
+    letters.clear();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -269,6 +270,20 @@ const BrokenFileCase kBrokenFiles[] = {
                 "INSERT INTO kv VALUES ('x');");
          return readFile(f);
      }},
+    {"another program's database without an application id",
+     [](const fs::path& s) {
+         const fs::path f = s / "notes.sqlite";
+         runSql(f, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me');");
+         return readFile(f);
+     }},
+    {"our table next to another program's",
+     [](const fs::path& s) {
+         const fs::path f = s / "mixed.sqlite";
+         runSql(f,
+                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival "
+                "INTEGER, sval TEXT) WITHOUT ROWID; CREATE TABLE accounts (name TEXT);");
+         return readFile(f);
+     }},
     {"foreign table layout",
      [](const fs::path& s) {
          const fs::path f = s / "layout.sqlite";
@@ -363,6 +378,54 @@ TEST_F(KeyValueStoreTest, UnusablePathKeepsTheStoreInMemoryAndTouchesNothing) {
     EXPECT_TRUE(fs::is_directory(file_));
     EXPECT_TRUE(brokenFiles(dir_.path(), "prefs.sqlite").empty());
     EXPECT_EQ(log.errorCount(), 1);
+}
+
+// Runs `check` in a child process that cannot write where its permissions say it may not
+// (as root, the child first becomes the unprivileged user "nobody"). Returns its exit code.
+int runUnprivileged(const std::function<int()>& check) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFolderStillReadsTheSavedValues) {
+    const fs::path folder = dir_.path() / "readonly";
+    fs::create_directory(folder);
+    const fs::path file = folder / "prefs.sqlite";
+    {
+        auto store = KeyValueStore::open(file);
+        store->setString("playerid", "20260101123456");
+        store->setInt("coins", 250);
+    }
+    fs::permissions(dir_.path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const std::string before = readFile(file);
+    const int code = runUnprivileged([&] {
+        engine::LogCapture log;
+        auto store = KeyValueStore::open(file);
+        if (store->getString("playerid") != "20260101123456") return 1;
+        if (store->getInt("coins") != 250) return 2;
+        if (log.errorCount() != 1) return 3;  // one line: the file can only be read
+        store->setInt("coins", 240);
+        store->save();
+        store->save();
+        if (log.errorCount() != 3) return 4;          // one line for each save
+        if (store->getInt("coins") != 240) return 5;  // the change stays for the run
+        return 0;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(readFile(file) == before) << "nothing was written";
 }
 
 class ScopedEnv {

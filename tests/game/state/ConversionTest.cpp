@@ -260,19 +260,24 @@ TEST_F(ClassicConversion, MixReturnsEveryOrderAndEmptiesItsArgument) {
 }
 
 TEST_F(ClassicConversion, MixDrawsFromTheSharedGenerator) {
-    engine::Random::shared().seed(99);
-    Strings letters{"A", "B", "C", "D", "E"};
-    const Strings mixed = G.CLMix(letters);
+    // The same draws by hand: an index into the letters still left, each time. Racks of
+    // several lengths, up to one far longer than any level has.
+    for (const int n : {5, 1, 2, 7, 8, 9, 1000, 4097}) {
+        Strings letters;
+        for (int i = 0; i < n; ++i) letters.push_back(std::to_string(i));
+        Strings left = letters, expected;
+        engine::Random::shared().seed(99);
+        const Strings mixed = G.CLMix(letters);
 
-    // The same draws by hand: an index into the letters still left, each time.
-    engine::Random r(99);
-    Strings left{"A", "B", "C", "D", "E"}, expected;
-    while (!left.empty()) {
-        const int i = r.rangeInclusive(0, static_cast<int>(left.size()) - 1);
-        expected.push_back(left[static_cast<std::size_t>(i)]);
-        left.erase(left.begin() + i);
+        engine::Random r(99);
+        while (!left.empty()) {
+            const int i = r.rangeInclusive(0, static_cast<int>(left.size()) - 1);
+            expected.push_back(left[static_cast<std::size_t>(i)]);
+            left.erase(left.begin() + i);
+        }
+        EXPECT_EQ(mixed, expected) << n << " letters";
+        EXPECT_TRUE(letters.empty());
     }
-    EXPECT_EQ(mixed, expected);
 }
 
 TEST_F(ClassicConversion, KeysFillTheRackInMixedOrder) {
