@@ -22,6 +22,7 @@ void bordController::rotate() {
     engine::log::info("Board rotation local " + std::to_string(local.z) + " world " +
                       std::to_string(world.z));
     const float z = engine::wrapDegrees(local.z);
+    // The engine outlives every tween; the twist button is looked up when the turn ends.
     auto& e = engine();
     engine::tween::localRotateTo(&object(), {0, 0, z + 60.0f}, 0.5).onComplete([&e] {
         if (engine::Object* twist = e.findWithTag("tg_twist"))

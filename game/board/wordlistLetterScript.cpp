@@ -46,6 +46,8 @@ void wordlistLetterScript::reveal() {
     s->setPosition({here.x, random.range(here.y - 2.0f, here.y + 2.0f), 0});
     const double d = random.rangeInclusive(5, 9) / 10.0;
     tw::Tween& grow = tw::scaleTo(s, 0.6f, 1.0).ease(tw::Ease::OutFlash);
+    // The star may be gone before its flight ends (its scene unloaded): destroy it only
+    // through its handle.
     auto& e = engine();
     const auto starRef = s->ref();
     tw::sequence()

@@ -78,7 +78,9 @@ TEST_F(WordRowTest, AFoundWordsStarsFlyToThePointsDisplayAndAreDestroyed) {
     d().advance(0.5);
     ASSERT_NE(first->star.get(), nullptr);
     const float halfway = first->star->position().y;
-    EXPECT_GT(halfway, r->letters[0]->position().y);  // on its way up to the points
+    // On its way up to the points display.
+    EXPECT_GT(halfway, r->letters[0]->position().y);
+    EXPECT_LT(halfway, points_->position().y);
     d().advance(0.6);
     EXPECT_EQ(stars(), 0);
     EXPECT_EQ(first->star.get(), nullptr);
