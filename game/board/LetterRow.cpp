@@ -71,8 +71,16 @@ void HintRow::showNotEnoughCoins() {
     if (!dc) return;
     engine::Object* root = dc->object().parent() ? dc->object().parent() : &dc->object();
     root->setAsLastSibling();
-    root->setParent(object().parent(), true);
-    root->setLocalPosition({0, 0, 0});
+    // The dialog is centred on the row's parent, as the scenes place it. It goes under the
+    // top of the row's tree rather than under that parent, so that it is drawn over the board
+    // and the rows that come later, and its dimmer takes the presses meant for them.
+    engine::Object* parent = object().parent();
+    engine::Object* top = &object();
+    while (top->parent()) top = top->parent();
+    const engine::Vec3 centre = parent ? parent->position() : engine::Vec3{};
+    root->setParent(top == &object() ? nullptr : top, true);
+    root->setPosition(centre);
+    root->setAsLastSibling();
     root->setActive(true);
 }
 

@@ -20,6 +20,9 @@ class LetterRow : public engine::Component {
 
     // The letters the row's tiles show, concatenated.
     std::string tileText() const;
+    // Kept for the scenes that call them on every row; the rows do not flash.
+    void animateCorrect() {}
+    void animateWrong() {}
 
   protected:
     // A new tile showing `lt` at the end of the row.
@@ -39,7 +42,8 @@ class HintRow : public LetterRow {
     std::vector<std::string> usedHintWords;
 
   protected:
-    // The not-enough-coins dialog with one "OK" button, over the row's parent.
+    // The not-enough-coins dialog with one "OK" button, centred on the row's parent and
+    // drawn over the whole scene.
     void showNotEnoughCoins();
     // Takes `price` coins: the balance is saved in the key-value store at once and sent to
     // the game server ("/update_coins"), so a restart or another device never shows coins

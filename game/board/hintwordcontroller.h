@@ -36,8 +36,6 @@ class hintwordcontroller : public HintRow {
     void AddLetter(const std::string& lt) { addTile(lt); }
     void clear();
     std::string getWord() const { return word; }
-    void animateCorrect() {}
-    void animateWrong() {}
 
   private:
     void showPaging(bool on);

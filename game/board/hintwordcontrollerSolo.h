@@ -38,8 +38,6 @@ class hintwordcontrollerSolo : public HintRow {
     static std::string makeHintWord(const std::string& w) { return w; }
     void AddLetter(const std::string& lt) { addTile(lt); }
     void clear() { clearTiles(); }
-    void animateCorrect() {}
-    void animateWrong() {}
 
   private:
     void rebuildRemaining();

@@ -95,16 +95,34 @@ TEST_F(RowsTest, AHintCostsItsCoinsAndShowsTheNextWordMasked) {
             EXPECT_EQ(dialogController::str, Globals::notEnoughCoinsWebTxt);
             EXPECT_EQ(dialogController::str2, "kept");
             EXPECT_EQ(dc->buttonNames, std::vector<std::string>({"OK"}));
-            // The dialog sits over the row's parent, at its centre.
+            // The dialog is centred on the row's parent and drawn over the whole scene.
             engine::Object* root = dc->object().parent();
-            EXPECT_EQ(root->parent(), row->object().parent());
-            EXPECT_EQ(root->localPosition(), (engine::Vec3{0, 0, 0}));
+            EXPECT_EQ(root->parent(), canvas());
+            EXPECT_EQ(root->siblingIndex(), static_cast<int>(canvas()->childCount()) - 1);
+            const engine::Vec3 centre = row->object().parent()->position();
+            EXPECT_NEAR(root->position().x, centre.x, 0.01);
+            EXPECT_NEAR(root->position().y, centre.y, 0.01);
             engine::destroy(root);
         }
         engine::KeyValueStore::shared().deleteKey("coins");
         eng().destroy(row->object().parent()->parent());
         d().step();
     }
+}
+
+TEST_F(RowsTest, TheNotEnoughCoinsDialogCoversTheBoard) {
+    Globals::coins = 1;
+    hintwordcontroller* row = hintRow();
+    makeBoard();
+    row->onHintButtonClick();
+    d().step();
+    ASSERT_EQ(dialogs().size(), 1u);
+    const engine::Vec2 p = screenOf(10);
+    d().pointerDown(p.x, p.y, 0);
+    d().step();
+    d().pointerUp(p.x, p.y, 0);
+    d().step();
+    EXPECT_TRUE(trace().empty());
 }
 
 TEST_F(RowsTest, HintsStopAtTheLimitAndWhenNoWordIsLeft) {
