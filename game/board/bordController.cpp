@@ -56,6 +56,8 @@ void bordController::ShowArrow() {
     if (trace.size() < 2) return;
     engine::Object* arrow = arrowTemplate.instantiate(&object(), false);
     if (!arrow) return;
+    // Hidden until it is placed: a trace whose cell has gone shows no stray arrow.
+    arrow->setActive(false);
     arrows.push_back(arrow->ref());
     arrow->setAsLastSibling();
     engine::Object* last = trace[trace.size() - 1].get();

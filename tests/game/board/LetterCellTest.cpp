@@ -74,6 +74,15 @@ TEST_F(TraceTest, OnlyNeighboursOfTheLastCellFollowIt) {
         traceCells({first});
         EXPECT_EQ(trace(), std::vector<int>({first}));
     }
+    // So may any cell after a traced cell that has gone; its arrow is never shown.
+    resetTrace();
+    traceCells({1});
+    eng().destroy(&cell(1)->object());
+    d().step();
+    traceCells({19});
+    EXPECT_EQ(trace(), std::vector<int>({19}));
+    ASSERT_EQ(board_->arrows.size(), 1u);
+    EXPECT_FALSE(board_->arrows[0]->activeSelf());
 }
 
 TEST_F(TraceTest, ACellIsUsedOncePerWordAndRetouchingOnlyPlaysTheSound) {
