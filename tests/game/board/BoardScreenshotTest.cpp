@@ -1,13 +1,15 @@
 // A board scene drawn offscreen, the way the contest screens lay it out: the top bar with
 // the points, the word rows (two words found, one hinted), the hint row, the guess row, the
 // board and the twist button. One picture mid-trace (four cells traced by a held pointer,
-// arrows drawn), one of a read-only board with its keyword marked. Writes board-midtrace.png
-// and board-readonly.png into the build folder and probes pixels.
+// arrows drawn), one of a read-only board with its keyword marked, and one of the word list
+// after a contest. Writes board-midtrace.png, board-readonly.png and board-wordlist.png into
+// the build folder and probes pixels.
 #include <cmath>
 #include <filesystem>
 
 #include "engine/render/Offscreen.h"
 #include "engine/ui/Palette.h"
+#include "game/board/ContentFillerWord.h"
 #include "game/board/hintwordcontroller.h"
 #include "game/board/wordScript.h"
 #include "tests/game/board/BoardFixture.h"
@@ -126,6 +128,25 @@ TEST_F(BoardScreenshotTest, AReadOnlyBoardWithItsKeywordMarked) {
     EXPECT_LT(distance(at(r, rimOf(8)), backgrounds[2].fill), 0.1f);   // the first key letter
     EXPECT_LT(distance(at(r, rimOf(10)), backgrounds[1].fill), 0.1f);  // another key letter
     EXPECT_LT(distance(at(r, rimOf(3)), pal::panel), 0.1f);            // not on the path
+}
+
+TEST_F(BoardScreenshotTest, TheWordListWithItsFoundMarks) {
+    Globals::foundWords = {"HOUSE", "USE"};
+    auto* filler = canvas()->addComponent<ContentFillerWord2020>();
+    filler->listItemTemplate = engine::Template::named(scenes::kWordListItemTemplate);
+    std::vector<engine::Object*> items;
+    for (int p = 0; p < filler->GetItemCount(); ++p) {
+        engine::Object* item = filler->GetListItem(p, 0, nullptr);
+        ASSERT_NE(item, nullptr);
+        // What the list view does with a returned row: parent and place it.
+        item->setParent(canvas(), false);
+        item->setLocalPosition(fromTop(632.5f, 400 + 140 * static_cast<float>(p)));
+        items.push_back(item);
+    }
+    d().step();
+    engine::render::OffscreenRenderer r(kW, kH);
+    shoot("board-wordlist.png", r);
+    EXPECT_LT(distance(at(r, items[1]->position() + engine::Vec3{-500, 40, 0}), pal::panel), 0.1f);
 }
 
 }  // namespace
