@@ -1,6 +1,7 @@
 #include "game/board/letterControllerScript.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,17 +19,15 @@ namespace game {
 
 namespace {
 
-// The keyword path last checked for entries outside 1..19, so that a bad path is reported
-// once and not by each of the 19 cells.
-std::vector<int>& lastCheckedKeywordPath() {
-    static std::vector<int> path;
-    return path;
-}
-
-void reportBadKeywordEntries() {
+// A bad keyword path is reported once per frame in which cells check it, not by each of the
+// 19 cells of a board that start together.
+void reportBadKeywordEntries(std::int64_t frame) {
+    static std::vector<int> lastPath;
+    static std::int64_t lastFrame = -1;
     const auto& path = Globals::keywordpath;
-    if (path == lastCheckedKeywordPath()) return;
-    lastCheckedKeywordPath() = path;
+    if (path == lastPath && frame == lastFrame) return;
+    lastPath = path;
+    lastFrame = frame;
     std::string bad;
     for (int v : path)
         if (v < 1 || v > 19) bad += (bad.empty() ? "" : ", ") + std::to_string(v);
@@ -186,7 +185,7 @@ void letterControllerScript::animateDefault() {
 }
 
 void letterControllerScript::checkKeyLetter() {
-    reportBadKeywordEntries();
+    reportBadKeywordEntries(engine().frameCount());
     const auto& path = Globals::keywordpath;
     for (std::size_t k = 0; k < path.size(); ++k) {
         if (path[k] != id) continue;

@@ -294,6 +294,9 @@ TEST_F(ReadOnlyBoardTest, KeywordPathEntriesOutsideTheBoardAreIgnoredWithOneErro
     EXPECT_EQ(keys, 2);
     EXPECT_EQ(glyph(cell(8)), "brown-H");  // the bad 0 came first, so 8 is not the first key
     EXPECT_EQ(background(cell(8)), "cell-traced");
+    // The next board with the same path reports it again, once.
+    makeBoard(true, {0, 400, 0});
+    EXPECT_EQ(log().errorCount(), 2);
 }
 
 TEST_F(ReadOnlyBoardTest, LettersOutsideAToZNeverIndexPastTheGlyphs) {
