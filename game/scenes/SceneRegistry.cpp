@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "game/scenes/BoardTemplates.h"
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
 #include "game/scenes/PlaceholderScreen.h"
@@ -12,6 +13,7 @@ namespace game {
 
 void registerScenes() {
     scenes::registerClassicTemplates();
+    scenes::registerBoardTemplates();
     engine::Scenes::add("ClassicGame", scenes::buildClassicGame);
     engine::Scenes::add("ClassicGameUntimed", scenes::buildClassicGameUntimed);
 
