@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
+#include <unordered_set>
 
 #include <sys/resource.h>
 
@@ -30,6 +30,10 @@ std::chrono::steady_clock::duration seconds(double s) {
 
 }  // namespace
 
+namespace {
+class Session;
+}
+
 struct HttpListener::Impl {
     HttpLimits limits;
     Handler handler;
@@ -40,6 +44,10 @@ struct HttpListener::Impl {
     std::atomic<int> connections{0};
     std::atomic<bool> stopped{false};
     RateLimiter rates;
+    // Every open connection, so that stopping closes them (a client then sees the server go
+    // instead of waiting on a socket nobody reads).
+    std::mutex sessionsMutex;
+    std::unordered_set<Session*> sessions;
     asio::io_context ioc;
     tcp::acceptor acceptor{ioc};
     asio::steady_timer retryTimer{ioc};
@@ -61,7 +69,13 @@ class Session : public std::enable_shared_from_this<Session> {
         const auto endpoint = stream_.socket().remote_endpoint(ec);
         if (!ec) remote_ = endpoint.address().to_string();
     }
-    ~Session() { --impl_.connections; }
+    ~Session() {
+        {
+            std::lock_guard lock(impl_.sessionsMutex);
+            impl_.sessions.erase(this);
+        }
+        --impl_.connections;
+    }
 
     void start(bool overCapacity) {
         if (overCapacity) {
@@ -152,12 +166,15 @@ class Session : public std::enable_shared_from_this<Session> {
                            });
     }
 
+  public:
+    // Closes the socket; only called from an event-loop thread or once the loop has stopped.
     void close() {
         beast::error_code ec;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
         stream_.socket().close(ec);
     }
 
+  private:
     beast::tcp_stream stream_;
     HttpListener::Impl& impl_;
     beast::flat_buffer buffer_;
@@ -233,11 +250,27 @@ void HttpListener::run() {
     for (int i = 0; i < extra; ++i) threads.emplace_back([this] { impl_->ioc.run(); });
     impl_->ioc.run();
     for (auto& t : threads) t.join();
+    // The loop has stopped: nothing else touches the sockets now. The port is given back and
+    // every connection closed at once.
+    closeAll();
     running_ = false;
+}
+
+void HttpListener::closeAll() {
+    beast::error_code ec;
+    impl_->acceptor.close(ec);
+    std::lock_guard lock(impl_->sessionsMutex);
+    for (Session* s : impl_->sessions) s->close();
 }
 
 void HttpListener::stop() {
     if (impl_->stopped.exchange(true)) return;
+    if (!running_.load()) {
+        // Not serving (bound only, or run() already over): nobody else uses the sockets.
+        closeAll();
+        impl_->ioc.stop();
+        return;
+    }
     asio::post(impl_->ioc, [this] {
         beast::error_code ec;
         impl_->acceptor.close(ec);

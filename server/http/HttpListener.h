@@ -84,6 +84,8 @@ class HttpListener {
     struct Impl;  // the event loop and its connections (HttpListener.cpp)
 
   private:
+    void closeAll();
+
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
     std::atomic<bool> running_{false};
