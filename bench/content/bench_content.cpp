@@ -199,6 +199,7 @@ class Figures {
             if (!g.contains("classic_games") || !g["classic_games"].is_array()) continue;
             int index = 0;
             for (const json& level : g["classic_games"]) {
+                if (!level.is_object()) continue;
                 ++index;
                 ++levels;
                 const auto list = strings(level, "classic_words");
@@ -219,12 +220,15 @@ class Figures {
                     poorestCount = upTo50;
                     poorest = rack;
                 }
-                const json& targets = level["classic_targetwords"];
+                static const json kNone = json::array();
+                const json& targets =
+                    level.contains("classic_targetwords") ? level.at("classic_targetwords") : kNone;
                 const int targetCount = targets.is_array() ? static_cast<int>(targets.size()) : 0;
                 targetsByLevel[index].add(targetCount);
                 if (commonCount < targetCount) ++fewerCommonThanTargets;
                 // The rack word is the six-letter word laid first.
-                if (targetCount > 0 && targets[0].contains("word")) {
+                if (targetCount > 0 && targets[0].contains("word") &&
+                    targets[0]["word"].is_string()) {
                     const std::string rackWord = targets[0]["word"].get<std::string>();
                     emitted(rackWord, "classic target");
                     if (words::isInflected(dict_, rackWord)) {
@@ -299,10 +303,9 @@ int main(int argc, char** argv) {
         (std::filesystem::temp_directory_path() / "lexitorn-content-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return 1;
     const std::filesystem::path folder = pattern;
-    int status = 0;
-    {
-        auto store = server::store::GameStore::open(folder);
-        if (!store) return 1;
+    int status = 1;
+    if (auto store = server::store::GameStore::open(folder)) {
+        status = 0;
         Exchanges api(*store, *dict, seed);
         const std::string player = std::string(protocol::fields::kId) + "=content1&" +
                                    protocol::fields::kPlayername + "=figures";
