@@ -143,4 +143,36 @@ TEST(BoardWords, ContestScoresExtraWordsButEveryWordFoundNeedsOnlyTheShownOnes) 
     EXPECT_EQ(legend("c", "Cyan"), 0);
 }
 
+// One seed gives the same boards, extra words and classic games through the exchanges; another
+// seed gives others.
+TEST(BoardWords, TheServerSeedFixesEveryBoardAndGame) {
+    auto answers = [](std::uint64_t seed) {
+        server::http::ServerOptions o;
+        o.seed = seed;
+        TestServer s(o);
+        std::vector<std::string> out;
+        if (!s.ok()) return out;
+        for (const char* path : {"/join", "/solo", "/solo", "/learner"})
+            out.push_back(s.post(path, player("1", "gs_seed1a")).body);
+        out.push_back(s.post("/tutorial", {{"_id", "1"}}).body);
+        out.push_back(s.post("/classic_join", {{"_id", "1"},
+                                               {"fbid", "notdefined"},
+                                               {"fbname", " "},
+                                               {"playername", "gs_seed1a"},
+                                               {"currentGame", "0"}})
+                          .body);
+        return out;
+    };
+    const auto a = answers(77);
+    const auto b = answers(77);
+    const auto c = answers(78);
+    ASSERT_EQ(a.size(), 6u);
+    ASSERT_EQ(c.size(), 6u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NE(a[i].find("words"), std::string::npos) << a[i];
+        EXPECT_EQ(a[i], b[i]) << i;
+        EXPECT_NE(a[i], c[i]) << i;
+    }
+}
+
 }  // namespace
