@@ -21,6 +21,10 @@ struct JoinResponse {
     int serverversion = 0;
     int bestscore = 0;
     std::optional<std::string> playername;
+    // Words the board also accepts when traced, scored like `words` but never shown and not
+    // needed to find every word. Left out by servers that send none; readers that do not
+    // know the key ignore it.
+    std::optional<std::vector<std::string>> extrawords;
 
     // Reads a body; no record for an empty body, a failure for one that is not JSON or
     // holds a value of the wrong type (nothing is applied then).
@@ -42,6 +46,7 @@ struct JoinResponse {
         v("serverversion", serverversion);
         v("bestscore", bestscore);
         v("playername", playername);
+        v("extrawords", extrawords);
     }
 };
 

@@ -16,6 +16,8 @@ struct tutorialResponse {
     std::vector<std::string> tutorialWords;
     std::vector<std::string> keywordpath;
     std::vector<PathResponse> tutorialPaths;
+    // Words the board also accepts when traced (see JoinResponse::extrawords).
+    std::optional<std::vector<std::string>> extrawords;
 
     // Reads a body; no record for an empty body, a failure for one that is not JSON or
     // holds a value of the wrong type (nothing is applied then).
@@ -31,6 +33,7 @@ struct tutorialResponse {
         v("tutorialWords", tutorialWords);
         v("keywordpath", keywordpath);
         v("tutorialPaths", tutorialPaths);
+        v("extrawords", extrawords);
     }
 };
 

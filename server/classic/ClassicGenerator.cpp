@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "server/words/Inflection.h"
 #include "server/words/SeededRandom.h"
 
 namespace server::classic {
@@ -95,6 +96,12 @@ class Crossword {
     }
 
     std::size_t count() const { return placed_.size(); }
+
+    // Grid cells holding a letter.
+    int letterCells() const {
+        return static_cast<int>(
+            std::count_if(letters_.begin(), letters_.end(), [](char c) { return c != '-'; }));
+    }
 
     // The laid words with the grid cells of their letters, in the order they were laid.
     std::vector<TargetWord> targets() const {
@@ -187,9 +194,9 @@ GameSettings normalizedSettings(const GameSettings& s) {
 }
 
 int targetGoal(int index, int rounds) {
-    if (rounds <= 1 || index <= 0) return kMinTargets;
-    if (index >= rounds - 1) return kMaxTargets;
-    return kMinTargets + (kMaxTargets - kMinTargets) * index / (rounds - 1);
+    if (rounds <= 1 || index <= 0) return kFirstGoal;
+    if (index >= rounds - 1) return kLastGoal;
+    return kFirstGoal + (kLastGoal - kFirstGoal) * index / (rounds - 1);
 }
 
 std::int64_t levelMaxScore(const Level& level, const GameSettings& settings) {
@@ -228,15 +235,21 @@ ClassicGenerator::ClassicGenerator(const words::Dictionary& dictionary) : dict_(
             rack.rackWords.push_back(keyed[i].second);
             ++i;
         }
+        for (std::uint32_t w : rack.rackWords) {
+            if (!words::isInflected(dict_, all[w])) rack.plainWords.push_back(w);
+        }
         rack.formed = formable(rack.letters);
         // Kept in the order of the level's word lists: by length, then A-Z.
         std::stable_sort(
             rack.formed.begin(), rack.formed.end(),
             [&](std::uint32_t a, std::uint32_t b) { return all[a].size() < all[b].size(); });
+        int rackWordCount = 0;
         for (std::uint32_t w : rack.formed) {
             if (words::isCommonSize(dict_.sizeAt(w))) ++rack.commonCount;
+            if (dict_.sizeAt(w) <= kRackWordMaxSize) ++rackWordCount;
         }
-        if (rack.commonCount >= kMinTargets) racks_.push_back(std::move(rack));
+        if (rack.commonCount >= kMinTargets && rackWordCount >= kMinRackWords)
+            racks_.push_back(std::move(rack));
     }
     std::stable_sort(racks_.begin(), racks_.end(),
                      [](const Rack& a, const Rack& b) { return a.commonCount > b.commonCount; });
@@ -270,28 +283,22 @@ std::vector<std::uint32_t> ClassicGenerator::formable(const std::string& letters
 }
 
 std::size_t ClassicGenerator::pickRack(SeededRandom& rng, int goal,
-                                       const std::vector<std::size_t>& used) const {
+                                       const std::vector<std::size_t>& used,
+                                       bool inflectedAllowed) const {
+    // Preferably a rack with room to spare for the goal, else one with just enough, else
+    // any rack; one not used yet in this game and with a plain rack word where possible.
     // Racks are sorted by falling common-word count, so the racks with at least `need`
     // common words are a prefix of the list.
-    auto prefix = [&](int need) {
-        return static_cast<std::size_t>(
-            std::partition_point(racks_.begin(), racks_.end(),
-                                 [&](const Rack& r) { return r.commonCount >= need; }) -
-            racks_.begin());
-    };
-    std::vector<std::size_t> taken = used;
-    std::sort(taken.begin(), taken.end());
-    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
-    // Preferably a rack with room to spare for the goal, else one with just enough, else
-    // any rack; one not used yet in this game when possible.
-    for (const int need : {goal + kSpareWords, goal, 0}) {
-        const std::size_t count = prefix(need);
-        const auto takenHere = static_cast<std::size_t>(
-            std::count_if(taken.begin(), taken.end(), [&](std::size_t r) { return r < count; }));
-        if (takenHere >= count) continue;
-        for (;;) {  // ends: some rack of the prefix is free
-            const std::size_t r = rng.index(count);
-            if (!std::binary_search(taken.begin(), taken.end(), r)) return r;
+    std::vector<std::size_t> choices;
+    for (const bool allowUsed : {false, true}) {
+        for (const int need : {goal + kSpareWords, goal, 0}) {
+            choices.clear();
+            for (std::size_t r = 0; r < racks_.size() && racks_[r].commonCount >= need; ++r) {
+                if (!inflectedAllowed && racks_[r].plainWords.empty()) continue;
+                if (!allowUsed && std::find(used.begin(), used.end(), r) != used.end()) continue;
+                choices.push_back(r);
+            }
+            if (!choices.empty()) return choices[rng.index(choices.size())];
         }
     }
     return rng.index(racks_.size());
@@ -310,29 +317,40 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
     const auto& all = dict_.words();
     std::vector<std::size_t> usedRacks;
 
+    // Rack words that are inflected forms left for this game: one in five levels at most.
+    int inflectedLeft = rounds / 5;
+
     for (int levelIndex = 0; levelIndex < rounds; ++levelIndex) {
         const int goal = targetGoal(levelIndex, rounds);
         std::size_t bestRack = 0;
         std::string bestRackWord;
         Crossword best;
+        // Layouts are compared by targets (up to one more than the goal), then letter cells.
+        auto better = [&](const Crossword& a, const Crossword& b) {
+            const int ta = std::min(static_cast<int>(a.count()), goal + 1);
+            const int tb = std::min(static_cast<int>(b.count()), goal + 1);
+            return ta != tb ? ta > tb : a.letterCells() > b.letterCells();
+        };
         for (int attempt = 0; attempt < kRackTries; ++attempt) {
-            const std::size_t r = pickRack(rng, goal, usedRacks);
+            const std::size_t r = pickRack(rng, goal, usedRacks, inflectedLeft > 0);
             const Rack& rack = racks_[r];
-            const std::string& rackWord = all[rack.rackWords[rng.index(rack.rackWords.size())]];
+            const auto& rackWords = rack.plainWords.empty() ? rack.rackWords : rack.plainWords;
+            const std::string& rackWord = all[rackWords[rng.index(rackWords.size())]];
             std::vector<std::string_view> candidates;
             for (std::uint32_t w : rack.formed) {
                 if (words::isCommonSize(dict_.sizeAt(w)) && all[w] != rackWord) {
                     candidates.push_back(all[w]);
                 }
             }
+            // One target more than the goal where the rack has common words to spare.
+            const int aim = rack.commonCount >= goal + 1 + kSpareWords ? goal + 1 : goal;
             for (int t = 0; t < kLayoutTries; ++t) {
-                Crossword grid = layOut(rackWord, candidates, goal, t % 2 == 0, rng);
-                if (grid.count() > best.count()) {
+                Crossword grid = layOut(rackWord, candidates, aim, t % 2 == 0, rng);
+                if (better(grid, best)) {
                     best = std::move(grid);
                     bestRack = r;
                     bestRackWord = rackWord;
                 }
-                if (static_cast<int>(best.count()) >= goal) break;
             }
             if (static_cast<int>(best.count()) >= goal) break;
         }
@@ -342,6 +360,7 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
             return std::nullopt;
         }
         usedRacks.push_back(bestRack);
+        if (racks_[bestRack].plainWords.empty()) --inflectedLeft;
 
         Level level;
         level.boardletters = best.boardLetters();

@@ -34,13 +34,13 @@ bool longestFirst(const std::string& a, const std::string& b) {
 QualityRule qualityRule(BoardKind kind) {
     switch (kind) {
         case BoardKind::Learner:
-            return {words::kBasicMaxSize, 20, 5};
+            return {words::kBasicMaxSize, words::kBasicMaxSize, 20, 5, 1};
         case BoardKind::Tutorial:
-            return {words::kBasicMaxSize, 15, 5};
+            return {words::kBasicMaxSize, words::kBasicMaxSize, 15, 5, 1};
         case BoardKind::Contest:
         case BoardKind::Solo:
         default:
-            return {words::kDefaultMaxSize, 40, 7};
+            return {kShownMaxSize, words::kCommonMaxSize, 45, 7, kContestChoices};
     }
 }
 
@@ -90,20 +90,25 @@ std::vector<std::string> BoardGenerator::findWords(std::string_view letters, int
     return out;
 }
 
-Board BoardGenerator::makeBoard(std::string_view letters,
-                                const std::vector<std::uint32_t>& entries) const {
+Board BoardGenerator::makeBoard(std::string_view letters, const std::vector<std::uint32_t>& entries,
+                                const QualityRule& rule) const {
     Board board;
     for (char c : letters) board.boardletters.emplace_back(1, c);
     const auto& all = dict_.words();
     std::int32_t key = -1;
     for (std::uint32_t e : entries) {
+        const int size = dict_.sizeAt(e);
+        if (size > rule.shownMaxSize) {
+            board.extrawords.push_back(all[e]);
+            continue;
+        }
         board.words.push_back(all[e]);
+        if (size > rule.keywordMaxSize) continue;
         if (key < 0) {
             key = static_cast<std::int32_t>(e);
             continue;
         }
         const std::string& best = all[static_cast<std::size_t>(key)];
-        const int size = dict_.sizeAt(e);
         const int bestSize = dict_.sizeAt(static_cast<std::size_t>(key));
         // Entries come in A-Z order, so on a full tie the earlier word stays.
         if (all[e].size() > best.size() || (all[e].size() == best.size() && size < bestSize)) {
@@ -111,16 +116,24 @@ Board BoardGenerator::makeBoard(std::string_view letters,
         }
     }
     std::sort(board.words.begin(), board.words.end(), longestFirst);
+    std::sort(board.extrawords.begin(), board.extrawords.end(), longestFirst);
     if (key >= 0) {
         board.keyword = all[static_cast<std::size_t>(key)];
         board.keywordpath = tracePath(letters, board.keyword).value_or(std::vector<int>{});
     }
+    board.meetsQuality = static_cast<int>(board.words.size()) >= rule.minWords &&
+                         static_cast<int>(board.keyword.size()) >= rule.minKeyword;
     return board;
 }
 
-std::optional<Board> BoardGenerator::boardFromLetters(std::string_view letters, int maxSize) const {
+Board BoardGenerator::boardOfDraw(std::string_view letters, const QualityRule& rule) const {
+    return makeBoard(letters, findEntries(letters, words::kDefaultMaxSize), rule);
+}
+
+std::optional<Board> BoardGenerator::boardFromLetters(std::string_view letters,
+                                                      BoardKind kind) const {
     if (!isBoard(letters)) return std::nullopt;
-    return makeBoard(letters, findEntries(letters, maxSize));
+    return boardOfDraw(letters, qualityRule(kind));
 }
 
 std::string BoardGenerator::drawLetters(words::SeededRandom& rng) const {
@@ -144,29 +157,40 @@ std::string BoardGenerator::drawLetters(words::SeededRandom& rng) const {
     return std::string(cells.begin(), cells.end());
 }
 
+namespace {
+
+// The fallback when no draw qualifies: the longest keyword, then the most words.
+bool betterFallback(const Board& board, const Board& best) {
+    if (board.keyword.size() != best.keyword.size())
+        return board.keyword.size() > best.keyword.size();
+    return board.words.size() > best.words.size();
+}
+
+void logNoQuality(const char* what) {
+    engine::log::error(std::string("hex: no ") + what + " met the quality rule in " +
+                       std::to_string(kMaxAttempts) + " draws; using the best one");
+}
+
+}  // namespace
+
 Board BoardGenerator::generate(BoardKind kind, std::uint64_t seed) const {
     const QualityRule rule = qualityRule(kind);
     words::SeededRandom rng(seed);
-    Board best;
-    bool haveBest = false;
-    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        const std::string letters = drawLetters(rng);
-        Board board = makeBoard(letters, findEntries(letters, rule.maxSize));
-        if (static_cast<int>(board.words.size()) >= rule.minWords &&
-            static_cast<int>(board.keyword.size()) >= rule.minKeyword) {
-            board.meetsQuality = true;
-            return board;
-        }
-        if (!haveBest || board.keyword.size() > best.keyword.size() ||
-            (board.keyword.size() == best.keyword.size() &&
-             board.words.size() > best.words.size())) {
-            best = std::move(board);
-            haveBest = true;
+    std::optional<Board> chosen;  // the qualifying board with the most shown words
+    std::optional<Board> fallback;
+    int qualified = 0;
+    for (int attempt = 0; attempt < kMaxAttempts && qualified < rule.choices; ++attempt) {
+        Board board = boardOfDraw(drawLetters(rng), rule);
+        if (board.meetsQuality) {
+            ++qualified;
+            if (!chosen || board.words.size() > chosen->words.size()) chosen = std::move(board);
+        } else if (!chosen && (!fallback || betterFallback(board, *fallback))) {
+            fallback = std::move(board);
         }
     }
-    engine::log::error("hex: no board met the quality rule in " + std::to_string(kMaxAttempts) +
-                       " draws; using the best one");
-    return best;
+    if (chosen) return std::move(*chosen);
+    logNoQuality("board");
+    return fallback ? std::move(*fallback) : Board{};
 }
 
 TutorialBoard BoardGenerator::generateTutorial(std::uint64_t seed) const {
@@ -176,7 +200,7 @@ TutorialBoard BoardGenerator::generateTutorial(std::uint64_t seed) const {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         const std::string letters = drawLetters(rng);
         TutorialBoard tutorial;
-        tutorial.board = makeBoard(letters, findEntries(letters, rule.maxSize));
+        tutorial.board = boardOfDraw(letters, rule);
         // One word each of 3, 4 and 5 letters, picked at random among the board's words.
         for (std::size_t length = 3; length <= 5; ++length) {
             std::vector<const std::string*> choices;
@@ -189,20 +213,15 @@ TutorialBoard BoardGenerator::generateTutorial(std::uint64_t seed) const {
             tutorial.tutorialPaths.push_back(tracePath(letters, word).value_or(std::vector<int>{}));
         }
         const Board& b = tutorial.board;
-        if (static_cast<int>(b.words.size()) >= rule.minWords &&
-            static_cast<int>(b.keyword.size()) >= rule.minKeyword &&
-            tutorial.tutorialWords.size() == 3) {
-            tutorial.board.meetsQuality = true;
-            return tutorial;
-        }
+        if (b.meetsQuality && tutorial.tutorialWords.size() == 3) return tutorial;
+        tutorial.board.meetsQuality = false;
         if (attempt == 0 || tutorial.tutorialWords.size() > best.tutorialWords.size() ||
             (tutorial.tutorialWords.size() == best.tutorialWords.size() &&
              b.words.size() > best.board.words.size())) {
             best = std::move(tutorial);
         }
     }
-    engine::log::error("hex: no tutorial board met the quality rule in " +
-                       std::to_string(kMaxAttempts) + " draws; using the best one");
+    logNoQuality("tutorial board");
     return best;
 }
 

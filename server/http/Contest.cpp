@@ -108,7 +108,7 @@ const hex::Board& Contest::poolBoard(std::int64_t cycleIndex) {
 std::optional<hex::Board> Contest::boardOf(const std::string& letters) {
     for (const auto& [slot, board] : pool_)
         if (board.letters() == letters) return board;
-    return generator_.boardFromLetters(letters, hex::qualityRule(hex::BoardKind::Contest).maxSize);
+    return generator_.boardFromLetters(letters, hex::BoardKind::Contest);
 }
 
 bool Contest::enter(const Moment& m) {
@@ -129,7 +129,9 @@ bool Contest::enter(const Moment& m) {
     Current next;
     next.cycle = std::move(*cycle);
     next.board = std::move(*board);
-    next.words.insert(next.board.words.begin(), next.board.words.end());
+    next.shown.insert(next.board.words.begin(), next.board.words.end());
+    next.words = next.shown;
+    next.words.insert(next.board.extrawords.begin(), next.board.extrawords.end());
     const auto record = store_.boardRecord(next.cycle.letters);
     const auto best = store_.cycleBest(next.cycle.id);
     if (record.status == store::Status::Failed || best.status == store::Status::Failed)
@@ -159,13 +161,14 @@ bool Contest::closeDueLocked(std::int64_t nowMs) {
     if (!due) return false;
     bool ok = true;
     for (const auto& c : *due) {
-        std::size_t wordCount = 0;
+        // "Every word found" asks for the shown words only; extra words found do not count.
+        std::unordered_set<std::string> shown;
         if (current_ && current_->cycle.id == c.id) {
-            wordCount = current_->board.words.size();
+            shown = current_->shown;
         } else if (auto board = boardOf(c.letters)) {
-            wordCount = board->words.size();
+            shown.insert(board->words.begin(), board->words.end());
         }
-        const auto summary = store_.finalizeCycle(c.id, wordCount);
+        const auto summary = store_.finalizeCycle(c.id, shown.size(), &shown);
         if (summary.status == store::Status::Failed) {
             ok = false;
             continue;
@@ -209,6 +212,7 @@ std::optional<protocol::JoinResponse> Contest::join() {
     if (shown.phase == Phase::Running) {
         r.boardletters = c.board.boardletters;
         r.words = c.board.words;
+        r.extrawords = c.board.extrawords;
         r.keywordpath.reserve(c.board.keywordpath.size());
         for (int id : c.board.keywordpath) r.keywordpath.push_back(std::to_string(id));
     }

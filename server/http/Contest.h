@@ -13,8 +13,9 @@
 //
 // When a play phase has ended the cycle is closed (once): huntercount for the player who
 // found the keyword first, mastercount for the winner (best score, earliest to reach it),
-// legendcount for every player who found every word, boardrecordcount for the winner when
-// the score beats the board's record, and every player's score added to the contest points.
+// legendcount for every player who found every shown word (extra words are not needed),
+// boardrecordcount for the winner when the score beats the board's record, and every
+// player's score added to the contest points.
 // Closing happens on the first contest request after the play phase (and at start-up for
 // cycles left open by a stopped server), before that request is answered.
 //
@@ -80,10 +81,11 @@ class Contest {
         std::size_t added = 0;   // new valid words taken
         std::int64_t score = 0;  // the player's score in the cycle after the submission
     };
-    // Takes the words of a player found in the running cycle: words of the board not yet
-    // recorded for the player count, scored by their letter points; other words (not on the
-    // board, repeats) are ignored, case does not matter. `ensurePlayer` is called before the
-    // first word of the player is stored and must make sure the player exists (false: fail).
+    // Takes the words of a player found in the running cycle: words of the board (shown or
+    // extra) not yet recorded for the player count, scored by their letter points; other
+    // words (not on the board, repeats) are ignored, case does not matter. `ensurePlayer` is called
+    // before the first word of the player is stored and must make sure the player exists (false:
+    // fail).
     Submitted submit(std::string_view playerId, const std::vector<std::string>& words,
                      const std::function<bool()>& ensurePlayer);
 
@@ -100,7 +102,8 @@ class Contest {
     struct Current {
         store::Cycle cycle;
         hex::Board board;
-        std::unordered_set<std::string> words;
+        std::unordered_set<std::string> shown;  // the board's shown words
+        std::unordered_set<std::string> words;  // every word it takes: shown and extra
         bool hasBest = false;
         std::int64_t bestScore = 0;
         std::string bestName;

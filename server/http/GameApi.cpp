@@ -457,6 +457,7 @@ Answer GameApi::practice(const FormBody& form, hex::BoardKind kind) {
     protocol::JoinResponse r;
     r.boardletters = board.boardletters;
     r.words = board.words;
+    r.extrawords = board.extrawords;
     r.keywordpath = toStrings(board.keywordpath);
     r.state = phaseName(Phase::Running);
     r.serverversion = kServerVersion;
@@ -483,6 +484,7 @@ Answer GameApi::tutorial(const FormBody& form) {
     protocol::tutorialResponse r;
     r.boardletters = t.board.boardletters;
     r.words = t.board.words;
+    r.extrawords = t.board.extrawords;
     r.tutorialWords = t.tutorialWords;
     r.keywordpath = toStrings(t.board.keywordpath);
     for (const auto& path : t.tutorialPaths) {

@@ -628,7 +628,8 @@ Found<BoardRecord> GameStore::boardRecord(std::string_view letters) {
     return {Status::Ok, {q->columnInt(0), q->columnText(1), q->columnText(2)}};
 }
 
-Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount) {
+Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
+                                             const std::unordered_set<std::string>* shownWords) {
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return {};
@@ -651,7 +652,7 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
     std::vector<Result> results;  // ranking order
     {
         auto q = db_->prepare(
-            "SELECT player_id, score, word_count, keyword_seq FROM contest_results "
+            "SELECT player_id, score, word_count, keyword_seq, words FROM contest_results "
             "WHERE cycle_id = ? ORDER BY score DESC, reached_seq");
         if (!q) return {};
         q->bind(1, cycleId);
@@ -661,6 +662,12 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
             if (s == Statement::Step::Done) break;
             Result r{q->columnText(0), q->columnInt(1), q->columnInt(2), std::nullopt};
             if (!q->columnIsNull(3)) r.keywordSeq = q->columnInt(3);
+            if (shownWords != nullptr) {
+                const auto found = splitWords(q->columnText(4));
+                r.wordCount = std::count_if(found.begin(), found.end(), [&](const std::string& w) {
+                    return shownWords->count(w) != 0;
+                });
+            }
             results.push_back(std::move(r));
         }
     }

@@ -31,6 +31,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "server/store/RankIndex.h"
@@ -191,8 +192,11 @@ class GameStore {
     Found<BoardRecord> boardRecord(std::string_view letters);
     // Gives the badges and contest points of a cycle and marks it finalized, in one
     // transaction; a cycle already finalized gives nothing again (NotFound).
-    // `boardWordCount` is the number of words on the board (for legendcount).
-    Found<CycleSummary> finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount);
+    // `boardWordCount` is the number of words on the board (for legendcount); with
+    // `shownWords`, only a player's words among them count towards it (words a board accepts
+    // without showing them are not needed to find every word).
+    Found<CycleSummary> finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
+                                      const std::unordered_set<std::string>* shownWords = nullptr);
     // Players by contest points, highest first (ties: who reached them first).
     std::optional<std::vector<RankRow>> contestTop(int limit);
     Found<Standing> contestStanding(std::string_view id);

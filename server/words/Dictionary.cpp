@@ -157,7 +157,10 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
     entries.reserve(150000);
     int listsRead = 0;
     for (std::size_t i = 0; i < lists.size(); ++i) {
-        const auto& [path, size] = lists[i];
+        // Plain variables rather than a structured binding, which lambdas of older
+        // compilers cannot capture.
+        const std::filesystem::path& path = lists[i].first;
+        const int size = lists[i].second;
         if (!readWholeFile(path, texts[i])) {
             engine::log::error("words: cannot read the word list " + path.string());
             continue;

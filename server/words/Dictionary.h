@@ -11,8 +11,10 @@
 //
 // Classes of words by size (see also the constants below):
 //   basic  10-20  the most common words: learner and tutorial boards, the classic rack word
-//   common 10-35  classic target words
-//   valid  10-70  every word the server accepts (the classic word lists, board word lists)
+//   common 10-35  classic target words, board keywords
+//   shown  10-50  the words a contest or solo board shows; classic racks form 15 or more
+//   valid  10-70  every word the server accepts (the classic word lists; a board's shown
+//                 words together with its extra words)
 //   rare   55-70  classic rare words
 // Sizes 80 and 95 (obscure and very obscure words) are not read unless asked for.
 #include <cstddef>

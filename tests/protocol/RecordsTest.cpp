@@ -133,6 +133,26 @@ TEST(ProtocolRecords, JoinResponseWithoutKeywordPathHasEmptyArray) {
     EXPECT_EQ(r->playername, std::nullopt);
 }
 
+// The extra words of a board: an added key, written after the others and only when the server
+// has some, so answers of servers without them read and write as before.
+TEST(ProtocolRecords, ExtraWordsOfABoardAreAnOptionalLastKey) {
+    const std::string join =
+        R"({"elapsedtime":0,"boardletters":["A"],"words":["AB"],"keywordpath":[],)"
+        R"("conquesttime":0,"ranktime":0,"scoretime":0,"serverversion":0,"bestscore":0,)"
+        R"("extrawords":["BA","ABA"]})";
+    EXPECT_EQ(readWrite<JoinResponse>(join), join);
+    EXPECT_EQ(JoinResponse::CreateFromJSON(join)->extrawords,
+              (std::vector<std::string>{"BA", "ABA"}));
+    EXPECT_EQ(JoinResponse::CreateFromJSON(R"({"words":["AB"]})")->extrawords, std::nullopt);
+    const std::string tutorial =
+        R"({"boardletters":[],"words":[],"tutorialWords":[],"keywordpath":[],)"
+        R"("tutorialPaths":[],"extrawords":[]})";
+    EXPECT_EQ(readWrite<tutorialResponse>(tutorial), tutorial);
+    // A wrong type fails the read like any other field.
+    engine::LogCapture log;
+    EXPECT_TRUE(JoinResponse::CreateFromJSON(R"({"extrawords":"AB"})").failed);
+}
+
 TEST(ProtocolRecords, ClassicWordIndexesStayText) {
     const auto r = ClassicWord::CreateFromJSON(R"({"word":"CAT","indexes":["3","11","19"]})");
     ASSERT_TRUE(r);

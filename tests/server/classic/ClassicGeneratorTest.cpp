@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "server/classic/ClassicGenerator.h"
+#include "server/words/Inflection.h"
 #include "tests/server/words/WordsTestSupport.h"
 
 namespace server::classic {
@@ -65,12 +66,16 @@ std::string levelFault(const Level& level, const Dictionary& dict) {
         return fault("words are not sorted and unique");
     }
     const std::set<std::string> wordSet(level.words.begin(), level.words.end());
+    int rackWords = 0, commonWords = 0;
     for (const std::string& w : level.words) {
         if (w.size() < 3 || w.size() > kRackSize) return fault("word length " + w);
         if (!formableFrom(w, level.keyword)) return fault("not formable " + w);
         if (!dict.contains(w)) return fault("not a word " + w);
         if (blockedWords().count(w)) return fault("blocked " + w);
+        if (dict.sizeOf(w) <= kRackWordMaxSize) ++rackWords;
+        if (words::isCommonSize(dict.sizeOf(w))) ++commonWords;
     }
+    if (rackWords < kMinRackWords) return fault("fewer than 15 words up to size 50");
 
     // Rare words: exactly the words of the rare sizes.
     std::vector<std::string> rare;
@@ -118,6 +123,8 @@ std::string levelFault(const Level& level, const Dictionary& dict) {
         }
     }
     if (!hasRackWord) return fault("no six-letter target of the rack's letters");
+    if (commonWords < static_cast<int>(targets.size()))
+        return fault("fewer common words than targets");
 
     // Only target cells hold letters.
     for (int cell = 0; cell < kCells; ++cell) {
@@ -217,12 +224,14 @@ TEST(ClassicGenerator, PropertiesOver500SeededGames) {
 
     int levels = 0, levelsAtGoal = 0;
     std::map<int, double> targetsPerLevel;
+    std::vector<int> firstLevelCells;
     for (std::uint64_t seed = 1; seed <= 500; ++seed) {
         const auto game = generator.generate(seed);
         ASSERT_TRUE(game.has_value()) << "seed " << seed;
         ASSERT_EQ(game->levels.size(), 10u) << "seed " << seed;
         EXPECT_EQ(game->maxScore, expectedMaxScore(*game)) << "seed " << seed;
         std::set<std::string> racks;
+        int inflected = 0;
         for (std::size_t i = 0; i < game->levels.size(); ++i) {
             const Level& level = game->levels[i];
             const std::string fault = levelFault(level, *dict);
@@ -230,9 +239,17 @@ TEST(ClassicGenerator, PropertiesOver500SeededGames) {
             EXPECT_TRUE(racks.insert(sortedLetters(level.keyword)).second)
                 << "seed " << seed << ": a rack came twice";
             const int goal = targetGoal(static_cast<int>(i), 10);
-            ASSERT_LE(static_cast<int>(level.targetwords.size()), goal);
+            // The goal, or one more where the rack allows.
+            ASSERT_LE(static_cast<int>(level.targetwords.size()), goal + 1);
             ++levels;
-            if (static_cast<int>(level.targetwords.size()) == goal) ++levelsAtGoal;
+            if (static_cast<int>(level.targetwords.size()) >= goal) ++levelsAtGoal;
+            // The rack word is laid first.
+            if (words::isInflected(*dict, level.targetwords[0].word)) ++inflected;
+            if (i == 0) {
+                firstLevelCells.push_back(static_cast<int>(
+                    std::count_if(level.boardletters.begin(), level.boardletters.end(),
+                                  [](const std::string& c) { return c != "-"; })));
+            }
             targetsPerLevel[static_cast<int>(i)] += static_cast<double>(level.targetwords.size());
             if (seed <= 5) {
                 // Completeness: no valid word that the rack forms is missing.
@@ -244,7 +261,12 @@ TEST(ClassicGenerator, PropertiesOver500SeededGames) {
                 ASSERT_EQ(level.words, expected) << "seed " << seed << " level " << i + 1;
             }
         }
+        EXPECT_LE(inflected, 2) << "seed " << seed
+                                << ": more than one in five rack words inflected";
     }
+    // Grids are dense from the first level on.
+    std::sort(firstLevelCells.begin(), firstLevelCells.end());
+    EXPECT_GE(firstLevelCells[firstLevelCells.size() / 2], 18);
     // Nearly every level reaches its target count, and later levels have more targets.
     EXPECT_GE(levelsAtGoal * 100, levels * 99);
     EXPECT_LT(targetsPerLevel[0], targetsPerLevel[4]);
@@ -289,7 +311,7 @@ TEST(ClassicGenerator, SettingsShapeTheGameAndItsMaximum) {
     EXPECT_EQ(game->settings.boardTime, 90);
     EXPECT_EQ(game->maxScore, expectedMaxScore(*game));
     EXPECT_EQ(game->maxScore, gameMaxScore(*game));
-    EXPECT_EQ(game->levels.back().targetwords.size(), static_cast<std::size_t>(kMaxTargets));
+    EXPECT_GE(game->levels.back().targetwords.size(), static_cast<std::size_t>(kLastGoal));
 
     struct Case {
         int rounds;
@@ -307,11 +329,11 @@ TEST(ClassicGenerator, SettingsShapeTheGameAndItsMaximum) {
     }
 }
 
-TEST(ClassicGenerator, TargetGoalGrowsFromThreeToEight) {
-    const int expected[10] = {3, 3, 4, 4, 5, 5, 6, 6, 7, 8};
+TEST(ClassicGenerator, TargetGoalGrowsFromFourToEight) {
+    const int expected[10] = {4, 4, 4, 5, 5, 6, 6, 7, 7, 8};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(targetGoal(i, 10), expected[i]) << i;
-    EXPECT_EQ(targetGoal(0, 1), kMinTargets);
-    EXPECT_EQ(targetGoal(1, 2), kMaxTargets);
+    EXPECT_EQ(targetGoal(0, 1), kFirstGoal);
+    EXPECT_EQ(targetGoal(1, 2), kLastGoal);
 }
 
 TEST(ClassicGenerator, LevelMaxScoreCountsEachWordAtItsClass) {
@@ -330,7 +352,7 @@ TEST(ClassicGenerator, LevelMaxScoreCountsEachWordAtItsClass) {
 // ordinary size, rare words, and words the rack cannot form.
 void writeRackFixture(const words::testing::TempFolder& dir) {
     dir.write("english-words.10", "planet\nplane\nplan\nplant\n");
-    dir.write("english-words.35", "plate\nleant\npanel\nant\nnet\ntan\nlap\npal\nlate\n");
+    dir.write("english-words.35", "plate\nleant\npanel\nant\nnet\ntan\nlap\npal\nlate\npan\n");
     dir.write("english-words.50", "petal\n");
     dir.write("english-words.70", "pelta\nplat\n");
     dir.write("english-words.20", "planets\npepper\nzebra\n");
@@ -351,9 +373,9 @@ TEST(ClassicGenerator, SmallFolderGivesExactlyItsWords) {
     const auto game = generator.generate(3, settings);
     ASSERT_TRUE(game);
     ASSERT_EQ(game->levels.size(), 3u);
-    const std::vector<std::string> words = {"ANT",   "LAP",   "NET",   "PAL",   "TAN",   "LATE",
-                                            "PLAN",  "PLAT",  "LEANT", "PANEL", "PELTA", "PETAL",
-                                            "PLANE", "PLANT", "PLATE", "PLANET"};
+    const std::vector<std::string> words = {"ANT",   "LAP",   "NET",   "PAL",   "PAN",   "TAN",
+                                            "LATE",  "PLAN",  "PLAT",  "LEANT", "PANEL", "PELTA",
+                                            "PETAL", "PLANE", "PLANT", "PLATE", "PLANET"};
     for (const Level& level : game->levels) {
         EXPECT_EQ(levelFault(level, *dict), "");
         EXPECT_EQ(level.words, words);
@@ -363,6 +385,33 @@ TEST(ClassicGenerator, SmallFolderGivesExactlyItsWords) {
         }
     }
     EXPECT_EQ(game->maxScore, expectedMaxScore(*game));
+}
+
+TEST(ClassicGenerator, ARackFormsAtLeastFifteenWordsUpToSize50) {
+    // The fixture's rack forms 15 words up to size 50; one fewer, or one moved to a rare
+    // size, and the rack is not used.
+    struct Case {
+        const char* name;
+        const char* size35;
+        const char* size55;
+        std::size_t racks;
+    };
+    const Case cases[] = {
+        {"fifteen", "plate\nleant\npanel\nant\nnet\ntan\nlap\npal\nlate\npan\n", "", 1},
+        {"fourteen", "plate\nleant\npanel\nant\nnet\ntan\nlap\npal\nlate\n", "", 0},
+        {"one rare", "plate\nleant\npanel\nant\nnet\ntan\nlap\npal\nlate\n", "pan\n", 0},
+    };
+    for (const Case& c : cases) {
+        words::testing::TempFolder dir;
+        writeRackFixture(dir);
+        dir.write("english-words.35", c.size35);
+        dir.write("english-words.55", c.size55);
+        words::DictionaryOptions options;
+        options.folder = dir.str();
+        const auto dict = Dictionary::load(options);
+        ASSERT_TRUE(dict) << c.name;
+        EXPECT_EQ(ClassicGenerator(*dict).rackCount(), c.racks) << c.name;
+    }
 }
 
 TEST(ClassicGenerator, NoRackMeansNoGame) {

@@ -200,29 +200,38 @@ std::string boardFault(const Board& board, const Dictionary& dict, const Quality
         if (std::string_view("JQXZ").find(cell[0]) != std::string_view::npos) ++scarce;
     }
     if (scarce > 1) return "more than one of J Q X Z";
-    if (!std::is_sorted(board.words.begin(), board.words.end(), longestFirst) ||
-        std::adjacent_find(board.words.begin(), board.words.end()) != board.words.end()) {
-        return "words not sorted longest first and unique";
-    }
-    for (const std::string& w : board.words) {
-        if (w.size() < 3 || w.size() > kMaxTrace) return "word length " + w;
-        const int size = dict.sizeOf(w);
-        if (size == 0 || size > rule.maxSize) return "not a word of the board's kind " + w;
-        if (dict.isBlocked(w)) return "blocked " + w;
-        const auto path = tracePath(letters, w);
-        if (!path || !validTrace(letters, *path, w)) return "not traceable " + w;
+    // Both word sets: sorted longest first, unique, traceable, not blocked; shown words up to
+    // the rule's size, extra words of the larger sizes up to 70 (so the two never meet).
+    const std::pair<const std::vector<std::string>*, bool> sets[] = {{&board.words, true},
+                                                                     {&board.extrawords, false}};
+    for (const auto& [list, shown] : sets) {
+        if (!std::is_sorted(list->begin(), list->end(), longestFirst) ||
+            std::adjacent_find(list->begin(), list->end()) != list->end()) {
+            return "words not sorted longest first and unique";
+        }
+        for (const std::string& w : *list) {
+            if (w.size() < 3 || w.size() > kMaxTrace) return "word length " + w;
+            const int size = dict.sizeOf(w);
+            if (size == 0 || size > words::kDefaultMaxSize) return "not a valid word " + w;
+            if ((size <= rule.shownMaxSize) != shown) return "word in the wrong set " + w;
+            if (dict.isBlocked(w)) return "blocked " + w;
+            const auto path = tracePath(letters, w);
+            if (!path || !validTrace(letters, *path, w)) return "not traceable " + w;
+        }
     }
     if (!board.meetsQuality) return "quality not met";
     if (static_cast<int>(board.words.size()) < rule.minWords) return "too few words";
     if (static_cast<int>(board.keyword.size()) < rule.minKeyword) return "keyword too short";
-    if (board.words.empty() || board.keyword.size() != board.words.front().size()) {
-        return "keyword is not a longest word";
-    }
     if (std::find(board.words.begin(), board.words.end(), board.keyword) == board.words.end()) {
-        return "keyword not among the words";
+        return "keyword not among the shown words";
     }
+    const int keySize = dict.sizeOf(board.keyword);
+    if (keySize > rule.keywordMaxSize) return "keyword too rare";
     for (const std::string& w : board.words) {
-        if (w.size() == board.keyword.size() && dict.sizeOf(w) < dict.sizeOf(board.keyword)) {
+        const int size = dict.sizeOf(w);
+        if (size > rule.keywordMaxSize) continue;
+        if (w.size() > board.keyword.size()) return "a longer common word: " + w;
+        if (w.size() == board.keyword.size() && size < keySize) {
             return "a more common word of the keyword's length: " + w;
         }
     }
@@ -235,11 +244,41 @@ TEST(BoardGenerator, PropertiesOver300SeededBoards) {
     ASSERT_NE(dict, nullptr) << "the scowl word lists are missing (Debian package scowl)";
     const BoardGenerator generator(*dict);
     const BoardKind kinds[] = {BoardKind::Contest, BoardKind::Solo, BoardKind::Learner};
+    std::vector<double> contestWords;
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const BoardKind kind = kinds[seed % 3];
         const Board board = generator.generate(kind, seed);
         ASSERT_EQ(boardFault(board, *dict, qualityRule(kind)), "")
             << "seed " << seed << " board " << board.letters();
+        if (kind != BoardKind::Learner) {
+            contestWords.push_back(static_cast<double>(board.words.size()));
+            EXPECT_FALSE(board.extrawords.empty()) << "seed " << seed;
+        }
+    }
+    // Contest and solo boards show plenty of words: never under 45, 70 or more in the median.
+    std::sort(contestWords.begin(), contestWords.end());
+    EXPECT_GE(contestWords.front(), 45);
+    EXPECT_GE(contestWords[contestWords.size() / 2], 70);
+}
+
+TEST(BoardGenerator, QualityRulesOfTheKinds) {
+    struct Case {
+        BoardKind kind;
+        QualityRule rule;
+    };
+    const Case cases[] = {
+        {BoardKind::Contest, {50, 35, 45, 7, kContestChoices}},
+        {BoardKind::Solo, {50, 35, 45, 7, kContestChoices}},
+        {BoardKind::Learner, {20, 20, 20, 5, 1}},
+        {BoardKind::Tutorial, {20, 20, 15, 5, 1}},
+    };
+    for (const Case& c : cases) {
+        const QualityRule r = qualityRule(c.kind);
+        EXPECT_EQ(r.shownMaxSize, c.rule.shownMaxSize);
+        EXPECT_EQ(r.keywordMaxSize, c.rule.keywordMaxSize);
+        EXPECT_EQ(r.minWords, c.rule.minWords);
+        EXPECT_EQ(r.minKeyword, c.rule.minKeyword);
+        EXPECT_EQ(r.choices, c.rule.choices);
     }
 }
 
@@ -249,17 +288,18 @@ TEST(BoardGenerator, WordSearchMissesNoWord) {
     const BoardGenerator generator(*dict);
     const Board boards[] = {generator.generate(BoardKind::Contest, 1000),
                             generator.generate(BoardKind::Learner, 1001)};
-    const int sizes[] = {words::kDefaultMaxSize, words::kBasicMaxSize};
+    const int sizes[] = {kShownMaxSize, words::kBasicMaxSize};
     for (int b = 0; b < 2; ++b) {
         const std::string letters = boards[b].letters();
-        std::vector<std::string> expected;
+        std::vector<std::string> shown, extra;
         for (std::size_t i = 0; i < dict->size(); ++i) {
-            if (dict->sizeAt(i) <= sizes[b] && slowTraceable(letters, dict->words()[i])) {
-                expected.push_back(dict->words()[i]);
-            }
+            if (!slowTraceable(letters, dict->words()[i])) continue;
+            (dict->sizeAt(i) <= sizes[b] ? shown : extra).push_back(dict->words()[i]);
         }
-        std::sort(expected.begin(), expected.end(), longestFirst);
-        EXPECT_EQ(boards[b].words, expected) << letters;
+        std::sort(shown.begin(), shown.end(), longestFirst);
+        std::sort(extra.begin(), extra.end(), longestFirst);
+        EXPECT_EQ(boards[b].words, shown) << letters;
+        EXPECT_EQ(boards[b].extrawords, extra) << letters;
     }
     // A board of common letters, and one of one letter only.
     for (const std::string letters : {"TEARSONILTEARSDNEMP", "EEEEEEEEEEEEEEEEEEE"}) {
@@ -283,6 +323,7 @@ TEST(BoardGenerator, SameSeedSameBoard) {
             const Board b = other.generate(kind, seed);
             EXPECT_EQ(a.boardletters, b.boardletters);
             EXPECT_EQ(a.words, b.words);
+            EXPECT_EQ(a.extrawords, b.extrawords);
             EXPECT_EQ(a.keyword, b.keyword);
             EXPECT_EQ(a.keywordpath, b.keywordpath);
             EXPECT_NE(a.letters(), one.generate(kind, seed + 1).letters());
@@ -326,22 +367,29 @@ TEST(BoardGenerator, KeywordTieGoesToTheMoreCommonThenTheFirstWord) {
     const Case cases[] = {
         {{{"cat", 35}, {"tac", 10}}, "TAC"},                 // more common wins
         {{{"cat", 20}, {"tac", 20}}, "CAT"},                 // then alphabetical order
-        {{{"cat", 70}, {"tac", 10}, {"cats", 70}}, "CATS"},  // longer wins
+        {{{"cat", 35}, {"tac", 10}, {"cats", 35}}, "CATS"},  // longer wins
+        // The keyword comes from sizes up to 35: a longer word of size 50 is shown but is
+        // not the keyword, one of size 70 is an extra word.
+        {{{"cat", 35}, {"tac", 10}, {"cats", 50}}, "TAC"},
+        {{{"cat", 50}, {"tac", 70}, {"cats", 70}}, ""},
     };
     for (const Case& c : cases) {
         const Dictionary dict = Dictionary::fromWords(c.words, {});
         const BoardGenerator generator(dict);
-        const auto board = generator.boardFromLetters(letters, words::kDefaultMaxSize);
+        const auto board = generator.boardFromLetters(letters, BoardKind::Contest);
         ASSERT_TRUE(board.has_value());
         EXPECT_EQ(board->keyword, c.keyword);
-        EXPECT_TRUE(validTrace(letters, board->keywordpath, board->keyword));
+        if (!c.keyword.empty()) {
+            EXPECT_TRUE(validTrace(letters, board->keywordpath, board->keyword));
+        }
+        EXPECT_EQ(board->words.size() + board->extrawords.size(), c.words.size());
     }
     const Dictionary dict = Dictionary::fromWords({{"cat", 10}}, {});
     const BoardGenerator generator(dict);
-    EXPECT_FALSE(generator.boardFromLetters("CATS", 70).has_value());
-    EXPECT_FALSE(generator.boardFromLetters("catsxxxxxxxxxxxxxxx", 70).has_value());
+    EXPECT_FALSE(generator.boardFromLetters("CATS", BoardKind::Contest).has_value());
+    EXPECT_FALSE(generator.boardFromLetters("catsxxxxxxxxxxxxxxx", BoardKind::Solo).has_value());
     EXPECT_TRUE(generator.findWords("CAT", 70).empty());
-    const auto empty = generator.boardFromLetters(std::string(kCellCount, 'Q'), 70);
+    const auto empty = generator.boardFromLetters(std::string(kCellCount, 'Q'), BoardKind::Solo);
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->words.empty());
     EXPECT_EQ(empty->keyword, "");

@@ -11,12 +11,11 @@
 namespace {
 
 using lexitorn::test::Fields;
+using lexitorn::test::joinWords;
+using lexitorn::test::player;
+using lexitorn::test::points;
 using lexitorn::test::Reply;
 using lexitorn::test::TestServer;
-
-Fields player(const std::string& id, const std::string& name) {
-    return {{"_id", id}, {"playername", name}};
-}
 
 protocol::JoinResponse join(TestServer& s) {
     const Reply r = s.post("/join", player("1", "gs_join1a"));
@@ -51,18 +50,6 @@ std::string keywordOf(const protocol::JoinResponse& j) {
     for (const auto& id : j.keywordpath)
         k += j.boardletters.at(static_cast<std::size_t>(std::stoi(id) - 1));
     return k;
-}
-
-std::string joinWords(const std::vector<std::string>& words) {
-    std::string out;
-    for (const auto& w : words) out += (out.empty() ? "" : ",") + w;
-    return out;
-}
-
-int points(const std::vector<std::string>& words) {
-    int sum = 0;
-    for (const auto& w : words) sum += server::hex::wordPoints(w);
-    return sum;
 }
 
 TEST(Contest, PhasesFollowTheClockAndEveryoneGetsTheSameBoard) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "server/hex/HexBoard.h"
 #include "server/http/GameServer.h"
 #include "server/words/Dictionary.h"
 
@@ -83,6 +84,25 @@ inline std::string formEncode(const Fields& fields) {
         }
     }
     return out;
+}
+
+// The fields of a player as most exchanges take them.
+inline Fields player(const std::string& id, const std::string& name) {
+    return {{"_id", id}, {"playername", name}};
+}
+
+// Words as "/score_submit" takes them: joined by commas.
+inline std::string joinWords(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : ",") + w;
+    return out;
+}
+
+// The contest points of words: the sum of their letter points.
+inline int points(const std::vector<std::string>& words) {
+    int sum = 0;
+    for (const auto& w : words) sum += server::hex::wordPoints(w);
+    return sum;
 }
 
 class TestServer {
