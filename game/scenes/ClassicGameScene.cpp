@@ -81,17 +81,6 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
             timedScript->RoundTxt = roundTxt->refAs<ui::Text>();
     }
 
-    // The points pill opens the list of the words found so far.
-    Object* points = pill(canvas, "PointsBox", timed ? 450 : 329, 220);
-    bindClick(points->addComponent<ui::Button>(), self, &ClassicLevelScript::showFoundWords);
-    points->getComponent<ui::Image>()->setRaycastTarget(true);
-    Object* star = node(points, "PointsStar", {-64, 0, 0}, {76, 76});
-    image(star, ui::Sprite::star(76, pal::accent));
-    auto* pointsTxt =
-        label(points, "PointsText", "0", {60, pal::white, true}, {140, 100}, {36, 0, 0});
-    pointsTxt->setWrap(false);
-    pointsTxt->object().setTag("tg_points");
-
     if (timed) {
         Object* clock = pill(canvas, "TimerBox", 690, 240);
         TimerController* timer = createTimer(clock, "timerGame");
@@ -141,6 +130,18 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
     auto* settings = button(canvas, "SettingsButton", "\u2699", fromTop(1180, kBarY), {140, 140},
                             {pal::panel, pal::letterPurple, 84, 0.18f, true});
     bindClick(settings, self, &ClassicLevelScript::onSettingClick);
+
+    // The points pill opens the list of the words found so far. It comes last in the bar, so
+    // the stars that fly into its counter pass over the bar's other pills too.
+    Object* points = pill(canvas, "PointsBox", timed ? 450 : 329, 220);
+    bindClick(points->addComponent<ui::Button>(), self, &ClassicLevelScript::showFoundWords);
+    points->getComponent<ui::Image>()->setRaycastTarget(true);
+    Object* star = node(points, "PointsStar", {-64, 0, 0}, {76, 76});
+    image(star, ui::Sprite::star(76, pal::accent));
+    auto* pointsTxt =
+        label(points, "PointsText", "0", {60, pal::white, true}, {140, 100}, {36, 0, 0});
+    pointsTxt->setWrap(false);
+    pointsTxt->object().setTag("tg_points");
 }
 
 void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {
