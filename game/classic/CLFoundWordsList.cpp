@@ -23,7 +23,7 @@ std::string CLFoundWordsList::describe(const std::vector<classic::FoundWord>& fo
         for (const auto& w : found)
             if (w.kind == kind) words.push_back(w.word + " +" + std::to_string(w.points));
         if (words.empty()) continue;
-        lines.emplace_back(heading);
+        lines.push_back(std::string("<b>") + heading + "</b>");
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (i % kWordsPerLine == 0)
                 lines.push_back(words[i]);

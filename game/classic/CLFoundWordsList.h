@@ -20,7 +20,8 @@ namespace game {
 class CLFoundWordsList : public engine::Component {
   public:
     static constexpr const char* kTitle = "Words found";
-    static constexpr const char* kNoneYet = "No words found yet.\nTap to go back.";
+    static constexpr const char* kNoneYet = "No words found yet.";
+    static constexpr const char* kCloseHint = "Tap anywhere to go back";
     static constexpr const char* kTargetHeading = "Target words";
     static constexpr const char* kRareHeading = "Rare words";
     static constexpr const char* kBonusHeading = "Bonus words";
@@ -34,8 +35,8 @@ class CLFoundWordsList : public engine::Component {
     void hide();
     bool isShown() const;
 
-    // The text of the list: a heading per kind that has words, then its words with their
-    // points, three to a line.
+    // The text of the list: a bold heading per kind that has words, then its words with
+    // their points, three to a line.
     static std::string describe(const std::vector<classic::FoundWord>& found);
 };
 

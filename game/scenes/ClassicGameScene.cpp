@@ -275,13 +275,17 @@ void buildFoundWords(Object* canvas, ClassicLevelScript& script) {
     auto* list = overlay->addComponent<CLFoundWordsList>();
     auto* close = overlay->addComponent<ui::Button>();
     bindClick(close, list->refAs<CLFoundWordsList>(), &CLFoundWordsList::hide);
-    constexpr Vec2 size{1120, 1500};
-    Object* panel = nodeTop(overlay, "Panel", {632.5f, 1000}, size);
-    image(panel, ui::Sprite::roundedRect(size, 0.06f, pal::panel, 0.2f));
+    constexpr Vec2 size{1120, 1800};
+    Object* panel = nodeTop(overlay, "Panel", {632.5f, 1300}, size);
+    image(panel, ui::Sprite::roundedRect(size, 0.05f, pal::panel, 0.2f));
     label(panel, "Title", CLFoundWordsList::kTitle, {72, pal::letterPurple, true}, {1040, 120},
           {0, size.y / 2 - 100, 0});
+    // Room for about thirty lines: a level's whole word list fits, three words a line.
     auto* text =
-        label(panel, "List", "", {52, pal::backgroundTop}, {1040, size.y - 260}, {0, -60, 0});
+        label(panel, "List", "", {52, pal::backgroundTop}, {1040, size.y - 380}, {0, -10, 0});
+    text->setAlignment(ui::TextAnchor::UpperCenter);
+    label(panel, "Close", CLFoundWordsList::kCloseHint, {48, pal::letterPurple}, {1040, 80},
+          {0, -size.y / 2 + 130, 0});
     list->listText = text->refAs<ui::Text>();
     script.foundWordsList = list->refAs<CLFoundWordsList>();
     overlay->setActive(false);

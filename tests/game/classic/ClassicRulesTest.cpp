@@ -210,9 +210,9 @@ TEST(ClassicRules, TheFoundWordsListText) {
         {"TAG", WordKind::Bonus, 10}, {"DOT", WordKind::Bonus, 10},  {"DOG", WordKind::Target, 10},
     };
     EXPECT_EQ(CLFoundWordsList::describe(found),
-              "Target words\n"
+              "<b>Target words</b>\n"
               "CAT +10   DOG +10\n"
-              "Bonus words\n"
+              "<b>Bonus words</b>\n"
               "COG +10   GOD +10   TAG +10\n"
               "DOT +10");
 }

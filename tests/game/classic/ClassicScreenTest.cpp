@@ -213,7 +213,7 @@ TEST_F(ClassicScreenTest, ThePointsPillOpensTheFoundWordsAndATapClosesThem) {
     const int score = Globals::score;
     tapOn(pill);
     EXPECT_EQ(textOf("List"),
-              "Target words\nCAT +10\nRare words\nTOGA +20\nBonus words\nCOG +10   GOD +10");
+              "<b>Target words</b>\nCAT +10\n<b>Rare words</b>\nTOGA +20\n<b>Bonus words</b>\nCOG +10   GOD +10");
     tapOn(eng().find("SubmitButton"));
     EXPECT_FALSE(list->activeSelf());
     // Opening and closing the list changed nothing in the level.
