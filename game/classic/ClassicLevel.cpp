@@ -117,8 +117,8 @@ bool ClassicLevel::isUncovered(int cell) const {
 }
 
 bool ClassicLevel::allTargetsFound() const {
-    // Counted as the level counts them: every accepted target word, against the length of
-    // the target list (a word listed twice as a target can then never complete it).
+    // Accepted target words against the length of the target list, so a word listed twice
+    // as a target (found only once) leaves the level to be won by uncovering the grid.
     return static_cast<std::size_t>(count(WordKind::Target)) >= data_.targets.size() &&
            !data_.targets.empty();
 }
