@@ -1,18 +1,13 @@
 #pragma once
-// A reward coin: 0.1 s after it is created it flies to the coin
-// counter (tag "tg_coins") and destroys itself there; it spins while it flies.
-#include "engine/core/Component.h"
+// A reward coin: 0.1 s after it is created it flies to the coin counter (tag "tg_coins") in
+// two moves of 0.50 to 0.99 s each and destroys itself there; it spins while it flies.
+#include "game/classic/RewardFlight.h"
 
 namespace game {
 
-class CLCoinAnimationController : public engine::Component {
+class CLCoinAnimationController : public classic::RewardFlight {
   public:
-    void awake() override;
-    void update() override;
-    // Starts the flight.
-    void toDestination();
-    // Destroys the coin.
-    void onTweenComplete();
+    CLCoinAnimationController() : RewardFlight("tg_coins", {50, 100, 100.0}) {}
 };
 
 }  // namespace game

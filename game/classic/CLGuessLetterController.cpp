@@ -6,13 +6,10 @@
 namespace game {
 
 void CLGuessLetterController::Add(const std::string& letter) {
-    for (auto& slot : letters) {
-        auto* label = slot.get();
-        if (label && label->text() == kEmpty) {
-            label->setText(letter);
-            return;
-        }
-    }
+    if (letter.empty() || placed_.size() >= letters.size()) return;
+    placed_.push_back(letter);
+    word_ += letter;
+    mirror();
 }
 
 void CLGuessLetterController::letterClicked(int letterid) {
@@ -25,16 +22,16 @@ void CLGuessLetterController::letterClicked(int letterid) {
     Add(rack[static_cast<std::size_t>(letterid)]);
 }
 
-std::string CLGuessLetterController::GetWord() const {
-    std::string word;
-    for (const auto& slot : letters)
-        if (const auto* label = slot.get(); label && label->text() != kEmpty) word += label->text();
-    return word;
+void CLGuessLetterController::clear() {
+    placed_.clear();
+    word_.clear();
+    mirror();
 }
 
-void CLGuessLetterController::clear() {
-    for (auto& slot : letters)
-        if (auto* label = slot.get()) label->setText(kEmpty);
+void CLGuessLetterController::mirror() {
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        if (auto* label = letters[i].get())
+            label->setText(i < placed_.size() ? placed_[i] : kEmpty);
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@ void CLTouchLetterScript::setText(const std::string& tx) {
 void CLTouchLetterScript::click() {
     SoundManager::playIfPresent(&SoundManager::letterTouch);
     object().setActive(false);
+    if (pressed) {
+        auto report = pressed;
+        report(letterText);
+    }
 }
 
 }  // namespace game

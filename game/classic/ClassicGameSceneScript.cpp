@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Palette.h"
+#include "engine/ui/Text.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
@@ -50,10 +52,7 @@ void ClassicGameSceneScript::startCountdown() {
 
 void ClassicGameSceneScript::applyHintAllowance() {
     int& hints = Globals.CLremainingHintCount;
-    if (Globals.CLcurrentLevel == 1)
-        hints = 1;
-    else if (hints == 0 || hints == 1)
-        hints += 1;
+    hints = classic::hintsAtLevelStart(Globals.CLcurrentLevel, hints);
     if (auto* b = HintButton.get()) b->setInteractable(hints > 0);
     if (auto* t = remainingHintText.get()) t->setText(std::to_string(hints));
 }
@@ -91,7 +90,14 @@ void ClassicGameSceneScript::timerEnd() {
     changeScene();
 }
 
-void ClassicGameSceneScript::onTimerTick(const std::string& /*time*/) {}
+void ClassicGameSceneScript::onTimerTick(const std::string& /*time*/) {
+    // The last seconds, when the tick sounds, are shown in the danger colour.
+    auto* timer = CLtimercontroller.get();
+    auto* label = timer ? timer->timerLabel.get() : nullptr;
+    if (!label) return;
+    const bool runningOut = timer->GetRemainingTime() <= kDangerSeconds;
+    label->setColor(runningOut ? engine::ui::palette::danger : engine::ui::palette::white);
+}
 
 void ClassicGameSceneScript::onBuyClick() {
     SoundManager::playIfPresent(&SoundManager::buttonClick);

@@ -17,6 +17,9 @@ class TimerController;
 
 class ClassicGameSceneScript : public ClassicLevelScript {
   public:
+    // From this many seconds left the countdown is shown in the danger colour.
+    static constexpr float kDangerSeconds = 10.0f;
+
     // The countdown object, found by the name "timerGame", and its countdown.
     engine::Ref<engine::Object> CLtimer;
     engine::Ref<TimerController> CLtimercontroller;
@@ -33,7 +36,7 @@ class ClassicGameSceneScript : public ClassicLevelScript {
     void Success() override;
     void onBuyClick();
 
-    // The countdown's end and tick handlers.
+    // The countdown's end and tick handlers; a tick colours the countdown for the time left.
     void timerEnd();
     void onTimerTick(const std::string& time);
 

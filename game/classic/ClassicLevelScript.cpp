@@ -1,15 +1,20 @@
 #include "game/classic/ClassicLevelScript.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Palette.h"
+#include "game/classic/CLFoundWordsList.h"
 #include "game/classic/CLGuessLetterController.h"
 #include "game/classic/CLTouchLetterScript.h"
 #include "game/classic/CLwordListScript.h"
+#include "game/classic/CLwordlistLetterScript.h"
 #include "game/classic/ClassicLevelAnalytics.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
@@ -21,10 +26,8 @@ namespace {
 
 using engine::Object;
 
-Globals::CLWORD* firstWithWord(std::vector<Globals::CLWORD>& words, const std::string& w) {
-    for (auto& entry : words)
-        if (entry.word == w) return &entry;
-    return nullptr;
+void markFound(std::vector<Globals::CLWORD>& words, const std::optional<std::size_t>& index) {
+    if (index && *index < words.size()) words[*index].found = true;
 }
 
 }  // namespace
@@ -115,7 +118,24 @@ bool ClassicLevelScript::intializeLevel() {
     Globals.CLtargetCnt = 0;
     Globals.CLcurrentLevel += 1;
     Globals.ClClearProgress();
+    rules_ = rulesFromShared();
     return true;
+}
+
+classic::ClassicLevel ClassicLevelScript::rulesFromShared() {
+    classic::ClassicLevelData data;
+    data.words.reserve(Globals.classic_words.size());
+    for (const auto& w : Globals.classic_words) data.words.push_back(w.word);
+    for (const auto& w : Globals.classic_rarewords) data.rareWords.push_back(w.word);
+    for (const auto& w : Globals.classic_targetwords) {
+        classic::ClassicLevelData::Target t{w.word, {}};
+        for (const auto& entry : w.indexes) t.cells.push_back(entry.idx);
+        data.targets.push_back(std::move(t));
+    }
+    for (const auto& cell : Globals.CLBoardletters)
+        data.coveredCells.push_back(cell.status == Globals::CL_LETTER_STATUS::UNREVEALED);
+    data.points = {Globals.CLTARGETPTS, Globals.CLRAREPTS, Globals.CLBONUSPTS};
+    return classic::ClassicLevel(std::move(data));
 }
 
 void ClassicLevelScript::leaveLevel(const std::string& why) {
@@ -148,7 +168,9 @@ void ClassicLevelScript::setTouchLetters() {
     for (std::size_t i = 0; i < TouchLetters.size() && i < rack.size(); ++i) {
         Object* key = TouchLetters[i].get();
         if (!key) continue;
-        if (auto* label = key->getComponentInChildren<engine::ui::Text>(true))
+        if (auto* k = key->getComponent<CLTouchLetterScript>(); k && k->t)
+            k->setText(rack[i]);
+        else if (auto* label = key->getComponentInChildren<engine::ui::Text>(true))
             label->setText(rack[i]);
         key->setActive(true);
     }
@@ -158,7 +180,8 @@ void ClassicLevelScript::setTouchLetters() {
 
 void ClassicLevelScript::update() {
     if (left_) return;
-    if (Globals.AllRevealed()) Success();
+    noteRevealedCells();
+    if (rules_.allUncovered()) Success();
     if (!reset) return;
     auto* slider = letterslider.get();
     if (!slider) {
@@ -211,91 +234,58 @@ void ClassicLevelScript::submitClicked() {
     if (left_) return;
     SoundManager::playIfPresent(&SoundManager::buttonClick);
     auto* row = guessRow();
-    const std::string w = row ? row->GetWord() : std::string();
-    if (!isValidWord(w)) {
-        SoundManager::playIfPresent(&SoundManager::wrong);
-        showInfo(kInvalidWordTxt);
-        Reset();
-        return;
+    const classic::Verdict v = rules_.submit(row ? row->GetWord() : std::string());
+    using Kind = classic::Verdict::Kind;
+    switch (v.kind) {
+        case Kind::Invalid:
+            SoundManager::playIfPresent(&SoundManager::wrong);
+            showInfo(kInvalidWordTxt, true);
+            return Reset();
+        case Kind::AlreadyFound:
+            SoundManager::playIfPresent(&SoundManager::alreadyFound);
+            showInfo(kAlreadyFoundTxt, true);
+            return Reset();
+        case Kind::Target:
+            SoundManager::playIfPresent(&SoundManager::keyowrd);
+            showInfo(kTargetWordTxt + std::to_string(v.points));
+            break;
+        case Kind::Rare:
+            SoundManager::playIfPresent(&SoundManager::rareWord);
+            showInfo(kRareWordTxt + std::to_string(v.points));
+            break;
+        case Kind::Bonus:
+            SoundManager::playIfPresent(&SoundManager::correct);
+            showInfo(kBonusWordTxt + std::to_string(v.points));
+            break;
     }
-    if (isAlreadyFound(w)) {
-        SoundManager::playIfPresent(&SoundManager::alreadyFound);
-        showInfo(kAlreadyFoundTxt);
-        Reset();
-        return;
-    }
-    if (isTargetWord(w)) {
-        SoundManager::playIfPresent(&SoundManager::keyowrd);
-        Globals.CLtargetCnt += 1;
-        showInfo(kTargetWordTxt + std::to_string(Globals.CLTARGETPTS));
-        Globals.score += Globals.CLTARGETPTS;
-        showPoints();
-        if (static_cast<std::size_t>(Globals.CLtargetCnt) >= Globals.classic_targetwords.size())
-            Success();
-    } else if (isRareWord(w)) {
-        SoundManager::playIfPresent(&SoundManager::rareWord);
-        showInfo(kRareWordTxt + std::to_string(Globals.CLRAREPTS));
-        Globals.score += Globals.CLRAREPTS;
-        Globals.CLrareCnt += 1;
-        showPoints();
-    } else {
-        SoundManager::playIfPresent(&SoundManager::correct);
-        showInfo(kBonusWordTxt + std::to_string(Globals.CLBONUSPTS));
-        Globals.score += Globals.CLBONUSPTS;
-        Globals.CLbonusCnt += 1;
-        showPoints();
-    }
-    SetWordFound(w);
+    applyAccepted(v);
+    if (v.wins) Success();
     handleSlider();
     Reset();
 }
 
-bool ClassicLevelScript::isValidWord(const std::string& guessWord) const {
-    for (const auto& entry : Globals.classic_words)
-        if (entry.word == guessWord) return true;
-    return false;
-}
-
-bool ClassicLevelScript::isAlreadyFound(const std::string& guessWord) const {
-    for (const auto& entry : Globals.classic_words)
-        if (entry.word == guessWord && entry.found) return true;
-    return false;
-}
-
-bool ClassicLevelScript::isTargetWord(const std::string& guessWord) {
-    auto& targets = Globals.classic_targetwords;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (targets[i].word != guessWord) continue;
-        if (auto* grid = wordList()) grid->reveal(targets, static_cast<int>(i));
-        targets[i].found = true;
-        return true;
+void ClassicLevelScript::applyAccepted(const classic::Verdict& v) {
+    if (v.target) {
+        if (auto* grid = wordList())
+            grid->reveal(Globals.classic_targetwords, static_cast<int>(*v.target));
+        markFound(Globals.classic_targetwords, v.target);
     }
-    return false;
-}
-
-bool ClassicLevelScript::isRareWord(const std::string& guessWord) {
-    if (auto* entry = firstWithWord(Globals.classic_rarewords, guessWord)) {
-        entry->found = true;
-        return true;
-    }
-    return false;
-}
-
-void ClassicLevelScript::SetWordFound(const std::string& guessWord) {
-    if (auto* entry = firstWithWord(Globals.classic_words, guessWord)) entry->found = true;
+    markFound(Globals.classic_rarewords, v.rare);
+    markFound(Globals.classic_words, v.word);
+    Globals.CLtargetCnt = rules_.count(classic::WordKind::Target);
+    Globals.CLrareCnt = rules_.count(classic::WordKind::Rare);
+    Globals.CLbonusCnt = rules_.count(classic::WordKind::Bonus);
+    Globals.score += v.points;
+    showPoints();
 }
 
 // ---------------------------------------------------------------- slider and reveals
 
 void ClassicLevelScript::handleSlider() {
     reset = false;
-    slideIdx += 1;
-    auto* slider = letterslider.get();
-    if (slideIdx <= 4) {
-        if (slider) slider->setFillAmount(static_cast<float>(slideIdx) / 5.0f);
-        return;
-    }
-    if (slider) slider->setFillAmount(1.0f);
+    slideIdx = rules_.sliderCount();
+    if (auto* slider = letterslider.get()) slider->setFillAmount(rules_.sliderFill());
+    if (slideIdx < classic::ClassicLevel::kSliderSteps) return;
     auto self = refAs<ClassicLevelScript>();
     invoke("RevealOneLetter", 0.7, [self] {
         if (auto* s = self.get()) s->RevealOneLetter();
@@ -306,22 +296,32 @@ void ClassicLevelScript::handleSlider() {
 }
 
 void ClassicLevelScript::ResetSlider() {
+    rules_.emptySlider();
     slideIdx = 0;
     reset = true;
 }
 
+void ClassicLevelScript::noteRevealedCells() {
+    const auto& grid = Globals.CLBoardletters;
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        if (grid[i].status == Globals::CL_LETTER_STATUS::REVEALED &&
+            !rules_.isUncovered(static_cast<int>(i)))
+            rules_.noteUncovered(static_cast<int>(i));
+}
+
 bool ClassicLevelScript::revealFirstOfUnfoundTarget() {
-    auto* grid = wordList();
-    if (!grid) return false;
-    for (const auto& target : Globals.classic_targetwords)
-        if (!target.found && grid->revealFirst(target.indexes)) return true;
-    return false;
+    noteRevealedCells();
+    const std::optional<int> cell = rules_.uncoverNext();
+    if (!cell) return false;
+    if (auto* grid = wordList())
+        if (auto* c = grid->cell(*cell)) c->reveal();
+    return true;
 }
 
 void ClassicLevelScript::RevealOneLetter() {
     if (!revealFirstOfUnfoundTarget()) return;
     SoundManager::playIfPresent(&SoundManager::hintWin);
-    if (Globals.AllRevealed()) Success();
+    if (rules_.allUncovered()) Success();
 }
 
 // ---------------------------------------------------------------- level end and navigation
@@ -337,6 +337,11 @@ void ClassicLevelScript::prevScene() {
     UIManagerScript::loadScene("StartNew");
 }
 
+void ClassicLevelScript::showFoundWords() {
+    SoundManager::playIfPresent(&SoundManager::buttonClick);
+    if (auto* list = foundWordsList.get()) list->show(rules_.found());
+}
+
 void ClassicLevelScript::onSettingClick() {
     SoundManager::playIfPresent(&SoundManager::buttonClick);
     if (Object* screen = SettingScreen.instantiate(&object(), false)) {
@@ -347,7 +352,7 @@ void ClassicLevelScript::onSettingClick() {
 
 // ---------------------------------------------------------------- info strip and banner
 
-void ClassicLevelScript::showInfo(const std::string& msg) {
+void ClassicLevelScript::showInfo(const std::string& msg, bool refusal) {
     auto* strip = InfoImage.get();
     if (!strip) return;
     Object& o = strip->object();
@@ -356,7 +361,10 @@ void ClassicLevelScript::showInfo(const std::string& msg) {
     engine::tween::localMoveXTo(&o, 0.0f, 0.3).onComplete([self] {
         if (auto* s = self.get()) s->ClearInfo();
     });
-    if (auto* label = o.getComponentInChildren<engine::ui::Text>(true)) label->setText(msg);
+    if (auto* label = o.getComponentInChildren<engine::ui::Text>(true)) {
+        label->setText(msg);
+        label->setColor(refusal ? engine::ui::palette::danger : engine::ui::palette::letterPurple);
+    }
 }
 
 void ClassicLevelScript::ClearInfo() {
@@ -375,6 +383,12 @@ void ClassicLevelScript::complete() {
 void ClassicLevelScript::showMessage(const std::string& message) {
     Object* banner = topInfoTemplate.instantiate(&object(), false);
     if (!banner) return;
+    // The banner only informs: it never takes a press, also not while it slides away.
+    auto* group = banner->getComponent<engine::ui::CanvasGroup>();
+    if (!group) group = banner->addComponent<engine::ui::CanvasGroup>();
+    group->setBlocksRaycasts(false);
+    if (Object* bar = engine().find(kTopBarName); bar && bar->parent() == banner->parent())
+        banner->setSiblingIndex(bar->siblingIndex());
     if (auto* info = banner->getComponent<topinfoController>()) {
         info->setMessage(message, 86);
         info->show(2);

@@ -1,8 +1,10 @@
 #pragma once
 // What the timed and the untimed classic level have in common: setting the level up from
-// Globals.classicGames, the rack and the guess row, judging and scoring a guess, the info
-// strip, the letter slider, the per-frame success test, the back button, the settings
-// screen and the pause behaviour. ClassicGameSceneScript and ClassicGameSceneScriptUntimed
+// Globals.classicGames, the rack and the guess row, applying the level's verdicts (sounds,
+// the info strip, the score counter, reveals, the letter slider), the per-frame success test,
+// the list of found words, the back button, the settings screen and the pause behaviour. The
+// rules themselves live in classic::ClassicLevel; this script mirrors its counts into the
+// shared state that the end screens read. ClassicGameSceneScript and ClassicGameSceneScriptUntimed
 // add the countdown, the hint rules and where the level leads.
 //
 // A level whose data does not fit the scene (no such level in the game, fewer rack letters
@@ -18,9 +20,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/classic/ClassicLevel.h"
 
 namespace game {
 
+class CLFoundWordsList;
 class CLGuessLetterController;
 class CLwordListScript;
 
@@ -32,6 +36,8 @@ class ClassicLevelScript : public engine::Component {
     static constexpr const char* kTargetWordTxt = "Target Word +";
     static constexpr const char* kRareWordTxt = "Rare Word +";
     static constexpr const char* kBonusWordTxt = "Bonus Word +";
+    // The layer of the top bar and its counters, drawn in front of the level's panels.
+    static constexpr const char* kTopBarName = "TopBar";
     // Local x of the info strip while it is out of view.
     static constexpr float kInfoHiddenX = -1500.0f;
     // Fill of the letter slider when a level starts.
@@ -59,6 +65,8 @@ class ClassicLevelScript : public engine::Component {
     bool reset = false;
     std::vector<engine::Vec3> keywordPosition;  // not used
     engine::Ref<engine::Object> hand;           // not used
+    // The panel that lists this level's found words (assigned by the scene builder).
+    engine::Ref<CLFoundWordsList> foundWordsList;
 
     // The scene start: shared state, score, back button, game counter, the level's data,
     // rack and grid, then (timed) the countdown and round banner, the slider, the level-start
@@ -77,6 +85,8 @@ class ClassicLevelScript : public engine::Component {
     void mixClicked();
     virtual void HintClicked() = 0;
     void onSettingClick();
+    // Opens the list of the words found in this level (the points pill).
+    void showFoundWords();
 
     virtual void Success() = 0;
     void ResetSlider();
@@ -91,6 +101,8 @@ class ClassicLevelScript : public engine::Component {
 
     // Whether the level could not be set up and the scene is on its way back to "StartNew".
     bool levelLeft() const { return left_; }
+    // The rules of the level in play.
+    const classic::ClassicLevel& rules() const { return rules_; }
 
   protected:
     // Sets the level up and raises CLcurrentLevel; false when setGame fails.
@@ -98,20 +110,19 @@ class ClassicLevelScript : public engine::Component {
     // Draws the grid and fills the rack; false when the grid does not fit.
     bool drawWordList();
     void setTouchLetters();
-    bool isValidWord(const std::string& guessWord) const;
-    bool isAlreadyFound(const std::string& guessWord) const;
-    // Reveals the word's cells and marks it found when it is a target word.
-    bool isTargetWord(const std::string& guessWord);
-    bool isRareWord(const std::string& guessWord);
-    bool isBonusWord(const std::string& guessWord) const { return isValidWord(guessWord); }
-    void SetWordFound(const std::string& guessWord);
+    // Applies an accepted word: the found marks of the shared lists, its counter, the score,
+    // the target's cells, then the slider.
+    void applyAccepted(const classic::Verdict& verdict);
     void handleSlider();
     void RevealOneLetter();
     virtual void changeScene() = 0;
     void prevScene();
-    void showInfo(const std::string& msg);
+    // Slides the info strip in with msg; refusals are written in the danger colour.
+    void showInfo(const std::string& msg, bool refusal = false);
     void ClearInfo();
     void complete();
+    // A top banner with the message for 2 s. It lets every press through to what lies under
+    // it, and slides under the top bar so that rewards fly over it.
     void showMessage(const std::string& message);
 
     // The differences of the two levels at scene start: before everything else, the
@@ -121,7 +132,7 @@ class ClassicLevelScript : public engine::Component {
     virtual void startCountdown() {}
     virtual void applyHintAllowance() {}
 
-    // Uncovers one covered cell of the first unfound target word that has one.
+    // Uncovers the cell the rules pick for a hint or a full slider; false when none is left.
     bool revealFirstOfUnfoundTarget();
     // Runs changeScene 2 s from now.
     void scheduleChangeScene();
@@ -134,7 +145,12 @@ class ClassicLevelScript : public engine::Component {
 
   private:
     bool levelFitsGrid() const;
+    // Tells the rules about grid cells that were revealed on the grid directly.
+    void noteRevealedCells();
+    // The rules of the level just loaded into the shared lists.
+    static classic::ClassicLevel rulesFromShared();
     bool left_ = false;
+    classic::ClassicLevel rules_;
 };
 
 }  // namespace game

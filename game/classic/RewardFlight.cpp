@@ -1,7 +1,5 @@
 #include "game/classic/RewardFlight.h"
 
-#include <utility>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -9,13 +7,23 @@
 
 namespace game::classic {
 
-void flyToCounter(engine::Component& self, std::string_view destinationTag, FlightTimes times,
-                  std::function<void()> arrived) {
+void RewardFlight::awake() {
+    auto self = refAs<RewardFlight>();
+    invoke("toDestination", 0.1, [self] {
+        if (auto* s = self.get()) s->toDestination();
+    });
+}
+
+void RewardFlight::update() {
+    spin(*this, 3.0f);
+}
+
+void RewardFlight::toDestination() {
     namespace tw = engine::tween;
-    engine::Object& o = self.object();
-    engine::Object* d = self.engine().findWithTag(destinationTag);
+    engine::Object& o = object();
+    engine::Object* d = engine().findWithTag(destinationTag_);
     if (!d) {
-        self.engine().destroy(&o);
+        engine().destroy(&o);
         return;
     }
     tw::scaleTo(&o, 0.6f, 1.0).ease(tw::Ease::OutFlash);
@@ -27,11 +35,18 @@ void flyToCounter(engine::Component& self, std::string_view destinationTag, Flig
     const engine::Vec3 p = d->position();
     const engine::Vec3 firstStop{p.x + static_cast<float>(a) / 100.0f,
                                  p.y + static_cast<float>(b) / 100.0f, p.z};
-    const double first = random.range(times.rMin, times.rMax) / times.divisor;
-    const double second = random.range(times.rMin, times.rMax) / times.divisor;
+    const double first = random.range(times_.rMin, times_.rMax) / times_.divisor;
+    const double second = random.range(times_.rMin, times_.rMax) / times_.divisor;
+    auto self = refAs<RewardFlight>();
     tw::sequence(tw::moveTo(&o, firstStop, first), tw::moveTo(&o, p, second))
         .ease(tw::Ease::InFlash)
-        .onComplete(std::move(arrived));
+        .onComplete([self] {
+            if (auto* s = self.get()) s->onTweenComplete();
+        });
+}
+
+void RewardFlight::onTweenComplete() {
+    engine().destroy(&object());
 }
 
 void spin(engine::Component& self, float degrees) {

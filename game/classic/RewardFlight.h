@@ -1,25 +1,43 @@
 #pragma once
-// The flight shared by the classic star and the coin: a flash scale to 0.6 in 1 s, then
-// two moves in world space to a counter found by tag (a random first stop within 0.05 units
-// of it, then the counter itself), in-flash eased as a whole. The callers destroy the object when
-// it arrives. Move durations are r / divisor seconds with r drawn from [rMin, rMax).
-#include <functional>
+// A reward that flies to its counter: 0.1 s after it is created it starts a flash scale to
+// 0.6 in 1 s, moves under the counter found by tag (keeping its world position, in front of
+// the counter's other children), then makes two moves in world space, in-flash eased as a
+// whole: to a random first stop within 0.05 units of the counter, then onto the counter. It
+// destroys itself when it lands and spins 3 degrees a frame while it lives. Without a counter
+// it has nowhere to go and is destroyed at once.
+//
+// The classic star (CLStarController, to "tg_points") and the coin (CLCoinAnimationController,
+// to "tg_coins") are rewards of this kind that differ only in their counter and timing.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
 
 namespace game::classic {
 
+// Move durations are r / divisor seconds, r drawn from [rMin, rMax) for each move.
 struct FlightTimes {
     int rMin, rMax;
     double divisor;
 };
 
-// Starts the flight of `self`'s object to the object tagged `destinationTag`; `arrived`
-// runs when it lands. Without a destination the object has nowhere to go and is destroyed
-// at once.
-void flyToCounter(engine::Component& self, std::string_view destinationTag, FlightTimes times,
-                  std::function<void()> arrived);
+class RewardFlight : public engine::Component {
+  public:
+    void awake() override;
+    void update() override;
+    // Starts the flight.
+    void toDestination();
+    // Destroys the reward.
+    void onTweenComplete();
+
+  protected:
+    RewardFlight(std::string_view destinationTag, FlightTimes times)
+        : destinationTag_(destinationTag), times_(times) {}
+
+  private:
+    std::string destinationTag_;
+    FlightTimes times_;
+};
 
 // Turns the object by `degrees` about its screen axis (called every frame).
 void spin(engine::Component& self, float degrees);

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
+#include "game/classic/CLFoundWordsList.h"
 #include "game/classic/CLGuessLetterController.h"
 #include "game/classic/CLTouchLetterScript.h"
 #include "game/classic/CLwordListScript.h"
@@ -32,10 +33,10 @@ using engine::Vec3;
 // Layout of the level, in units from the top of the screen.
 constexpr float kBarY = 110;  // centre of the top bar
 constexpr float kBarHeight = 140;
-constexpr float kInfoY = 280;    // the info strip
-constexpr float kGridTop = 360;  // the word grid
+constexpr float kGridTop = 300;  // the word grid
 constexpr float kCell = 140, kCellPitch = 150;
-constexpr float kSliderY = 1370;  // the letter slider
+constexpr float kInfoY = 1320;    // the info strip, right above the guess row
+constexpr float kSliderY = 1410;  // the letter slider
 constexpr float kGuessY = 1550;   // the guess row
 constexpr float kRackY = 1990;    // centre of the ring of keys
 constexpr float kRackDx = 250, kRackDy = 215, kKey = 210;
@@ -62,28 +63,23 @@ void bindClick(ui::Button* b, engine::Ref<Script> script, void (Script::*op)()) 
     });
 }
 
-void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
+void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
     const auto self = script.refAs<ClassicLevelScript>();
+    // One layer for the bar, drawn after every panel of the level: the rewards that fly to
+    // its counters travel inside it and stay in view all the way.
+    Object* canvas = fill(screen, ClassicLevelScript::kTopBarName);
     // Back: the level script binds its press when the scene starts.
     button(canvas, "backButton", "\u2190", fromTop(85, kBarY), {140, 140},
            {pal::panel, pal::letterPurple, 80, 0.18f, true});
 
     if (timed) {
         Object* round = pill(canvas, "RoundBox", 245, 170);
-        label(round, "Caption", "Round", {44, pal::mutedText}, {170, 60}, {0, 38, 0});
+        label(round, "Caption", "Round", {48, pal::mutedText}, {170, 60}, {0, 36, 0});
         auto* roundTxt =
             label(round, "RoundText", "", {60, pal::white, true}, {170, 80}, {0, -22, 0});
         if (auto* timedScript = dynamic_cast<ClassicGameSceneScript*>(&script))
             timedScript->RoundTxt = roundTxt->refAs<ui::Text>();
     }
-
-    Object* points = pill(canvas, "PointsBox", timed ? 450 : 329, 220);
-    Object* star = node(points, "PointsStar", {-64, 0, 0}, {76, 76});
-    image(star, ui::Sprite::star(76, pal::accent));
-    auto* pointsTxt =
-        label(points, "PointsText", "0", {60, pal::white, true}, {140, 100}, {36, 0, 0});
-    pointsTxt->setWrap(false);
-    pointsTxt->object().setTag("tg_points");
 
     if (timed) {
         Object* clock = pill(canvas, "TimerBox", 690, 240);
@@ -134,6 +130,18 @@ void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
     auto* settings = button(canvas, "SettingsButton", "\u2699", fromTop(1180, kBarY), {140, 140},
                             {pal::panel, pal::letterPurple, 84, 0.18f, true});
     bindClick(settings, self, &ClassicLevelScript::onSettingClick);
+
+    // The points pill opens the list of the words found so far. It comes last in the bar, so
+    // the stars that fly into its counter pass over the bar's other pills too.
+    Object* points = pill(canvas, "PointsBox", timed ? 450 : 329, 220);
+    bindClick(points->addComponent<ui::Button>(), self, &ClassicLevelScript::showFoundWords);
+    points->getComponent<ui::Image>()->setRaycastTarget(true);
+    Object* star = node(points, "PointsStar", {-64, 0, 0}, {76, 76});
+    image(star, ui::Sprite::star(76, pal::accent));
+    auto* pointsTxt =
+        label(points, "PointsText", "0", {60, pal::white, true}, {140, 100}, {36, 0, 0});
+    pointsTxt->setWrap(false);
+    pointsTxt->object().setTag("tg_points");
 }
 
 void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {
@@ -229,12 +237,11 @@ void buildRack(Object* canvas, ClassicLevelScript& script, CLGuessLetterControll
         auto* k = key.addComponent<CLTouchLetterScript>();
         k->id = i;
         if (auto* t = key.findChild("Text")) k->t = t->getComponent<ui::Text>()->refAs<ui::Text>();
-        // Each key's press hides the key and writes its letter into the guess row.
-        const auto keyRef = k->refAs<CLTouchLetterScript>();
-        b->onClick().addListener([keyRef, row, i] {
-            if (auto* kk = keyRef.get()) kk->click();
-            if (auto* g = row.get()) g->letterClicked(i);
-        });
+        // Each key's press hides the key and writes the key's letter into the guess row.
+        k->pressed = [row](const std::string& letter) {
+            if (auto* g = row.get()) g->Add(letter);
+        };
+        bindClick(b, k->refAs<CLTouchLetterScript>(), &CLTouchLetterScript::click);
     }
     auto* mix = button(rack, "MixButton", "Mix", {}, {150, 150},
                        {pal::hiddenCell, pal::white, 52, 0.18f, true});
@@ -259,6 +266,31 @@ void buildControls(Object* canvas, ClassicLevelScript& script) {
     script.remainingHintText = count->refAs<ui::Text>();
 }
 
+// The list of found words: a dimmed full screen that closes on a tap, with the list on a
+// panel. Hidden until the points pill is pressed.
+void buildFoundWords(Object* canvas, ClassicLevelScript& script) {
+    Object* overlay = fill(canvas, "FoundWords");
+    image(overlay, ui::Sprite::plain({kLayoutWidth, kLayoutHeight}, pal::black.withAlpha(0.55f)),
+          true);
+    auto* list = overlay->addComponent<CLFoundWordsList>();
+    auto* close = overlay->addComponent<ui::Button>();
+    bindClick(close, list->refAs<CLFoundWordsList>(), &CLFoundWordsList::hide);
+    constexpr Vec2 size{1120, 1800};
+    Object* panel = nodeTop(overlay, "Panel", {632.5f, 1300}, size);
+    image(panel, ui::Sprite::roundedRect(size, 0.05f, pal::panel, 0.2f));
+    label(panel, "Title", CLFoundWordsList::kTitle, {72, pal::letterPurple, true}, {1040, 120},
+          {0, size.y / 2 - 100, 0});
+    // Room for about thirty lines: a level's whole word list fits, three words a line.
+    auto* text =
+        label(panel, "List", "", {52, pal::backgroundTop}, {1040, size.y - 380}, {0, -10, 0});
+    text->setAlignment(ui::TextAnchor::UpperCenter);
+    label(panel, "Close", CLFoundWordsList::kCloseHint, {48, pal::letterPurple}, {1040, 80},
+          {0, -size.y / 2 + 130, 0});
+    list->listText = text->refAs<ui::Text>();
+    script.foundWordsList = list->refAs<CLFoundWordsList>();
+    overlay->setActive(false);
+}
+
 template <class Script>
 void buildLevel(const char* canvasName, bool timed) {
     enablePointerEvents();
@@ -276,14 +308,16 @@ void buildLevel(const char* canvasName, bool timed) {
         script->BuyScreen = engine::Template::named(kClassicStoreTemplate);
     }
 
-    buildTopBar(canvas, *script, timed);
+    // Back to front: the panels, the sliding info strip over them, the top bar with the
+    // counters the rewards fly to, and the found-words list in front of everything.
     buildGrid(canvas);
     buildSlider(canvas, *script);
     CLGuessLetterController* guess = buildGuessRow(canvas);
     buildRack(canvas, *script, guess);
     buildControls(canvas, *script);
-    // The strip slides over the grid, so it is drawn after it.
     buildInfoStrip(canvas, *script);
+    buildTopBar(canvas, *script, timed);
+    buildFoundWords(canvas, *script);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 namespace game::scenes {
 namespace {
 
-// Real English words from each level's six letters; every target word lies in the grid
-// (row by row, 8 cells a row) at the cells listed, and every letter cell belongs to a target.
+// Each level's word list holds every word of 3 or more letters of the reference server's word
+// lists that its six letters spell, and its rare words are those the server counts as rare
+// (the targets aside). Every target word lies in the grid (row by row, 8 cells a row) at the
+// cells listed, and every letter cell belongs to a target.
 constexpr std::string_view kDemoGame = R"json({
   "classic_games": [
     {
@@ -25,11 +27,12 @@ constexpr std::string_view kDemoGame = R"json({
         "-", "-", "-", "-", "-", "-", "-", "L"
       ],
       "classic_words": [
-        "PLANET", "PLANT", "PLANE", "PANEL", "PENAL", "PLATE", "PLEAT", "LEAPT", "PETAL", "LATEN",
-        "ANTE", "ANT", "APE", "APT", "ATE", "EAT", "ALE", "LAP", "LATE", "LANE",
-        "LEAN", "LENT", "NAP", "NAPE", "NEAP", "NEAT", "NET", "PAL", "PALE", "PAN",
-        "PANE", "PANT", "PAT", "PATE", "PEA", "PEAL", "PEAT", "PEN", "PENT", "PET",
-        "PLAN", "PLAT", "TAN", "TAP", "TAPE", "TEA", "TEAL", "TEN", "LET", "TALE"
+        "PLANET", "PLATEN", "LEAPT", "LEPTA", "PANEL", "PATEN", "PENAL", "PETAL", "PLANE",
+        "PLANT", "PLATE", "PLEAT", "PLENA", "ANTE", "ETNA", "LANE", "LATE", "LEAN", "LEAP",
+        "LENT", "NAPE", "NEAP", "NEAT", "PALE", "PANE", "PANT", "PATE", "PEAL", "PEAN",
+        "PEAT", "PELT", "PENT", "PLAN", "PLEA", "TAEL", "TALE", "TAPE", "TEAL", "ALE",
+        "ALP", "ANE", "ANT", "APE", "APT", "ATE", "EAT", "ETA", "LAP", "LEA", "LET", "NAE",
+        "NAP", "NET", "PAL", "PAN", "PAT", "PEA", "PEN", "PET", "TAN", "TAP", "TEA", "TEN"
       ],
       "classic_targetwords": [
         {"word": "PLANET", "indexes": ["0", "1", "2", "3", "4", "5"]},
@@ -39,7 +42,9 @@ constexpr std::string_view kDemoGame = R"json({
         {"word": "TEN", "indexes": ["5", "13", "21"]},
         {"word": "PETAL", "indexes": ["15", "23", "31", "39", "47"]}
       ],
-      "classic_rarewords": ["PENAL", "LEAPT", "PLEAT", "NEAP"]
+      "classic_rarewords": [
+        "LEPTA", "PATEN", "PLENA", "ETNA", "NEAP", "PEAN", "TAEL", "ALP", "ANE", "NAE"
+      ]
     },
     {
       "classic_keyword": "STREAM",
@@ -52,13 +57,16 @@ constexpr std::string_view kDemoGame = R"json({
         "-", "-", "-", "-", "-", "R", "-", "-"
       ],
       "classic_words": [
-        "STREAM", "MASTER", "TAMERS", "STEAM", "MATES", "MEATS", "TEAMS", "TAMES", "SMEAR", "REAMS",
-        "MARES", "TEARS", "RATES", "STARE", "ASTER", "TAMER", "MATER", "SMART", "TRAMS", "MARTS",
-        "STAR", "RATS", "ARTS", "TSAR", "TEAM", "MEAT", "MATE", "TAME", "SEAM", "SAME",
-        "MESA", "ARMS", "RAMS", "MARS", "EARS", "ERAS", "SEAR", "RATE", "TEAR", "TARE",
-        "MART", "TRAM", "STEM", "TERM", "REST", "SEAT", "EAST", "EATS", "ATE", "EAT",
-        "TEA", "ARE", "ARM", "ART", "RAT", "TAR", "SEA", "SET", "MAT", "MET",
-        "RAM", "SAT", "ERA", "EAR"
+        "ARMETS", "MASTER", "MATERS", "STREAM", "TAMERS", "ARMET", "ASTER", "MARES",
+        "MARTS", "MASER", "MATER", "MATES", "MEATS", "RATES", "REAMS", "RESAT", "SATEM",
+        "SMART", "SMEAR", "STARE", "STEAM", "TAMER", "TAMES", "TARES", "TASER", "TEAMS",
+        "TEARS", "TERMS", "TRAMS", "ARES", "ARMS", "ARTS", "EARS", "EAST", "EATS", "ERAS",
+        "ERST", "ETAS", "MARE", "MARS", "MART", "MAST", "MATE", "MATS", "MEAT", "MESA",
+        "RAMS", "RATE", "RATS", "REAM", "REMS", "REST", "RETS", "SAME", "SATE", "SEAM",
+        "SEAR", "SEAT", "SETA", "STAR", "STEM", "TAME", "TAMS", "TARE", "TARS", "TEAM",
+        "TEAR", "TEAS", "TERM", "TRAM", "ARE", "ARM", "ART", "ATE", "EAR", "EAT", "EMS",
+        "ERA", "ERT", "ETA", "MAR", "MAS", "MAT", "MES", "MET", "RAM", "RAT", "SAT", "SEA",
+        "SET", "TAM", "TAR", "TEA"
       ],
       "classic_targetwords": [
         {"word": "STREAM", "indexes": ["0", "1", "2", "3", "4", "5"]},
@@ -68,7 +76,10 @@ constexpr std::string_view kDemoGame = R"json({
         {"word": "MATE", "indexes": ["32", "33", "34", "35"]},
         {"word": "TEA", "indexes": ["29", "30", "31"]}
       ],
-      "classic_rarewords": ["ASTER", "MATER", "TAMERS", "TRAMS"]
+      "classic_rarewords": [
+        "ARMETS", "MATERS", "ARMET", "MASER", "MATER", "RESAT", "SATEM", "ERST", "ETAS",
+        "REMS", "RETS", "SETA", "ERT"
+      ]
     },
     {
       "classic_keyword": "GARDEN",
@@ -81,10 +92,11 @@ constexpr std::string_view kDemoGame = R"json({
         "-", "-", "-", "-", "-", "-", "-", "R"
       ],
       "classic_words": [
-        "GARDEN", "DANGER", "GANDER", "RANGED", "RANGE", "ANGER", "GRADE", "RAGED", "GRAND", "DEAN",
-        "DARE", "DEAR", "READ", "DRAG", "GRAD", "RANG", "RAGE", "GEAR", "NEAR", "EARN",
-        "DARN", "NERD", "REND", "AGED", "DREG", "AGE", "AND", "ARE", "DEN", "END",
-        "ERA", "EAR", "NAG", "RAG", "RAN", "RED"
+        "DANGER", "GANDER", "GARDEN", "RANGED", "ANGER", "DENAR", "GRADE", "GRAND", "RAGED",
+        "RANGE", "REDAN", "AGED", "DANG", "DARE", "DARG", "DARN", "DEAN", "DEAR", "DRAG",
+        "DREG", "EARN", "EGAD", "GEAN", "GEAR", "GRAD", "GRAN", "NARD", "NEAR", "NERD",
+        "RAGE", "RAND", "RANG", "READ", "REND", "AGE", "AND", "ANE", "ARE", "DEN", "EAR",
+        "END", "ERA", "ERG", "GAD", "GAN", "GAR", "NAE", "NAG", "RAG", "RAN", "RED"
       ],
       "classic_targetwords": [
         {"word": "GARDEN", "indexes": ["0", "1", "2", "3", "4", "5"]},
@@ -94,7 +106,10 @@ constexpr std::string_view kDemoGame = R"json({
         {"word": "DEAR", "indexes": ["32", "33", "34", "35"]},
         {"word": "DANGER", "indexes": ["7", "15", "23", "31", "39", "47"]}
       ],
-      "classic_rarewords": ["GANDER", "RANGED", "DREG"]
+      "classic_rarewords": [
+        "DENAR", "REDAN", "DANG", "DARG", "DREG", "EGAD", "GEAN", "GRAN", "NARD", "RAND",
+        "ANE", "GAN", "GAR", "NAE"
+      ]
     }
   ],
   "classic_roundcount": 3,

@@ -32,6 +32,23 @@ TEST_F(BoardWidgetsTest, TheGuessRowFillsFromTheFirstSlotAndDropsASeventhLetter)
     EXPECT_EQ(g->GetWord(), Globals.classic_letters[4]);
 }
 
+TEST_F(BoardWidgetsTest, AKeyWritesTheLetterItShowsAndTheSlotsMirrorTheGuess) {
+    play();
+    engine::Object* key = keyFor("G");
+    ASSERT_NE(key, nullptr);
+    // The rack list changes behind the keys' backs: a press still writes the key's letter.
+    for (auto& letter : Globals.classic_letters) letter = "X";
+    key->getComponent<ui::Button>()->click();
+    EXPECT_EQ(row()->GetWord(), "G");
+    EXPECT_FALSE(key->activeSelf());
+    // A letter of two characters fills one slot; the labels show the letters placed.
+    row()->Add("QU");
+    row()->Add("");
+    EXPECT_EQ(row()->GetWord(), "GQU");
+    const std::vector<std::string> shown = {"G", "QU", "_", "_", "_", "_"};
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(row()->letters[i]->text(), shown[i]);
+}
+
 TEST_F(BoardWidgetsTest, ACellOpensOnceWithOneStarAndNeverClosesAgain) {
     play();
     CLwordlistLetterScript* c = cell(17);
