@@ -446,7 +446,8 @@ Found<Standing> GameStore::classicStanding(std::string_view id) {
     const std::int64_t total = row->columnInt(0);
     if (const auto rank = classicRanks_.rankOf(std::string(id)); rank > 0)
         return {Status::Ok, {clampInt(rank), total}};
-    // Not in the index (it cannot be, unless a write could not be read back): count.
+    // Not in the index (a write that could not be read back, or more players than the
+    // index holds): count.
     const auto ahead =
         countAhead("SELECT count(*) FROM classic_results WHERE best_score > ?",
                    "SELECT count(*) FROM classic_results WHERE best_score = ? AND best_seq < ?",

@@ -24,8 +24,10 @@ class RankIndex {
         root_ = kNone;
     }
 
-    // Enters the player with this score, replacing an earlier entry.
+    // Enters the player with this score, replacing an earlier entry. A player beyond the
+    // index's capacity (2^32 - 1 entries) is left out, and rankOf answers 0 for them.
     void set(const std::string& id, std::int64_t score, std::int64_t seq) {
+        if (nodes_.size() >= kNone && where_.find(id) == where_.end()) return;
         auto [it, added] = where_.try_emplace(id, static_cast<Index>(nodes_.size()));
         if (added) {
             // The map's key stays where it is for as long as the entry exists.
