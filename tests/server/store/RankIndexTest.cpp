@@ -97,7 +97,8 @@ TEST(RankIndex, AgreesWithASortAcrossScoreRanges) {
         std::uniform_int_distribution<int> player(0, 299);
         std::uniform_int_distribution<std::int64_t> seq(0, 5);
         for (int step = 1; step <= 3000; ++step) {
-            const std::string id = "p" + std::to_string(player(random));
+            std::string id = "p";
+            id += std::to_string(player(random));
             // Some scores repeat the player's entry as it is, as a re-read after a write does.
             const auto known = entries.find(id);
             const Entry e = known != entries.end() && step % 7 == 0
