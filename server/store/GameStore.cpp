@@ -235,38 +235,87 @@ bool GameStore::createSchema() {
     return tx.commit();
 }
 
-constexpr const char* kClassicRankRow =
-    "SELECT best_score, best_seq FROM classic_results WHERE player_id = ?";
-constexpr const char* kContestRankRow =
-    "SELECT points, reached_seq FROM contest_points WHERE player_id = ?";
+// The SQL of one ranking. Every query reads its table only; the players' rows are joined
+// for the top rows alone.
+struct RankingSql {
+    const char* all;       // player_id, score, seq of every ranked player
+    const char* one;       // score, seq of one player
+    const char* standing;  // points shown, score, seq of one player
+    const char* higher;    // how many players have a higher score
+    const char* tied;      // how many have the same score, reached earlier
+    const char* top;       // the first rows
+};
+
+// Classic: by best game score; the points shown are the accumulated total.
+constexpr RankingSql kClassicRanking{
+    "SELECT player_id, best_score, best_seq FROM classic_results",
+    "SELECT best_score, best_seq FROM classic_results WHERE player_id = ?",
+    "SELECT total_score, best_score, best_seq FROM classic_results WHERE player_id = ?",
+    "SELECT count(*) FROM classic_results WHERE best_score > ?",
+    "SELECT count(*) FROM classic_results WHERE best_score = ? AND best_seq < ?",
+    "SELECT p.id, p.publicid, p.nickname, r.best_score "
+    "FROM classic_results r JOIN players p ON p.id = r.player_id "
+    "ORDER BY r.best_score DESC, r.best_seq LIMIT ?",
+};
+
+// Contest: by the points of every closed cycle added up.
+constexpr RankingSql kContestRanking{
+    "SELECT player_id, points, reached_seq FROM contest_points",
+    "SELECT points, reached_seq FROM contest_points WHERE player_id = ?",
+    "SELECT points, points, reached_seq FROM contest_points WHERE player_id = ?",
+    "SELECT count(*) FROM contest_points WHERE points > ?",
+    "SELECT count(*) FROM contest_points WHERE points = ? AND reached_seq < ?",
+    "SELECT p.id, p.publicid, p.nickname, c.points FROM contest_points c "
+    "JOIN players p ON p.id = c.player_id "
+    "ORDER BY c.points DESC, c.reached_seq LIMIT ?",
+};
 
 bool GameStore::loadRanks() {
-    struct Source {
-        RankIndex& index;
-        const char* sql;
+    const std::pair<RankIndex*, const RankingSql*> rankings[] = {
+        {&classicRanks_, &kClassicRanking},
+        {&contestRanks_, &kContestRanking},
     };
-    const Source sources[] = {
-        {classicRanks_, "SELECT player_id, best_score, best_seq FROM classic_results"},
-        {contestRanks_, "SELECT player_id, points, reached_seq FROM contest_points"},
-    };
-    for (const auto& source : sources) {
-        source.index.clear();
-        if (!forEachRow(query(*db_, source.sql), [&](const Statement& r) {
-                source.index.set(r.columnText(0), r.columnInt(1), r.columnInt(2));
+    for (const auto& [index, sql] : rankings) {
+        index->clear();
+        RankIndex& filled = *index;  // a lambda cannot capture a binding with clang before 16
+        if (!forEachRow(query(*db_, sql->all), [&](const Statement& r) {
+                filled.set(r.columnText(0), r.columnInt(1), r.columnInt(2));
             }))
             return false;
     }
     return true;
 }
 
-void GameStore::refreshRank(RankIndex& index, const char* sql, const std::string& id) {
-    if (const auto row = firstRow(*db_, sql, id)) {
+void GameStore::refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id) {
+    if (const auto row = firstRow(*db_, sql.one, id)) {
         index.set(id, row->columnInt(0), row->columnInt(1));
         return;
     }
     // The write is committed but could not be read back: rebuild the index from the table.
     engine::log::error("store: rank of a player could not be read back; rebuilding the rankings");
     loadRanks();
+}
+
+std::optional<std::vector<RankRow>> GameStore::top(const RankingSql& sql, int limit) {
+    std::lock_guard lock(mutex_);
+    return readRanking(query(*db_, sql.top, std::max(0, limit)));
+}
+
+Found<Standing> GameStore::standing(const RankIndex& index, const RankingSql& sql,
+                                    std::string_view id) {
+    std::lock_guard lock(mutex_);
+    const auto row = firstRow(*db_, sql.standing, id);
+    if (!row) return {row.status, {}};
+    const std::int64_t points = row->columnInt(0);
+    if (const auto rank = index.rankOf(std::string(id)); rank > 0)
+        return {Status::Ok, {clampInt(rank), points}};
+    // Not in the index (a write that could not be read back, or more players than the
+    // index holds): count the rows ahead.
+    const auto higher = firstRow(*db_, sql.higher, row->columnInt(1));
+    if (!higher) return {};
+    const auto tied = firstRow(*db_, sql.tied, row->columnInt(1), row->columnInt(2));
+    if (!tied) return {};
+    return {Status::Ok, {clampInt(higher->columnInt(0) + tied->columnInt(0) + 1), points}};
 }
 
 // --- meta ---------------------------------------------------------------------------------
@@ -424,45 +473,16 @@ ClassicSubmit GameStore::submitClassicScore(std::string_view id, std::int64_t sc
         !execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", id) ||
         !tx.commit())
         return ClassicSubmit::Failed;
-    refreshRank(classicRanks_, kClassicRankRow, std::string(id));
+    refreshRank(classicRanks_, kClassicRanking, std::string(id));
     return ClassicSubmit::Recorded;
 }
 
 std::optional<std::vector<RankRow>> GameStore::classicTop(int limit) {
-    std::lock_guard lock(mutex_);
-    return readRanking(query(*db_,
-                             "SELECT p.id, p.publicid, p.nickname, r.best_score "
-                             "FROM classic_results r JOIN players p ON p.id = r.player_id "
-                             "ORDER BY r.best_score DESC, r.best_seq LIMIT ?",
-                             std::max(0, limit)));
+    return top(kClassicRanking, limit);
 }
 
 Found<Standing> GameStore::classicStanding(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    const auto row = firstRow(
-        *db_, "SELECT total_score, best_score, best_seq FROM classic_results WHERE player_id = ?",
-        id);
-    if (!row) return {row.status, {}};
-    const std::int64_t total = row->columnInt(0);
-    if (const auto rank = classicRanks_.rankOf(std::string(id)); rank > 0)
-        return {Status::Ok, {clampInt(rank), total}};
-    // Not in the index (a write that could not be read back, or more players than the
-    // index holds): count.
-    const auto ahead =
-        countAhead("SELECT count(*) FROM classic_results WHERE best_score > ?",
-                   "SELECT count(*) FROM classic_results WHERE best_score = ? AND best_seq < ?",
-                   row->columnInt(1), row->columnInt(2));
-    if (!ahead) return {};
-    return {Status::Ok, {clampInt(*ahead + 1), total}};
-}
-
-std::optional<std::int64_t> GameStore::countAhead(const char* higherSql, const char* tiedSql,
-                                                  std::int64_t score, std::int64_t seq) {
-    const auto higher = firstRow(*db_, higherSql, score);
-    if (!higher) return std::nullopt;
-    const auto tied = firstRow(*db_, tiedSql, score, seq);
-    if (!tied) return std::nullopt;
-    return higher->columnInt(0) + tied->columnInt(0);
+    return standing(classicRanks_, kClassicRanking, id);
 }
 
 // --- contest ------------------------------------------------------------------------------
@@ -696,33 +716,16 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
         !tx.commit())
         return {};
     for (const auto& r : results)
-        if (r.score > 0) refreshRank(contestRanks_, kContestRankRow, r.id);
+        if (r.score > 0) refreshRank(contestRanks_, kContestRanking, r.id);
     return {Status::Ok, std::move(summary)};
 }
 
 std::optional<std::vector<RankRow>> GameStore::contestTop(int limit) {
-    std::lock_guard lock(mutex_);
-    return readRanking(query(*db_,
-                             "SELECT p.id, p.publicid, p.nickname, c.points FROM contest_points c "
-                             "JOIN players p ON p.id = c.player_id "
-                             "ORDER BY c.points DESC, c.reached_seq LIMIT ?",
-                             std::max(0, limit)));
+    return top(kContestRanking, limit);
 }
 
 Found<Standing> GameStore::contestStanding(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    const auto row =
-        firstRow(*db_, "SELECT points, reached_seq FROM contest_points WHERE player_id = ?", id);
-    if (!row) return {row.status, {}};
-    const std::int64_t points = row->columnInt(0);
-    if (const auto rank = contestRanks_.rankOf(std::string(id)); rank > 0)
-        return {Status::Ok, {clampInt(rank), points}};
-    const auto ahead =
-        countAhead("SELECT count(*) FROM contest_points WHERE points > ?",
-                   "SELECT count(*) FROM contest_points WHERE points = ? AND reached_seq < ?",
-                   points, row->columnInt(1));
-    if (!ahead) return {};
-    return {Status::Ok, {clampInt(*ahead + 1), points}};
+    return standing(contestRanks_, kContestRanking, id);
 }
 
 }  // namespace server::store
