@@ -105,6 +105,33 @@ TEST(Lifetime, DelayedCallsDieWithTheirComponent) {
     EXPECT_EQ(e.pendingInvokeCount(), 0u);
 }
 
+TEST(Lifetime, DelayedCallOfAnOwnerDestroyedInTheFrameItFallsDueDoesNotRun) {
+    // The owner dies after the due calls were taken out for this frame, so only the owner
+    // check when each call runs can hold it back.
+    Engine e;
+    auto* killer = e.createObject("killer")->addComponent<Counter>();
+    auto* byCall = e.createObject("byCall")->addComponent<Counter>();
+    auto* byUpdate = e.createObject("byUpdate")->addComponent<Counter>();
+    std::vector<std::string> ran;
+    killer->invoke("first", 0.1, [&] {
+        ran.push_back("first");
+        e.destroy(&byCall->object());
+    });
+    byCall->invoke("second", 0.1, [&] { ran.push_back("second"); });
+    byUpdate->invoke("third", 0.1, [&] { ran.push_back("third"); });
+    Ref<Counter> byUpdateRef = byUpdate->refAs<Counter>();
+    killer->onUpdate = [&] {
+        if (e.time() + 1e-9 >= 0.1) e.destroy(byUpdateRef.get());
+    };
+    e.step(0.05);
+    EXPECT_TRUE(ran.empty());
+    e.step(0.05);  // all three fall due in this frame
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    e.step(0.1);
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    EXPECT_EQ(e.pendingInvokeCount(), 0u);
+}
+
 TEST(Lifetime, DelayedCallsRunInDueOrderAndZeroDelayQueuedDuringDrainWaits) {
     Engine e;
     auto* c = e.createObject("a")->addComponent<Counter>();
