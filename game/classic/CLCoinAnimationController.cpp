@@ -6,10 +6,7 @@
 namespace game {
 
 void CLCoinAnimationController::awake() {
-    auto self = refAs<CLCoinAnimationController>();
-    invoke("toDestination", 0.1, [self] {
-        if (auto* s = self.get()) s->toDestination();
-    });
+    invoke(&CLCoinAnimationController::toDestination, 0.1);
 }
 
 void CLCoinAnimationController::update() {

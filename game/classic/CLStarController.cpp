@@ -6,10 +6,7 @@
 namespace game {
 
 void CLStarController::awake() {
-    auto self = refAs<CLStarController>();
-    invoke("toDestination", 0.1, [self] {
-        if (auto* s = self.get()) s->toDestination();
-    });
+    invoke(&CLStarController::toDestination, 0.1);
 }
 
 void CLStarController::update() {

@@ -55,15 +55,7 @@ ButtonStyle amber(int textSize) {
     return {pal::accent, pal::onAccent, textSize};
 }
 
-template <class Script>
-void bindClick(ui::Button* b, engine::Ref<Script> script, void (Script::*op)()) {
-    b->onClick().addListener([script, op] {
-        if (auto* s = script.get()) (s->*op)();
-    });
-}
-
 void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
-    const auto self = script.refAs<ClassicLevelScript>();
     // Back: the level script binds its press when the scene starts.
     button(canvas, "backButton", "\u2190", fromTop(85, kBarY), {140, 140},
            {pal::panel, pal::letterPurple, 80, 0.18f, true});
@@ -114,8 +106,7 @@ void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
     if (timed) {
         auto* store = button(canvas, "StoreButton", "", fromTop(coinsX, kBarY), {240, kBarHeight},
                              {kPill, pal::white, 60, 0.5f});
-        bindClick(store, script.refAs<ClassicGameSceneScript>(),
-                  &ClassicGameSceneScript::onBuyClick);
+        ui::bindClick(*store, script, &ClassicGameSceneScript::onBuyClick);
         coins = &store->object();
         Object* plus = node(coins, "Plus", {78, 0, 0}, {64, 64});
         image(plus, ui::Sprite::circle(64, pal::accent));
@@ -133,7 +124,7 @@ void buildTopBar(Object* canvas, ClassicLevelScript& script, bool timed) {
 
     auto* settings = button(canvas, "SettingsButton", "\u2699", fromTop(1180, kBarY), {140, 140},
                             {pal::panel, pal::letterPurple, 84, 0.18f, true});
-    bindClick(settings, self, &ClassicLevelScript::onSettingClick);
+    ui::bindClick(*settings, script, &ClassicLevelScript::onSettingClick);
 }
 
 void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {
@@ -238,20 +229,19 @@ void buildRack(Object* canvas, ClassicLevelScript& script, CLGuessLetterControll
     }
     auto* mix = button(rack, "MixButton", "Mix", {}, {150, 150},
                        {pal::hiddenCell, pal::white, 52, 0.18f, true});
-    bindClick(mix, script.refAs<ClassicLevelScript>(), &ClassicLevelScript::mixClicked);
+    ui::bindClick(*mix, script, &ClassicLevelScript::mixClicked);
 }
 
 void buildControls(Object* canvas, ClassicLevelScript& script) {
-    const auto self = script.refAs<ClassicLevelScript>();
     auto* clear = button(canvas, "ClearButton", "Clear", fromTop(170, kButtonsY), {260, 180},
                          {pal::danger, pal::white, 62});
-    bindClick(clear, self, &ClassicLevelScript::clearClicked);
+    ui::bindClick(*clear, script, &ClassicLevelScript::clearClicked);
     auto* submit =
         button(canvas, "SubmitButton", "Submit", fromTop(632.5f, kButtonsY), {460, 200}, amber(76));
-    bindClick(submit, self, &ClassicLevelScript::submitClicked);
+    ui::bindClick(*submit, script, &ClassicLevelScript::submitClicked);
     auto* hint = button(canvas, "HintButton", "Hint", fromTop(1095, kButtonsY), {260, 180},
                         {pal::panel, pal::letterPurple, 62});
-    bindClick(hint, self, &ClassicLevelScript::HintClicked);
+    ui::bindClick(*hint, script, &ClassicLevelScript::HintClicked);
     script.HintButton = hint->refAs<ui::Button>();
     Object* badge = node(&hint->object(), "HintBadge", {100, 75, 0}, {90, 90});
     image(badge, ui::Sprite::circle(90, pal::accent, 0.25f));
