@@ -17,7 +17,7 @@ function(lexitorn_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
-    LEXITORN_SHARED_DIR="${LEXITORN_SHARED_DIR}"
+    LEXITORN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     LEXITORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     LEXITORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(NOT ARG_LABELS)
