@@ -192,6 +192,7 @@ TEST_F(InputDialogTest, ThreeCharacterRuleAndTheExemptionOfButtonOne) {
         std::int32_t button;
         bool closes;
     };
+    const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600, outside the BMP
     const Case cases[] = {
         {"", 0, false},
         {"ab", 0, false},
@@ -200,6 +201,8 @@ TEST_F(InputDialogTest, ThreeCharacterRuleAndTheExemptionOfButtonOne) {
         {"ab", 1, true},
         {"abc", 0, true},
         {"\xC3\xA9t\xC3\xA9", 0, true},  // 3 chars
+        {kGrin + "a", 0, true},          // an emoji and a letter: 3 UTF-16 units
+        {kGrin, 0, false},               // 2 units
         {"abcd", 1, true},
     };
     for (const auto& c : cases) {
