@@ -294,9 +294,9 @@ dialogController* openDialog(engine::Object* parent, const DialogContent& conten
     Object* root = instantiateNamed(templateName, parent);
     auto* dc = controllerOn<dialogController>(root, "DialogWindow", "dialog window");
     if (!dc) return nullptr;
-    dialogController::str = content.str;
-    dialogController::str2 = content.str2;
-    dialogController::str3 = content.str3;
+    if (content.str) dialogController::str = *content.str;
+    if (content.str2) dialogController::str2 = *content.str2;
+    if (content.str3) dialogController::str3 = *content.str3;
     dc->setFontSize(content.fontsize1, content.fontsize2, content.fontsize3);
     dc->setButtonNames(content.buttonNames);
     dc->setDelegate(content.onClick);

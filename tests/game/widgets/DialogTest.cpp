@@ -65,6 +65,27 @@ TEST_F(DialogTest, FirstFrameShowsTheSharedTextsOverTextsSetEarlier) {
                   sizes[i]);
 }
 
+TEST_F(DialogTest, ACallerMaySetOnlyTheFirstTextAndKeepTheOtherTwo) {
+    dialogController::str = "old one";
+    dialogController::str2 = "kept two";
+    dialogController::str3 = "kept three";
+    DialogContent content;
+    content.str = "Not enough coins";
+    content.buttonNames = {"OK"};
+    Object* root = openDialog(sceneObject(), content)->object().parent();
+    d().step();
+    EXPECT_EQ(dialogController::str, "Not enough coins");
+    EXPECT_EQ(dialogController::str2, "kept two");
+    EXPECT_EQ(dialogController::str3, "kept three");
+    EXPECT_EQ(labelText(root, "Text"), "Not enough coins");
+    EXPECT_EQ(labelText(root, "Text2"), "kept two");
+    EXPECT_EQ(labelText(root, "Text3"), "kept three");
+    // An empty text is a text: it replaces the shared one.
+    content.str2 = "";
+    openDialog(sceneObject(), content);
+    EXPECT_EQ(dialogController::str2, "");
+}
+
 TEST_F(DialogTest, WindowWithOnlyTextShowsTheFirstSharedText) {
     engine::Template::add("OneLineDialog", [] {
         Object* root = engine::createObject("OneLineDialog");
