@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -63,18 +64,17 @@ void placeText(DrawItem& item, bool caretShown) {
 
 }  // namespace
 
-Color buttonTintFor(const Graphic& g, const std::vector<const Button*>& buttons) {
-    for (const Button* b : buttons)
-        if (b->enabled() && b->targetGraphic() == &g) return b->currentTint();
-    return {1, 1, 1, 1};
-}
-
 void buildDrawList(Engine& engine, Vec2 screen, TextMeasure& measure, std::vector<DrawItem>& out) {
     out.clear();
     updateLayout(engine, screen);
     std::vector<UiNode> nodes;
     std::vector<const Button*> buttons;
     collectUiNodes(engine, screen, nodes, &buttons);
+    // The tint each button puts on its target graphic; the first button (in draw order) that
+    // targets a graphic decides.
+    std::unordered_map<const Graphic*, Color> tints;
+    for (const Button* b : buttons)
+        if (const Graphic* g = b->targetGraphic()) tints.emplace(g, b->currentTint());
 
     const auto* events = engine.findService<EventSystem>();
     const InputField* field = events ? events->focusedField() : nullptr;
@@ -99,7 +99,8 @@ void buildDrawList(Engine& engine, Vec2 screen, TextMeasure& measure, std::vecto
         } else {
             continue;
         }
-        item.color = item.color * buttonTintFor(*node.graphic, buttons);
+        if (auto it = tints.find(node.graphic); it != tints.end())
+            item.color = item.color * it->second;
         item.color.a *= node.alpha;
         if (item.color.a <= 0) continue;
         if (item.text) {

@@ -18,7 +18,6 @@ class Engine;
 
 namespace engine::ui {
 
-class Button;
 class Graphic;
 class Image;
 class Text;
@@ -55,10 +54,6 @@ struct DrawItem {
     // Local units: the caret, drawn as a flat block in `color`, while it is shown.
     std::optional<Rect> caret;
 };
-
-// The tint the buttons of `buttons` put on `g`: the current tint of the first enabled one
-// that targets it, white when none does.
-Color buttonTintFor(const Graphic& g, const std::vector<const Button*>& buttons);
 
 // Lays the scene out for the screen and lists what to draw (cleared first). Graphics that
 // would not show (no area, fully transparent, clipped away) are left out. The caret of the
