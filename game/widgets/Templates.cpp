@@ -173,10 +173,8 @@ Object* buildBanner(bool withHeader) {
     button->setActive(false);
     c->btnText =
         button->findChild("Text")->getComponent<engine::ui::Text>()->refAs<engine::ui::Text>();
-    auto ref = c->refAs<topinfoController>();
-    button->getComponent<engine::ui::Button>()->onClick().addListener([ref] {
-        if (auto* b = ref.get()) b->buttonClicked();
-    });
+    engine::ui::bindClick(*button->getComponent<engine::ui::Button>(), *c,
+                          &topinfoController::buttonClicked);
     return root;
 }
 
@@ -189,10 +187,8 @@ Object* buildPopup() {
     addLabel(root, "Title", "", {1000, 150}, {0, 500}, 72, ink, true);
     addLabel(root, "Text", "", {1000, 700}, {0, 60}, 56, ink);
     Object* exit = makeButton("btnExit", root, {400, 150}, {0, -470}, Globals::exitTxt);
-    auto ref = pc->refAs<popupScreenController>();
-    exit->getComponent<engine::ui::Button>()->onClick().addListener([ref] {
-        if (auto* p = ref.get()) p->btnExitClick();
-    });
+    engine::ui::bindClick(*exit->getComponent<engine::ui::Button>(), *pc,
+                          &popupScreenController::btnExitClick);
     return root;
 }
 
