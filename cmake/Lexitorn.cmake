@@ -27,15 +27,35 @@ function(lexitorn_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# lexitorn_modules_present(OUT NAME DEPS...)
+# Sets OUT to TRUE when every project library (lexi_*) among DEPS exists. A build filtered
+# with LEXITORN_MODULE_FILTER leaves modules out; tests and benchmarks that need one of them
+# are then skipped (one status line) instead of failing to compile.
+function(lexitorn_modules_present out name)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^lexi_" AND NOT TARGET ${dep})
+      message(STATUS "${name} skipped: its module library ${dep} is not in this build")
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
 # lexitorn_test(NAME SOURCES ... DEPS ... [LABELS ...])
-# A GoogleTest program registered with ctest, one ctest entry per test case.
+# A GoogleTest program registered with ctest, one ctest entry per test case. Skipped when a
+# module it links is left out of the build.
 function(lexitorn_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  lexitorn_modules_present(present ${name} ${ARG_DEPS})
+  if(NOT present)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
-    LEXITORN_SHARED_DIR="${LEXITORN_SHARED_DIR}"
+    LEXITORN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     LEXITORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     LEXITORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(NOT ARG_LABELS)
@@ -48,8 +68,13 @@ function(lexitorn_test name)
 endfunction()
 
 # lexitorn_bench(NAME SOURCES ... DEPS ...)
+# Skipped, like a test, when a module it links is left out of the build.
 function(lexitorn_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  lexitorn_modules_present(present ${name} ${ARG_DEPS})
+  if(NOT present)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   set_property(GLOBAL APPEND PROPERTY LEXITORN_BENCHES ${name})

@@ -21,6 +21,17 @@ struct Counter : Component {
     void onDestroy() override { ++destroys; }
 };
 
+struct Waiter : Counter {
+    int rings = 0;
+    void ring() { ++rings; }
+    void scheduleRing(double t) { invoke(&Waiter::ring, t); }
+    void scheduleCount(double t) { invoke(&Counter::awake, t); }  // a base class's method
+};
+
+struct Stranger : Component {
+    void wave() {}
+};
+
 struct Thrower : Component {
     void update() override { throw std::runtime_error("boom"); }
 };
@@ -129,6 +140,34 @@ TEST(Lifetime, DelayedCallOfAnOwnerDestroyedInTheFrameItFallsDueDoesNotRun) {
     EXPECT_EQ(ran, std::vector<std::string>{"first"});
     e.step(0.1);
     EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    EXPECT_EQ(e.pendingInvokeCount(), 0u);
+}
+
+TEST(Lifetime, MemberDelayedCallsRunOnTimeAndNeverAfterTheirComponent) {
+    Engine e;
+    Object* o = e.createObject("a");
+    auto* w = o->addComponent<Waiter>();
+    e.step(0.01);
+    const int awakes = w->awakes;
+    w->scheduleRing(0.5);
+    w->scheduleCount(0.5);
+    e.advance(0.4);
+    EXPECT_EQ(w->rings, 0);
+    e.advance(0.2);
+    EXPECT_EQ(w->rings, 1);
+    EXPECT_EQ(w->awakes, awakes + 1);
+
+    // A method of another class is refused with an error line.
+    {
+        LogCapture capture;
+        w->invoke(&Stranger::wave, 0.1);
+        EXPECT_EQ(capture.errorCount(), 1);
+        EXPECT_EQ(e.pendingInvokeCount(), 0u);
+    }
+    w->scheduleRing(1.0);
+    e.advance(0.5);
+    e.destroy(o);
+    e.advance(1.0);  // the component has gone: the call is dropped, nothing is read
     EXPECT_EQ(e.pendingInvokeCount(), 0u);
 }
 

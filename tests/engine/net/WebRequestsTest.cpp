@@ -281,7 +281,7 @@ class WebRequestsTest : public ::testing::Test {
 
 TEST_F(WebRequestsTest, PostSendsTheFormInOrderAndItDecodesToTheSameText) {
     // The conformance vectors of the serializer, plus the game's typical awkward texts.
-    std::ifstream in(std::string(LEXITORN_SHARED_DIR) + "/conformance/urlencoded/vectors.json");
+    std::ifstream in(std::string(LEXITORN_TEST_DATA_DIR) + "/urlencoded/vectors.json");
     ASSERT_TRUE(in);
     const auto vectors = nlohmann::json::parse(in);
     std::vector<std::vector<FormField>> forms;
