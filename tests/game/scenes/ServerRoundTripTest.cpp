@@ -8,6 +8,7 @@
 #include "engine/net/WebRequests.h"
 #include "game/net/REST2020.h"
 #include "game/net/Requests.h"
+#include "game/state/ServerAnswers.h"
 #include "protocol/CLGlobalrankResponse.h"
 #include "protocol/JoinClassicResponse.h"
 #include "server/http/GameServer.h"
@@ -85,15 +86,13 @@ TEST_F(ServerRoundTrip, JoinPlayAndSubmitAClassicGame) {
     ASSERT_EQ(static_cast<int>(join->classic_games->size()), join->classic_roundcount);
     const protocol::JoinClassicGame first = join->classic_games->front();
 
-    // What the classic join hands to the level scene.
-    Globals::CLMaxLevels = join->classic_roundcount;
-    Globals::CLBoardTime = join->classic_boardtime;
-    Globals::CLTARGETPTS = join->classic_targetbonus;
-    Globals::CLBONUSPTS = join->classic_wordbonus;
-    Globals::CLRAREPTS = join->classic_rarebonus;
-    Globals::CLTIMEPTS = join->classic_timebonus;
-    useGame(std::move(*join->classic_games));
-    Globals::CLMaxLevels = join->classic_roundcount;
+    const int rounds = join->classic_roundcount, targetBonus = join->classic_targetbonus;
+
+    // What the classic join hands to the level scene, through the game's own way in.
+    ASSERT_TRUE(applyClassicJoin(std::move(*join))) << *joinBody;
+    EXPECT_EQ(Globals::CLMaxLevels, rounds);
+    EXPECT_EQ(Globals::CLTARGETPTS, targetBonus);
+    EXPECT_EQ(Globals::CLcurrentLevel, 0);
 
     ASSERT_TRUE(d().loadScene("ClassicGame"));
     d().step(2);
