@@ -10,6 +10,7 @@
 #include "game/start/UIManagerScript.h"
 #include "game/start/buySceneScript2020.h"
 #include "game/start/settingsSceneScript2020.h"
+#include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/soundBtnController.h"
@@ -22,6 +23,17 @@ namespace pal = engine::ui::palette;
 using engine::Object;
 
 const ui::Color kCard = ui::Color(1, 1, 1, 0.12f);
+
+// The note under the packs that stands for prices not there yet; it goes once all are in.
+class PriceNote : public engine::Component {
+  public:
+    engine::Ref<Object> note;
+    void update() override {
+        const bool missing = Globals::price100.empty() || Globals::price500.empty() ||
+                             Globals::price1000.empty() || Globals::price5000.empty();
+        if (Object* n = note.get()) n->setActive(missing);
+    }
+};
 
 // The canvas of a small screen: background, a back button to the home screen (the settings
 // screen binds its own), and the title.
@@ -108,12 +120,12 @@ void buildBuyScene() {
         for (int i = 0; i <= size; ++i) {
             Object* coin =
                 node(c, "Coin" + std::to_string(i),
-                     {-430.0f + static_cast<float>(i) * 22, -20.0f + static_cast<float>(i) * 14, 0},
+                     {-455.0f + static_cast<float>(i) * 16, -18.0f + static_cast<float>(i) * 12, 0},
                      {110, 110});
             image(coin, ui::Sprite::circle(110, pal::accent, 0.25f));
         }
         label(c, "Coins", p.coins, {68, pal::white, true, ui::TextAnchor::MiddleLeft}, {520, 120},
-              {-30, 0, 0});
+              {-10, 0, 0});
         Object* tag = node(c, "PriceTag", {370, 0, 0}, {280, 140});
         image(tag, ui::Sprite::roundedRect({280, 140}, 0.5f, pal::panel, 0.2f));
         auto* price = label(tag, "Price", "", {56, pal::letterPurple, true}, {260, 120});
@@ -122,8 +134,9 @@ void buildBuyScene() {
         y += 310;
         ++size;
     }
-    label(canvas, "Note", "Prices are shown once the store has answered.", {48, pal::mutedText},
-          {1100, 90}, fromTop(632.5f, y + 20));
+    ui::Text* note = label(canvas, "Note", "Prices are shown once the store has answered.",
+                           {48, pal::mutedText}, {1100, 90}, fromTop(632.5f, y + 20));
+    canvas->addComponent<PriceNote>()->note = note->object().ref();
 }
 
 }  // namespace game::scenes

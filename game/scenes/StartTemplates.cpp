@@ -37,13 +37,16 @@ Object* buildWideDialogButton() {
     Object* b = engine::Template::named(widgetTemplates::kDialogButton).instantiate();
     if (!b) return nullptr;
     b->setName(std::string(kWideDialogButton));
-    const engine::Vec2 size{470, 150};
+    const engine::Vec2 size{490, 150};
     ui::rectTransformOf(*b).setSizeDelta(size);
     if (auto* face = b->getComponent<ui::Image>())
         face->setSprite(ui::Sprite::roundedRect(size, 0.18f, ui::palette::white, 0.3f));
     if (Object* text = b->findChild("Text")) {
-        ui::rectTransformOf(*text).setSizeDelta({size.x - 30, size.y - 20});
-        if (auto* t = text->getComponent<ui::Text>()) t->setFontSize(50);
+        ui::rectTransformOf(*text).setSizeDelta({size.x - 20, size.y - 20});
+        if (auto* t = text->getComponent<ui::Text>()) {
+            t->setFontSize(48);
+            t->setWrap(false);
+        }
     }
     return b;
 }
@@ -56,7 +59,7 @@ Object* buildCountdownDialog() {
     place(window, "Text", {1000, 200}, {0, 340, 0});
     place(window, "Text2", {1000, 380}, {0, 90, 0});
     place(window, "Text3", {1000, 120}, {0, -160, 0});
-    place(window, "buttonHolder", {1040, 160}, {0, -350, 0});
+    place(window, "buttonHolder", {1060, 160}, {0, -350, 0});
     if (auto* dc = window ? window->getComponent<dialogController>() : nullptr)
         dc->buttonTemplate = engine::Template::named(kWideDialogButton);
     // The timer's own label: the window shows the seconds in its large middle text.

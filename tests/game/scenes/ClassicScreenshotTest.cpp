@@ -81,7 +81,7 @@ TEST_F(ClassicScreenshotTest, TheHomeScreenAndTheUntimedLevel) {
         const char* file;
         const char* amberButton;
     };
-    for (const Shot s : {Shot{"StartNew", "start-home.png", "PlayContestButton"},
+    for (const Shot s : {Shot{"StartNew", "home.png", "PlayContestButton"},
                          Shot{"ClassicGameUntimed", "classic-untimed.png", "SubmitButton"},
                          Shot{"ClassicLevelEndFail", "placeholder.png", "HomeButton"}}) {
         SCOPED_TRACE(s.scene);

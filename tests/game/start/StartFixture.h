@@ -10,6 +10,7 @@
 
 #include "engine/net/WebRequests.h"
 #include "engine/services/CallRecord.h"
+#include "engine/services/Platform.h"
 #include "game/start/startSceneScript2020.h"
 #include "game/widgets/dialogController.h"
 #include "protocol/JoinResponse.h"
