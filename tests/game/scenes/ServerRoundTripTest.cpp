@@ -13,6 +13,7 @@
 #include "protocol/JoinClassicResponse.h"
 #include "server/http/GameServer.h"
 #include "tests/game/classic/ClassicFixture.h"
+#include "tests/support/ReferenceServer.h"
 #include "tests/support/TempDir.h"
 
 namespace game::testing {
@@ -22,21 +23,12 @@ class ServerRoundTrip : public ClassicTest {
   protected:
     void SetUp() override {
         ClassicTest::SetUp();
-        server::http::ServerOptions options;
-        options.host = "127.0.0.1";
-        options.port = 0;
-        options.dataDir = data_.path();
-        options.seed = 2026;
-        options.logRequests = false;
-        options.threads = 4;
         std::string error;
-        server_ = server::http::GameServer::create(options, &error);
+        server_ = test::startReferenceServer(data_.path(), 2026, error);
         ASSERT_TRUE(server_) << error;
-        ASSERT_TRUE(server_->bind(&error)) << error;
-        ASSERT_TRUE(server_->start());
         // The one-time start-up chooses the server from the settings; point it here after.
         Globals::initialize();
-        Globals::server = "http://127.0.0.1:" + std::to_string(server_->port());
+        Globals::server = test::baseOf(*server_);
         Globals::id = "roundtrip-player-1";
         Globals::playername = "Round Trip";
 

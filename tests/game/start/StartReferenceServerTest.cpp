@@ -4,8 +4,8 @@
 
 #include "game/classic/ClassicGameSceneScript.h"
 #include "game/state/TutorialHelperCls.h"
-#include "server/http/GameServer.h"
 #include "tests/game/start/StartFixture.h"
+#include "tests/support/ReferenceServer.h"
 #include "tests/support/TempDir.h"
 
 namespace game::testing {
@@ -15,19 +15,10 @@ class StartAgainstReferenceServer : public StartTest {
   protected:
     void SetUp() override {
         StartTest::SetUp();
-        server::http::ServerOptions options;
-        options.host = "127.0.0.1";
-        options.port = 0;
-        options.dataDir = data_.path();
-        options.seed = 2027;
-        options.logRequests = false;
-        options.threads = 2;
         std::string error;
-        reference_ = server::http::GameServer::create(options, &error);
+        reference_ = test::startReferenceServer(data_.path(), 2027, error);
         ASSERT_TRUE(reference_) << error;
-        ASSERT_TRUE(reference_->bind(&error)) << error;
-        ASSERT_TRUE(reference_->start());
-        Globals::server = "http://127.0.0.1:" + std::to_string(reference_->port());
+        Globals::server = test::baseOf(*reference_);
     }
     void TearDown() override {
         if (reference_) reference_->stop();
