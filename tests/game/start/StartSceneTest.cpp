@@ -385,3 +385,94 @@ TEST_F(StartScene, ClassicJoinsAndResumes) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(StartScene, OverlaysOpenOnTopAndTheControlsPlayTheirSounds) {
+    engine::Template::add("TestOverlay", [] { return engine::createObject("Overlay"); });
+    Globals::firstGame = false;
+    home();
+    settle();
+    using Field = engine::Template startSceneScript2020::*;
+    using Kept = engine::Ref<engine::Object> startSceneScript2020::*;
+    struct Case {
+        const char* name;
+        void (startSceneScript2020::*op)();
+        Field templ;
+        Kept kept;
+    };
+    using S = startSceneScript2020;
+    const Case cases[] = {
+        {"store", &S::onBuyClick, &S::BuyScreen, &S::buySc},
+        {"profile", &S::onProfileClick, &S::AchievementsScreen, &S::achievementsSc},
+        {"leaderboard", &S::onLeaderboardClick, &S::LeaderBoardScreen, &S::leadpopup},
+        {"settings", &S::onSettingClick, &S::SettingScreen, &S::settingSc},
+        {"mode", &S::showModePopup, &S::chooseModePopup, &S::modepopup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        S* s = script();
+        s->*c.templ = engine::Template::named("TestOverlay");
+        audio().clear();
+        (s->*c.op)();
+        EXPECT_EQ(plays("buttonClick"), 1);
+        engine::Object* overlay = (s->*c.kept).get();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->parent(), &s->object());
+        EXPECT_EQ(s->object().children().back().get(), overlay);
+    }
+
+    // The joins: a click sound for the buttons, none for the contest and the tutorial.
+    struct Join {
+        const char* name;
+        void (startSceneScript2020::*op)();
+        int clicks;
+    };
+    answer("/classic_join", "");
+    for (const Join& j :
+         {Join{"contest", &S::join, 0}, Join{"tutorial", &S::onHelpClick, 0},
+          Join{"solo", &S::onPlaySoloBtnClick, 1}, Join{"learner", &S::onPlayStudentBtnClick, 1},
+          Join{"classic", &S::onPlayClassicBtnClick, 1},
+          Join{"untimed", &S::onPlayClassicBtnClickUntimed, 1}}) {
+        SCOPED_TRACE(j.name);
+        audio().clear();
+        (script()->*j.op)();
+        EXPECT_EQ(plays("buttonClick"), j.clicks);
+        settle();
+    }
+}
+
+TEST_F(StartScene, TheStorePageAndTheActiveServer) {
+    Globals::firstGame = false;
+    Globals::gameURLAndroid = "com.example.lexitorn";
+    Globals::mainServerURL = server_.base();
+    Globals::TR = false;
+    home();
+    settle();
+    engine::services::setAddressLaunching(false);
+    script()->Rate();
+    EXPECT_TRUE(log().has("Open Rate url "));
+    const auto calls = CallRecord::shared().callsTo("platform");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().arguments.at(0), "market://details?id=com.example.lexitorn");
+    EXPECT_EQ(loggedEvents().back().name, "rateButtonClick");
+
+    answer("/active_server", R"({"useaws":1})");
+    const std::size_t before = server_.count();
+    script()->getActiveServer();
+    ASSERT_TRUE(received(before + 1));
+    settle();
+    EXPECT_EQ(paths().back(), "/active_server");
+    EXPECT_EQ(Globals::useAWS, 1);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("useaws", 0), 1);
+    EXPECT_TRUE(log().has("Use AWS is 1"));
+    // Once set, it is not asked again.
+    script()->getActiveServer();
+    settle();
+    EXPECT_EQ(server_.count(), before + 1);
+    EXPECT_TRUE(log().has("Globals.useAWS is true"));
+}
+
+}  // namespace
+}  // namespace game::testing
