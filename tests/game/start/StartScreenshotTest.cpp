@@ -1,4 +1,5 @@
-// The home screen, the contest countdown, the settings and the store drawn offscreen. Each
+// The home screen, the contest countdown, the settings, the store and the connection
+// dialog drawn offscreen. Each
 // picture is written into the build folder (start-*.png) and probed at a few pixels.
 #include <filesystem>
 
@@ -76,6 +77,17 @@ TEST_F(StartScreenshots, HomeCountdownSettingsAndStore) {
                              {-110, 0, 0}),
                        pal::panel),
               0.1f);
+
+    // A classic join that cannot reach the server: the connection dialog, with its one text.
+    Globals::server = "http://127.0.0.1:" + std::to_string(closedPort());
+    home();
+    tapOn(eng().find("PlayClassicButton"));
+    ASSERT_TRUE(pumpUntil([&] { return dialogWindow("ErrorDialog") != nullptr; }));
+    d().advance(0.8);
+    EXPECT_LT(
+        distance(shoot("start-error.png", &dialogWindow("ErrorDialog")->object(), {-500, 0, 0}),
+                 pal::panel),
+        0.1f);
 }
 
 }  // namespace
