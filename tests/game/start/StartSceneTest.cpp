@@ -176,8 +176,14 @@ TEST_F(StartScene, ContestAnswers) {
             EXPECT_EQ(countdown->buttonNames,
                       (std::vector<std::string>{"Try Solo Classic", "Try Solo Zindel"}));
         }
+        // A join asked again is sent within these 2.1 s; waiting for its answer past them
+        // could let the next one go out too.
         d().advance(2.1);
-        settle();
+        if (c.joinsAfter2s > 1) {
+            ASSERT_TRUE(pumpUntil([&] { return server_.count() >= before + 2; }));
+        } else {
+            settle();
+        }
         int joins = 0;
         for (std::size_t i = before; i < server_.received().size(); ++i)
             joins += server_.received()[i].target == "/join";
