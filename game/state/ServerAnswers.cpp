@@ -65,8 +65,9 @@ Fault levelFault(const protocol::JoinClassicGame& level) {
             if (!id || *id < 0 || *id >= cells)
                 return "target word " + word + " has cell " + quoted(target.indexes[k]) +
                        " outside the grid";
+            // Letters are compared in upper case, as the level shows them.
             const std::string cell = text::firstLetter(grid[static_cast<std::size_t>(*id)]);
-            if (cell != letters[k])
+            if (text::toUpper(cell) != text::toUpper(letters[k]))
                 return "target word " + word + " has " + quoted(cell) + " at cell " +
                        std::to_string(*id) + " for its letter " + quoted(letters[k]);
         }

@@ -28,7 +28,7 @@ inline constexpr int kBoardCells = 19;
 // no negative rule value; per level a rack of six letters, a grid of ROWS x COLS non-empty
 // cells, at least one target word, and every target word (of 3 or more letters, the ones a
 // level keeps) on as many cells as it has letters, each a decimal id inside the grid, whose
-// grid letters spell the word.
+// grid letters spell the word (in upper case).
 std::optional<std::string> classicAnswerFault(const protocol::JoinClassicResponse& answer);
 
 // A board: 19 non-empty letters, at least one word and no empty one, a keyword path of

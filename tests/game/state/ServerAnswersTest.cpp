@@ -148,6 +148,8 @@ TEST_F(ServerAnswers, AClassicJoinSetsTheGameAndItsRulesAResumeOnlyTheGame) {
     // A short word among the targets is dropped when the level loads, so it is not checked.
     protocol::JoinClassicResponse a = goodGame();
     (*a.classic_games)[0].classic_targetwords.push_back({"CA", {"99"}});
+    // A word in lower case is spelled by the grid's capitals.
+    (*a.classic_games)[1].classic_targetwords[0].word = "cat";
     EXPECT_FALSE(classicAnswerFault(a));
 
     G::CLcurrentLevel = 3;
