@@ -2,7 +2,9 @@
 // services of the headless engine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,54 @@ TEST_F(ReviewAndShare, TheReviewFlowRunsItsTwoStepsAndLogsEachFailure) {
         eng().destroy(&mgr->object());
         d().step();
     }
+}
+
+// A review service that answers when the test says so, as a store app does frames later.
+class LaterReview : public engine::services::InAppReviewService {
+  public:
+    std::function<void(std::optional<engine::services::ReviewTicket>)> requested;
+    std::function<void(bool)> launched;
+    void requestReviewFlow(
+        std::function<void(std::optional<engine::services::ReviewTicket>)> onDone) override {
+        requested = std::move(onDone);
+    }
+    void launchReviewFlow(const engine::services::ReviewTicket&,
+                          std::function<void(bool)> onDone) override {
+        launched = std::move(onDone);
+    }
+};
+
+TEST_F(ReviewAndShare, TheReviewFlowWaitsForLateAnswersAndSurvivesItsOwnersEnd) {
+    auto service = std::make_unique<LaterReview>();
+    LaterReview* later = service.get();
+    engine::services::InAppReviewService::setShared(std::move(service));
+
+    auto* mgr = attach<CustomReviewMgr>("review");
+    mgr->AskForGooglePlayReview();
+    d().step(3);
+    ASSERT_TRUE(later->requested);
+    EXPECT_FALSE(later->launched);
+    later->requested(engine::services::ReviewTicket{7});
+    d().step(2);
+    ASSERT_TRUE(later->launched);
+    ASSERT_TRUE(mgr->_playReviewInfo);
+    EXPECT_EQ(mgr->_playReviewInfo->id, 7u);
+    engine::LogCapture log;
+    later->launched(true);
+    d().step(2);
+    EXPECT_FALSE(mgr->_playReviewInfo);
+    EXPECT_EQ(log.errorCount(), 0);
+
+    // The owner goes while the service still holds the callback: a late answer does nothing.
+    later->requested = nullptr;
+    mgr->AskForGooglePlayReview();
+    ASSERT_TRUE(later->requested);
+    eng().destroy(&mgr->object());
+    d().step();
+    later->requested(engine::services::ReviewTicket{8});
+    d().step(2);
+    EXPECT_EQ(log.errorCount(), 0);
+    engine::services::resetServicesToLocal();
 }
 
 TEST_F(ReviewAndShare, TheStorePageOpensOnAndroidOnlyExceptFromTheRateDialog) {
