@@ -3,6 +3,7 @@
 // store screens.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequests.h"

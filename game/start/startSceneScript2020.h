@@ -15,6 +15,7 @@
 // leave it for a practice game) and one who has not plays the tutorial first.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
