@@ -14,6 +14,7 @@
 namespace game {
 
 void ClassicGameEnd::start() {
+    Globals::initialize();
     totalPoints = classic::levelWordPoints() + Globals::CLprevPoints + classic::levelTimePoints();
     setText(totalPts, std::to_string(totalPoints));
     Globals::CLprevPoints = 0;

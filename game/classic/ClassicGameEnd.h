@@ -53,9 +53,10 @@ class ClassicGameEnd : public ClassicLevelEndScreen {
     engine::Ref<engine::Object> RateUsSc;  // not used
     bool collected = false;                // not used
 
-    // The start-up steps: the total, the game's points and hints cleared, the finished-game
-    // counter, the score submission, the player's name and previous total, the sound, the
-    // event, the review check 3 s later, the analytics report and the level counter.
+    // Globals::initialize(), then the start-up steps: the total, the game's points and hints
+    // cleared, the finished-game counter, the score submission, the player's name and previous
+    // total, the sound, the event, the review check 3 s later, the analytics report and the level
+    // counter.
     void start() override;
 
     void restartClicked();

@@ -7,6 +7,7 @@
 namespace game {
 
 void ClassicLevelEndFail::start() {
+    Globals::initialize();
     showRound(rounds, progress);
     showWordLines();
     setText(prevPts, std::to_string(Globals::CLprevPoints));

@@ -18,8 +18,9 @@ class ClassicLevelEndFail : public ClassicLevelEndScreen {
     engine::Ref<engine::ui::Image> progress;
     engine::Ref<engine::ui::Text> rounds;
 
-    // The start-up steps: round, progress and points lines, the fail total, the progress
-    // cleared, the fail sound and advert, no hints left, the event and the analytics report.
+    // Globals::initialize(), then the start-up steps: round, progress and points lines, the fail
+    // total, the progress cleared, the fail sound and advert, no hints left, the event and the
+    // analytics report.
     void start() override;
 
     // Plays the game again from its first level (a new game when it has no levels).

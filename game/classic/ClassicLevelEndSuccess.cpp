@@ -7,6 +7,7 @@
 namespace game {
 
 void ClassicLevelEndSuccess::start() {
+    Globals::initialize();
     showRound(rounds, progress);
     showWordLines();
     setText(timePts, std::to_string(Globals::CLTIMEPTS) + "x" + std::to_string(Globals::CLremTime));

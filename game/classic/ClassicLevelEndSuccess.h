@@ -27,9 +27,9 @@ class ClassicLevelEndSuccess : public ClassicLevelEndScreen {
     int cnt = 0;  // the total shown while it counts up
     int totalPoints = 0;
 
-    // The start-up steps: round and progress, the points lines, the total (which becomes
-    // CLprevPoints), the star rain, the advert after level 3, the event, the analytics report
-    // and the level counter.
+    // Globals::initialize(), then the start-up steps: round and progress, the points lines, the
+    // total (which becomes CLprevPoints), the star rain, the advert after level 3, the event, the
+    // analytics report and the level counter.
     void start() override;
     // The counting display.
     void update() override;

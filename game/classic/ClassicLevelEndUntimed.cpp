@@ -8,6 +8,7 @@
 namespace game {
 
 void ClassicLevelEndUntimed::start() {
+    Globals::initialize();
     showWordLines();
     totalPoints = classic::levelWordPoints() + Globals::CLprevPoints;
     setText(totalPts, std::to_string(totalPoints));

@@ -20,8 +20,9 @@ class ClassicLevelEndUntimed : public ClassicLevelEndScreen {
     int cnt = 0;  // the total shown while it counts up
     int totalPoints = 0;
 
-    // The start-up steps: the points lines, the total (which becomes CLprevPoints), the star
-    // rain and advert, the event, the analytics report and the level counter.
+    // Globals::initialize(), then the start-up steps: the points lines, the total (which becomes
+    // CLprevPoints), the star rain and advert, the event, the analytics report and the level
+    // counter.
     void start() override;
     // The counting display.
     void update() override;
