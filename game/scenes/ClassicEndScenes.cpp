@@ -32,7 +32,14 @@ using engine::Vec2;
 
 constexpr float kCentreX = kLayoutWidth / 2;
 constexpr float kPanelWidth = 1100;
-constexpr float kLinePitch = 118;
+constexpr float kLinePitch = 130;
+// Where the title, the round text and the progress bar sit on the level end screens, and on
+// the game end, which needs the room for its leaderboard.
+struct Header {
+    float title, round, bar;
+};
+constexpr Header kLevelHeader{300, 470, 560};
+constexpr Header kGameEndHeader{230, 380, 470};
 
 const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
 const ui::Color kStripe = ui::Color(1, 1, 1, 0.06f);
@@ -64,18 +71,18 @@ Script& screen(const char* canvasName) {
     return *canvas->addComponent<Script>();
 }
 
-void title(Object* canvas, const std::string& text, ui::Color color) {
-    label(canvas, "Title", text, {104, color, true}, {1150, 160}, fromTop(kCentreX, 230));
+void title(Object* canvas, const std::string& text, ui::Color color, float y) {
+    label(canvas, "Title", text, {104, color, true}, {1150, 160}, fromTop(kCentreX, y));
 }
 
 // "Round 3-10" and the progress bar under it.
 template <class Script>
-void roundAndProgress(Object* canvas, Script& script, Object** track = nullptr) {
+void roundAndProgress(Object* canvas, Script& script, Header at, Object** track = nullptr) {
     script.rounds = label(canvas, "RoundText", "Round", {60, pal::white, true}, {1000, 90},
-                          fromTop(kCentreX, 380))
+                          fromTop(kCentreX, at.round))
                         ->template refAs<ui::Text>();
     constexpr Vec2 size{1000, 48};
-    Object* bar = nodeTop(canvas, "progresszemin", {kCentreX, 470}, size);
+    Object* bar = nodeTop(canvas, "progresszemin", {kCentreX, at.bar}, size);
     image(bar, ui::Sprite::roundedRect(size, 0.5f, pal::backgroundTop.withAlpha(0.8f)));
     Object* fillObj = node(bar, "progress", {}, size);
     auto* fillImg = image(fillObj, ui::Sprite::roundedRect(size, 0.5f, pal::accent));
@@ -102,8 +109,8 @@ float pointsTable(Object* canvas, float top, std::initializer_list<Line> lines,
     image(panel, ui::Sprite::roundedRect({kPanelWidth, height}, 0.06f, kGlass));
     float y = height / 2 - 30 - kLinePitch / 2;
     for (const Line& l : lines) {
-        Object* row = node(panel, std::string(l.name) + "Line", {0, y, 0}, {kPanelWidth - 60, 100});
-        image(row, ui::Sprite::roundedRect({kPanelWidth - 60, 100}, 0.3f, kStripe));
+        Object* row = node(panel, std::string(l.name) + "Line", {0, y, 0}, {kPanelWidth - 60, 110});
+        image(row, ui::Sprite::roundedRect({kPanelWidth - 60, 110}, 0.3f, kStripe));
         label(row, "Caption", l.caption, {58, pal::mutedText, false, ui::TextAnchor::MiddleLeft},
               {620, 100}, {-180, 0, 0});
         *l.value = label(row, l.name, "", {66, pal::white, true, ui::TextAnchor::MiddleRight},
@@ -179,27 +186,27 @@ void buildClassicLevelEndSuccess() {
     auto& s = screen<ClassicLevelEndSuccess>("ClassicLevelEndSuccessCanvas");
     Object* canvas = &s.object();
     s.topInfoTemplate = engine::Template::named(widgetTemplates::kTopInfo);
-    title(canvas, "Level complete!", pal::accent);
-    roundAndProgress(canvas, s);
-    const float bottom = pointsTable(canvas, 570,
+    title(canvas, "Level complete!", pal::accent, kLevelHeader.title);
+    roundAndProgress(canvas, s, kLevelHeader);
+    const float bottom = pointsTable(canvas, 680,
                                      {{"targetPts", "Target words", &s.targetPts},
                                       {"bonusPts", "Bonus words", &s.bonusPts},
                                       {"rarePts", "Rare words", &s.rarePts},
                                       {"timePts", "Time bonus", &s.timePts},
                                       {"prevPts", "Previous points", &s.prevPts}},
                                      s.totalPts);
-    wideButton(canvas, "ContinueButton", "Continue", bottom + 260, kPrimary,
+    wideButton(canvas, "ContinueButton", "Continue", bottom + 280, kPrimary,
                call(s, &ClassicLevelEndSuccess::continueClicked), 200);
-    wideButton(canvas, "ContinueLaterButton", "Continue later", bottom + 500, kSecondary,
+    wideButton(canvas, "ContinueLaterButton", "Continue later", bottom + 520, kSecondary,
                call(s, &ClassicLevelEndSuccess::continueLaterClicked), 170);
 }
 
 void buildClassicLevelEndFail() {
     auto& s = screen<ClassicLevelEndFail>("ClassicLevelEndFailCanvas");
     Object* canvas = &s.object();
-    title(canvas, "Time is up", pal::danger);
-    roundAndProgress(canvas, s);
-    const float bottom = pointsTable(canvas, 570,
+    title(canvas, "Time is up", pal::danger, kLevelHeader.title);
+    roundAndProgress(canvas, s, kLevelHeader);
+    const float bottom = pointsTable(canvas, 680,
                                      {{"targetPts", "Target words", &s.targetPts},
                                       {"bonusPts", "Bonus words", &s.bonusPts},
                                       {"rarePts", "Rare words", &s.rarePts},
@@ -207,11 +214,12 @@ void buildClassicLevelEndFail() {
                                      s.totalPts);
     label(canvas, "LostNote", "The points of this game are lost.", {54, pal::mutedText}, {1100, 90},
           fromTop(kCentreX, bottom + 80));
-    wideButton(canvas, "ContinueButton", "Play again", bottom + 290, kPrimary,
-               call(s, &ClassicLevelEndFail::continueClicked), 200);
-    wideButton(canvas, "RestartButton", "New game", bottom + 520, kSecondary,
+    wideButton(canvas, "ContinueButton", "Replay from round 1", bottom + 310,
+               {pal::accent, pal::onAccent, 64}, call(s, &ClassicLevelEndFail::continueClicked),
+               200);
+    wideButton(canvas, "RestartButton", "New game", bottom + 550, kSecondary,
                call(s, &ClassicLevelEndFail::restartClicked), 170);
-    wideButton(canvas, "HomeButton", "Home screen", bottom + 720, kSecondary,
+    wideButton(canvas, "HomeButton", "Home screen", bottom + 760, kSecondary,
                call(s, &ClassicLevelEndFail::onHomeClicked), 170);
 }
 
@@ -219,19 +227,19 @@ void buildClassicLevelEndUntimed() {
     auto& s = screen<ClassicLevelEndUntimed>("ClassicLevelEndUntimedCanvas");
     Object* canvas = &s.object();
     s.topInfoTemplate = engine::Template::named(widgetTemplates::kTopInfo);
-    title(canvas, "Level complete!", pal::accent);
+    title(canvas, "Level complete!", pal::accent, kLevelHeader.title);
     label(canvas, "Subtitle", "Played without a timer", {60, pal::mutedText}, {1000, 90},
-          fromTop(kCentreX, 380));
-    const float bottom = pointsTable(canvas, 520,
+          fromTop(kCentreX, kLevelHeader.round));
+    const float bottom = pointsTable(canvas, 600,
                                      {{"targetPts", "Target words", &s.targetPts},
                                       {"bonusPts", "Bonus words", &s.bonusPts},
                                       {"rarePts", "Rare words", &s.rarePts}},
                                      s.totalPts);
-    wideButton(canvas, "ContinueButton", "Next level, timed", bottom + 260, kPrimary,
+    wideButton(canvas, "ContinueButton", "Next level, timed", bottom + 300, kPrimary,
                call(s, &ClassicLevelEndUntimed::continueClicked), 200);
-    wideButton(canvas, "RestartButton", "New game without timer", bottom + 490, kSecondary,
+    wideButton(canvas, "RestartButton", "New game without timer", bottom + 540, kSecondary,
                call(s, &ClassicLevelEndUntimed::onPlayRestartBtnClickUntimed), 170);
-    wideButton(canvas, "HomeButton", "Home screen", bottom + 690, kSecondary,
+    wideButton(canvas, "HomeButton", "Home screen", bottom + 750, kSecondary,
                call(s, &ClassicLevelEndUntimed::HomeScene), 170);
 }
 
@@ -239,9 +247,9 @@ void buildClassicGameEnd() {
     auto& s = screen<ClassicGameEnd>("ClassicGameEndCanvas");
     Object* canvas = &s.object();
     s.topInfoTemplate = engine::Template::named(widgetTemplates::kTopInfo);
-    title(canvas, "Game complete!", pal::accent);
+    title(canvas, "Game complete!", pal::accent, kGameEndHeader.title);
     Object* track = nullptr;
-    roundAndProgress(canvas, s, &track);
+    roundAndProgress(canvas, s, kGameEndHeader, &track);
     s.progresszemin = track->ref();
 
     // The player's card: name and rank on the left, the totals on the right.
