@@ -116,15 +116,6 @@ void ClassicLevelEndScreen::showWordLines() const {
     setText(rarePts, std::to_string(Globals::CLrareCnt) + "x" + std::to_string(Globals::CLRAREPTS));
 }
 
-void ClassicLevelEndScreen::countUp(int& shown, int total) const {
-    if (shown < total) {
-        shown += 10;
-        setText(totalPts, std::to_string(std::min(shown, total)));
-    } else {
-        setText(totalPts, std::to_string(total));
-    }
-}
-
 void ClassicLevelEndScreen::showBanner(const engine::Template& bannerTemplate,
                                        const std::string& message, int fontSize, int seconds) {
     engine::Object* banner = instantiateOnTop(bannerTemplate, &object());
@@ -172,5 +163,26 @@ void ClassicLevelEndScreen::playNextLevelOrNewGame(std::string_view newGameScene
                       "; starting a new game");
     joinNewGame(std::string(newGameScene));
 }
+
+void ClassicLevelEndCounting::update() {
+    if (cnt < totalPoints) {
+        cnt += 10;
+        setText(totalPts, std::to_string(std::min(cnt, totalPoints)));
+    } else {
+        setText(totalPts, std::to_string(totalPoints));
+    }
+}
+
+void ClassicLevelEndCounting::HomeScene() {
+    UIManagerScript::loadScene("StartNew");
+}
+
+void ClassicLevelEndCounting::showMessage(const std::string& message) {
+    showBanner(topInfoTemplate, message, 62, 4);
+}
+
+void ClassicLevelEndCounting::onJoinClassicComplete(engine::net::WebRequest& /*www*/) {}
+
+void ClassicLevelEndCounting::onJoinError(engine::net::WebRequest& /*www*/) {}
 
 }  // namespace game

@@ -66,8 +66,6 @@ class ClassicLevelEndScreen : public engine::Component {
     // The three word lines "<count>x<points>".
     void showWordLines() const;
     static void setText(const engine::Ref<engine::ui::Text>& label, const std::string& text);
-    // One step of the counting display: `shown` rises by 10 up to `total`.
-    void countUp(int& shown, int total) const;
     // A top banner from `bannerTemplate` under this script's object.
     void showBanner(const engine::Template& bannerTemplate, const std::string& message,
                     int fontSize, int seconds);
@@ -87,6 +85,25 @@ class ClassicLevelEndScreen : public engine::Component {
 
   private:
     bool joining_ = false;
+};
+
+// What the success and the untimed end screens add: the total that counts up, the top banner
+// and the way home.
+class ClassicLevelEndCounting : public ClassicLevelEndScreen {
+  public:
+    engine::Template topInfoTemplate;
+    int cnt = 0;  // the total shown while it counts up
+    int totalPoints = 0;
+
+    // The counting display: every frame the shown total rises by 10 up to totalPoints.
+    void update() override;
+    // Loads "StartNew" (no sound).
+    void HomeScene();
+    // A top banner with `message` at font size 62 for 4 s.
+    void showMessage(const std::string& message);
+    // Both do nothing.
+    void onJoinClassicComplete(engine::net::WebRequest& www);
+    void onJoinError(engine::net::WebRequest& www);
 };
 
 }  // namespace game

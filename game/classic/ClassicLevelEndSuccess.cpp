@@ -22,10 +22,6 @@ void ClassicLevelEndSuccess::start() {
     Globals::IncreaseLevelCount();
 }
 
-void ClassicLevelEndSuccess::update() {
-    countUp(cnt, totalPoints);
-}
-
 void ClassicLevelEndSuccess::restartClicked() {
     SoundManager::playIfPresent(&SoundManager::buttonClick);
     playNextLevelOrNewGame("ClassicGame");
@@ -48,17 +44,5 @@ void ClassicLevelEndSuccess::continueLaterClicked() {
         if (auto* s = self.get()) s->HomeScene();
     });
 }
-
-void ClassicLevelEndSuccess::HomeScene() {
-    UIManagerScript::loadScene("StartNew");
-}
-
-void ClassicLevelEndSuccess::showMessage(const std::string& message) {
-    showBanner(topInfoTemplate, message, 62, 4);
-}
-
-void ClassicLevelEndSuccess::onJoinClassicComplete(engine::net::WebRequest& /*www*/) {}
-
-void ClassicLevelEndSuccess::onJoinError(engine::net::WebRequest& /*www*/) {}
 
 }  // namespace game

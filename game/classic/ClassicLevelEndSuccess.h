@@ -14,7 +14,7 @@
 
 namespace game {
 
-class ClassicLevelEndSuccess : public ClassicLevelEndScreen {
+class ClassicLevelEndSuccess : public ClassicLevelEndCounting {
   public:
     static constexpr const char* kContinueLaterTxt = "Your next game will start from round ";
 
@@ -23,28 +23,17 @@ class ClassicLevelEndSuccess : public ClassicLevelEndScreen {
     engine::Ref<engine::ui::Text> timePts;
     engine::Ref<engine::ui::Image> progress;
     engine::Ref<engine::ui::Text> rounds;
-    engine::Template topInfoTemplate;
-    int cnt = 0;  // the total shown while it counts up
-    int totalPoints = 0;
 
     // Globals::initialize(), then the start-up steps: round and progress, the points lines, the
     // total (which becomes CLprevPoints), the star rain, the advert after level 3, the event, the
     // analytics report and the level counter.
     void start() override;
-    // The counting display.
-    void update() override;
 
     // Both play the next level of the game; after its last level a new game is joined.
     void restartClicked();
     void continueClicked();
     // Stores the progress, says from which round the game goes on and goes home 6 s later.
     void continueLaterClicked();
-    // Loads "StartNew" (no sound).
-    void HomeScene();
-    // A top banner with `message` at font size 62 for 4 s.
-    void showMessage(const std::string& message);
-    void onJoinClassicComplete(engine::net::WebRequest& www);
-    void onJoinError(engine::net::WebRequest& www);
 };
 
 }  // namespace game

@@ -20,10 +20,6 @@ void ClassicLevelEndUntimed::start() {
     Globals::IncreaseLevelCount();
 }
 
-void ClassicLevelEndUntimed::update() {
-    countUp(cnt, totalPoints);
-}
-
 void ClassicLevelEndUntimed::continueClicked() {
     SoundManager::playIfPresent(&SoundManager::buttonClick);
     playNextLevelOrNewGame("ClassicGameUntimed");
@@ -47,17 +43,5 @@ void ClassicLevelEndUntimed::joinClassicUntimed() {
 void ClassicLevelEndUntimed::onJoinClassicCompleteUntimed(engine::net::WebRequest& www) {
     completeJoin(www, "ClassicGameUntimed");
 }
-
-void ClassicLevelEndUntimed::HomeScene() {
-    UIManagerScript::loadScene("StartNew");
-}
-
-void ClassicLevelEndUntimed::showMessage(const std::string& message) {
-    showBanner(topInfoTemplate, message, 62, 4);
-}
-
-void ClassicLevelEndUntimed::onJoinClassicComplete(engine::net::WebRequest& /*www*/) {}
-
-void ClassicLevelEndUntimed::onJoinError(engine::net::WebRequest& /*www*/) {}
 
 }  // namespace game

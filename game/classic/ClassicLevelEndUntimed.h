@@ -14,18 +14,12 @@
 
 namespace game {
 
-class ClassicLevelEndUntimed : public ClassicLevelEndScreen {
+class ClassicLevelEndUntimed : public ClassicLevelEndCounting {
   public:
-    engine::Template topInfoTemplate;
-    int cnt = 0;  // the total shown while it counts up
-    int totalPoints = 0;
-
     // Globals::initialize(), then the start-up steps: the points lines, the total (which becomes
     // CLprevPoints), the star rain and advert, the event, the analytics report and the level
     // counter.
     void start() override;
-    // The counting display.
-    void update() override;
 
     // The next level in "ClassicGame" (timed).
     void continueClicked();
@@ -34,12 +28,6 @@ class ClassicLevelEndUntimed : public ClassicLevelEndScreen {
     void joinClassicUntimed();
     // The join answer: a new game from its first level in "ClassicGameUntimed".
     void onJoinClassicCompleteUntimed(engine::net::WebRequest& www);
-    // Loads "StartNew" (no sound).
-    void HomeScene();
-    // A top banner with `message` at font size 62 for 4 s.
-    void showMessage(const std::string& message);
-    void onJoinClassicComplete(engine::net::WebRequest& www);
-    void onJoinError(engine::net::WebRequest& www);
 };
 
 }  // namespace game

@@ -50,8 +50,8 @@ const ButtonStyle kPrimary{pal::accent, pal::onAccent, 72};
 const ButtonStyle kSecondary{pal::panel, pal::letterPurple, 60};
 
 // A click listener that calls `op` on the script while it exists.
-template <class Script>
-std::function<void()> call(Script& script, void (Script::*op)()) {
+template <class Script, class Owner>
+std::function<void()> call(Script& script, void (Owner::*op)()) {
     const Ref<Script> self = script.template refAs<Script>();
     return [self, op] {
         if (auto* s = self.get()) (s->*op)();
