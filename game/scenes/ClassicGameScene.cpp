@@ -20,6 +20,7 @@
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
+#include "game/widgets/zeminbarscaler.h"
 
 namespace game::scenes {
 namespace {
@@ -133,6 +134,28 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
         label(points, "PointsText", "0", {60, pal::white, true}, {140, 100}, {36, 0, 0});
     pointsTxt->setWrap(false);
     pointsTxt->object().setTag("tg_points");
+
+    // The bar itself: a strip under the pills that zeminbarscaler stretches by 1.1 (more on
+    // no screen: the stretch is capped there), while every pill keeps its proportions. The
+    // pills move onto it, laid out for that stretch so they land where they were designed.
+    constexpr float kStretch = 1.1f;
+    const Vec2 barSize{kLayoutWidth / kStretch, kBarHeight + 40};
+    Object* bar = nodeTop(canvas, "TopBarGround", {kLayoutWidth / 2, kBarY}, barSize);
+    image(bar, ui::Sprite::roundedRect(barSize, 0.5f, ui::Color(1, 1, 1, 0.06f)));
+    bar->setSiblingIndex(0);
+    auto* scaler = bar->addComponent<zeminbarscaler>();
+    const float barY = bar->localPosition().y;
+    std::vector<Object*> pieces;
+    for (const auto& child : canvas->children())
+        if (child.get() != bar) pieces.push_back(child.get());
+    for (Object* piece : pieces) {
+        const Vec3 at = piece->localPosition();
+        piece->setParent(bar, false);
+        piece->setLocalPosition({at.x / kStretch, at.y - barY, at.z});
+        scaler->pieces.push_back(piece->ref());
+    }
+    scaler->kupa = points->ref();
+    if (Object* clock = bar->findInChildren("TimerBox")) scaler->saat = clock->ref();
 }
 
 void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {
