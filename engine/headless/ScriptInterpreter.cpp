@@ -204,11 +204,12 @@ Json ScriptInterpreter::tapAt(Vec2 point) {
 }
 
 void ScriptInterpreter::addBuiltins() {
+    // The engine outlives the interpreter, which holds these commands.
     Engine& engine = driver_.engine();
 
     // The pixel a tap or a drag uses for `target`, after checking that a press there
     // reaches it.
-    auto pressPoint = [this, &engine](const std::string& target) {
+    auto pressPoint = [&engine](const std::string& target) {
         const TargetMatch m = findTarget(engine, target);
         if (!m.ok()) throw Failed(m.error);
         if (m.isPoint) return m.point;
