@@ -334,8 +334,7 @@ void ScriptInterpreter::addBuiltins() {
     addCommand("tree", [&engine](const Args& args, std::string_view) {
         needArgs(args, 0, 0, "tree");
         Json roots = Json::array();
-        for (const auto& r : engine.roots())
-            if (!r->isDestroyed()) roots.push_back(treeNode(*r));
+        for (const Object* r : rootsInDrawOrder(engine)) roots.push_back(treeNode(*r));
         return Json{{"scene", engine.sceneName()},
                     {"screen", {Screen::width(), Screen::height()}},
                     {"children", std::move(roots)}};

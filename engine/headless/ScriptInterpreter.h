@@ -17,7 +17,8 @@
 //   type TEXT                   TEXT into the focused input field
 //   text TARGET                 the text of the target's first label
 //   find TARGET                 path, active flag and screen rectangle
-//   tree                        every object: name, tag, active, text, rect, children
+//   tree                        every object in draw order: name, tag, active, text, rect,
+//                               children
 //   log N                       the last N log lines
 //   quit                        ends the script
 // The program adds its own (state, screenshot) with addCommand().

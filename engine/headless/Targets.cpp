@@ -117,14 +117,18 @@ TargetMatch findTagged(const Engine& engine, std::string_view spec) {
 
 }  // namespace
 
-void forEachInDrawOrder(const Engine& engine, const std::function<void(Object&)>& visit) {
+std::vector<Object*> rootsInDrawOrder(const Engine& engine) {
     std::vector<Object*> roots;
     for (const auto& r : engine.roots())
         if (!r->isDestroyed()) roots.push_back(r.get());
     std::stable_sort(roots.begin(), roots.end(), [](const Object* a, const Object* b) {
         return sortingOrderOf(*a) < sortingOrderOf(*b);
     });
-    for (Object* r : roots) walk(*r, visit);
+    return roots;
+}
+
+void forEachInDrawOrder(const Engine& engine, const std::function<void(Object&)>& visit) {
+    for (Object* r : rootsInDrawOrder(engine)) walk(*r, visit);
 }
 
 TargetMatch findTarget(const Engine& engine, std::string_view target, bool allowInactive) {

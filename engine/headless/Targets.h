@@ -12,12 +12,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Rect.h"
 
 namespace engine::headless {
 
+// The root objects that are not destroyed, in draw order.
+std::vector<Object*> rootsInDrawOrder(const Engine& engine);
 // Calls `visit` for every object that is not destroyed (active or not), in draw order.
 void forEachInDrawOrder(const Engine& engine, const std::function<void(Object&)>& visit);
 
