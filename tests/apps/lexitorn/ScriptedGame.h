@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -195,16 +196,20 @@ class ReferenceServer {
     int port_ = 0;
 };
 
-// The game in scripted play on its own data folder.
+// The game in scripted play on its own data folder, against `serverUrl` (empty: the server
+// of the settings).
 class ScriptedGame {
   public:
     ScriptedGame(const std::filesystem::path& dataDir, const std::string& serverUrl,
                  std::vector<std::string> extra = {})
         : log_(dataDir.parent_path() / (dataDir.filename().string() + ".log")) {
         std::filesystem::create_directories(dataDir);
-        std::vector<std::string> argv = {
-            gameBinary(),     "--headless", "--script", "-",      "--data",
-            dataDir.string(), "--server",   serverUrl,  "--seed", "11"};
+        std::vector<std::string> argv = {gameBinary(), "--headless", "--script",
+                                         "-",          "--data",     dataDir.string()};
+        if (!serverUrl.empty()) argv.insert(argv.end(), {"--server", serverUrl});
+        // A seed of its own unless the test gives one.
+        if (std::find(extra.begin(), extra.end(), "--seed") == extra.end())
+            argv.insert(argv.end(), {"--seed", "11"});
         argv.insert(argv.end(), extra.begin(), extra.end());
         program_.emplace(std::move(argv), log_);
     }

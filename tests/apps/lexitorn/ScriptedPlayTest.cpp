@@ -211,6 +211,72 @@ TEST_F(ScriptedPlay, EndOfInputSavesTheStoreForTheNextRun) {
     EXPECT_GE(state["gameCount"].get<int>(), 1);
 }
 
+TEST(ScriptedPlayOptions, SettingsServerTestModeAndSeedReachTheGame) {
+    test::TempDir data("lexitorn-e2e");
+    const auto settings = data.path() / "lexitorn.ini";
+    test::writeFile(settings,
+                    "[servers]\nmain = http://127.0.0.1:9001\ntest = http://127.0.0.1:9003/\n");
+    // The start-up picks the server from the settings, the test server in test mode, and
+    // --server overrides all three.
+    const struct {
+        std::vector<std::string> args;
+        std::string server;
+    } cases[] = {
+        {{"--settings", settings.string()}, "http://127.0.0.1:9001"},
+        {{"--settings", settings.string(), "--test-mode"}, "http://127.0.0.1:9003"},
+        {{"--settings", settings.string(), "--server", "http://127.0.0.1:9005/"},
+         "http://127.0.0.1:9005"},
+        {{"--server", "http://127.0.0.1:9005", "--test-mode"}, "http://127.0.0.1:9005"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        ScriptedGame game(data.path() / ("game" + std::to_string(run++)), "", c.args);
+        game.ok("wait-scene StartNew 10");
+        const Json state = game.ok("state");
+        EXPECT_EQ(state["server"], c.server);
+        EXPECT_EQ(state["Test"],
+                  std::find(c.args.begin(), c.args.end(), "--test-mode") != c.args.end());
+    }
+
+    // The same seed gives the same rack order in the demo level, another seed another one.
+    auto rack = [&](const char* seed) {
+        ScriptedGame game(data.path() / ("seed" + std::to_string(run++)), "", {"--seed", seed});
+        game.ok("wait-scene StartNew 10");
+        game.ok("tap PlayClassicButton");
+        game.ok("wait-scene ClassicGame 10");
+        for (int i = 0; i < 3; ++i) game.ok("key space");
+        return game.ok("state")["classic_letters"];
+    };
+    const Json first = rack("5");
+    EXPECT_EQ(rack("5"), first);
+    EXPECT_NE(rack("6"), first);
+}
+
+TEST(ScriptedPlayWindow, ClosingTheWindowSavesTheStore) {
+    test::TempDir data("lexitorn-e2e");
+    const auto game = data.path() / "game";
+    {
+        // A window on SDL's dummy display; SDL turns SIGTERM into the window's close.
+        test::ChildProgram window({test::gameBinary(), "--data", game.string(), "--server",
+                                   "http://127.0.0.1:" + std::to_string(closedPort())},
+                                  data.path() / "window.log");
+        ASSERT_TRUE(window.started());
+        // The home screen makes a new player id when it starts (and logs it).
+        const auto log = data.path() / "window.log";
+        for (int i = 0; i < 2000 && test::readFile(log).find("New id is") == std::string::npos; ++i)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_NE(test::readFile(log).find("New id is"), std::string::npos);
+        window.signal(SIGTERM);
+        EXPECT_EQ(window.wait(30s), 0) << test::readFile(data.path() / "window.log");
+    }
+    ScriptedGame again(game, "http://127.0.0.1:" + std::to_string(closedPort()));
+    again.ok("wait-scene StartNew 10");
+    const Json state = again.ok("state");
+    EXPECT_EQ(state["firstGame"], false);
+    EXPECT_FALSE(state["id"].get<std::string>().empty());
+}
+
 TEST(ScriptedPlayFile, AnswersEachCommandOfAScriptFileWithOneJsonLine) {
     test::TempDir data("lexitorn-e2e");
     const auto script = data.path() / "play.txt";
