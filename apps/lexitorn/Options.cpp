@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "  --test-mode         test mode: the test server address and the test ad units\n"
     "  --seed N            seed of the game's random generator (repeatable games)\n"
     "  --headless          no window: offscreen drawing and a silent audio device; reads\n"
-    "                      script commands from standard input unless --script is given\n"
+    "                      script commands from standard input unless --script or\n"
+    "                      --screenshot is given\n"
     "  --script FILE|-     scripted play: one command per line from FILE (- for standard\n"
     "                      input), one JSON answer per line on standard output, the log on\n"
     "                      standard error; the game runs on virtual time (docs/scripting.md)\n"
@@ -174,10 +175,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     }
     if (o.demo && o.scene != "ClassicGame" && o.scene != "ClassicGameUntimed")
         return fail("--demo goes with --scene ClassicGame or ClassicGameUntimed");
-    if (!o.screenshot.empty() && (o.headless || !o.script.empty()))
-        return fail("--screenshot goes without --headless and --script");
+    if (!o.screenshot.empty() && !o.script.empty())
+        return fail("--screenshot goes without --script");
     // Headless play has no window to take input from: the commands come from stdin.
-    if (o.headless && o.script.empty()) o.script = "-";
+    if (o.headless && o.script.empty() && o.screenshot.empty()) o.script = "-";
     return parsed;
 }
 

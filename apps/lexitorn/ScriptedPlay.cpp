@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -48,11 +49,11 @@ class AnswerChannel {
     AnswerChannel& operator=(const AnswerChannel&) = delete;
 
     bool ok() const { return out_ != nullptr; }
-    void write(const Json& answer) {
+    // False once the reader has gone.
+    bool write(const Json& answer) {
         // Invalid UTF-8 from the game (a label, a log line) is replaced, never a failure.
         const std::string line = answer.dump(-1, ' ', false, Json::error_handler_t::replace);
-        std::fprintf(out_, "%s\n", line.c_str());
-        std::fflush(out_);
+        return std::fprintf(out_, "%s\n", line.c_str()) >= 0 && std::fflush(out_) == 0;
     }
 
   private:
@@ -87,6 +88,8 @@ std::string saveScreenshotToDataFolder() {
 }
 
 int runScriptedPlay(const Options& options, std::istream& in, const std::function<bool()>& start) {
+    // A reader that goes away ends the script like the end of its input, not the process.
+    std::signal(SIGPIPE, SIG_IGN);
     AnswerChannel answers;
     if (!answers.ok()) {
         std::fprintf(stderr, "lexitorn: cannot write the answers to standard output\n");
@@ -133,7 +136,11 @@ int runScriptedPlay(const Options& options, std::istream& in, const std::functio
 
     std::string line;
     while (!script.finished() && std::getline(in, line)) {
-        if (auto answer = script.execute(line)) answers.write(*answer);
+        const auto answer = script.execute(line);
+        if (answer && !answers.write(*answer)) {
+            engine::log::error("Script answers cannot be written; ending the script");
+            break;
+        }
     }
     engine::KeyValueStore::shared().save();
     return 0;
