@@ -167,9 +167,13 @@ std::optional<Json> ScriptInterpreter::execute(std::string_view line) {
 }
 
 bool ScriptInterpreter::frame() {
+    return step(1.0 / Screen::targetFrameRate());
+}
+
+bool ScriptInterpreter::step(double dt) {
     if (finished_) return false;
     if (beforeFrame_) beforeFrame_();
-    driver_.step();
+    driver_.engine().step(dt);
     if (driver_.engine().quitRequested()) finished_ = true;
     return true;
 }
@@ -177,19 +181,16 @@ bool ScriptInterpreter::frame() {
 double ScriptInterpreter::runFor(double seconds) {
     Engine& engine = driver_.engine();
     const double begin = engine.time();
-    while (!finished_) {
+    while (true) {
         const double left = seconds - (engine.time() - begin);
         // Frames shorter than a microsecond are rounding, not time.
-        if (left <= 1e-6) break;
-        if (beforeFrame_) beforeFrame_();
-        engine.step(std::min(left, 1.0 / Screen::targetFrameRate()));
-        if (engine.quitRequested()) finished_ = true;
+        if (left <= 1e-6 || !step(std::min(left, 1.0 / Screen::targetFrameRate()))) break;
     }
     return engine.time() - begin;
 }
 
-Object& ScriptInterpreter::objectTarget(const std::string& target, bool forTap) {
-    const TargetMatch m = findTarget(driver_.engine(), target, !forTap);
+Object& ScriptInterpreter::objectTarget(const std::string& target) {
+    const TargetMatch m = findTarget(driver_.engine(), target, true);
     if (!m.ok()) throw Failed(m.error);
     if (m.isPoint) throw Failed("\"" + target + "\" is a pixel, not an object");
     return *m.object;
@@ -312,7 +313,7 @@ void ScriptInterpreter::addBuiltins() {
     });
     addCommand("text", [this](const Args& args, std::string_view) {
         needArgs(args, 1, 1, "text TARGET");
-        const Object& o = objectTarget(args[0], false);
+        const Object& o = objectTarget(args[0]);
         const auto* label = o.getComponentInChildren<ui::Text>(true);
         if (!label) throw Failed("\"" + args[0] + "\" has no label");
         return Json{{"text", label->text()}};

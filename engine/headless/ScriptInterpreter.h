@@ -91,7 +91,10 @@ class ScriptInterpreter {
 
   private:
     void addBuiltins();
-    Object& objectTarget(const std::string& target, bool forTap);
+    // A frame of `dt` seconds; false (and no frame) once finished().
+    bool step(double dt);
+    // The object `target` names, active or not; throws when there is none.
+    Object& objectTarget(const std::string& target);
     Json tapAt(Vec2 point);
 
     Driver& driver_;
