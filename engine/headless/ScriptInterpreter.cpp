@@ -55,12 +55,12 @@ Json pointJson(Vec2 p) {
     return Json::array({std::lround(p.x), std::lround(p.y)});
 }
 
-// The object as `tree` lists it, with its subtree.
+// The object as `tree` lists it, with its subtree (on a current layout).
 Json treeNode(const Object& o) {
     Json node = {{"name", o.name()},
                  {"tag", o.tag()},
                  {"active", o.activeInHierarchy()},
-                 {"rect", rectJson(screenRectOf(o))}};
+                 {"rect", rectJson(screenRectOf(o, true))}};
     if (const auto* text = o.getComponent<ui::Text>()) node["text"] = text->text();
     Json children = Json::array();
     for (const auto& child : o.children())
@@ -334,6 +334,7 @@ void ScriptInterpreter::addBuiltins() {
     });
     addCommand("tree", [&engine](const Args& args, std::string_view) {
         needArgs(args, 0, 0, "tree");
+        updateLayout(engine);  // once for the whole tree
         Json roots = Json::array();
         for (const Object* r : rootsInDrawOrder(engine)) roots.push_back(treeNode(*r));
         return Json{{"scene", engine.sceneName()},

@@ -147,9 +147,13 @@ TargetMatch findTarget(const Engine& engine, std::string_view target, bool allow
     return m;
 }
 
-ui::Rect screenRectOf(const Object& o) {
-    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    ui::updateLayout(o.engine(), screen);
+void updateLayout(Engine& engine) {
+    ui::updateLayout(engine,
+                     {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+}
+
+ui::Rect screenRectOf(const Object& o, bool layoutIsCurrent) {
+    if (!layoutIsCurrent) updateLayout(o.engine());
     const auto mapping = ui::mappingOf(o);
     const auto* rt = o.getComponent<ui::RectTransform>();
     if (!rt) {
@@ -172,8 +176,7 @@ Vec2 tapPointOf(const Object& o) {
 }
 
 Object* coveringObject(Engine& engine, const Object& o, Vec2 point) {
-    ui::updateLayout(engine,
-                     {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    updateLayout(engine);
     ui::Graphic* hit = engine.service<ui::EventSystem>().raycast(point);
     if (!hit) return nullptr;
     Object& top = hit->object();

@@ -38,7 +38,11 @@ TargetMatch findTarget(const Engine& engine, std::string_view target, bool allow
 
 // The object's rectangle on the screen in pixels (x, y = top left corner): the bounding box
 // of its layout rectangle's corners; a zero-size rectangle at its position when it has none.
-ui::Rect screenRectOf(const Object& o);
+// The layout is brought up to date first unless `layoutIsCurrent` (a caller measuring many
+// objects updates it once with updateLayout()).
+ui::Rect screenRectOf(const Object& o, bool layoutIsCurrent = false);
+// Brings every layout rectangle up to date for the current screen size.
+void updateLayout(Engine& engine);
 // The point a tap on `o` uses: the centre of its layout rectangle (engine::ui::screenPointOf).
 Vec2 tapPointOf(const Object& o);
 
