@@ -249,6 +249,8 @@ void ScriptInterpreter::addBuiltins() {
         };
         while (!loaded() && engine.time() - begin < timeout && frame()) {
         }
+        if (!loaded() && finished_)
+            throw Failed("the game ended before scene " + args[0] + " was loaded");
         if (!loaded())
             throw Failed("timeout: scene " + args[0] + " not loaded after " + args[1] +
                          " s (the scene is " + engine.sceneName() + ")");

@@ -227,7 +227,11 @@ TEST(ScriptedPlayOptions, SettingsServerTestModeAndSeedReachTheGame) {
         {{"--settings", settings.string(), "--server", "http://127.0.0.1:9005/"},
          "http://127.0.0.1:9005"},
         {{"--server", "http://127.0.0.1:9005", "--test-mode"}, "http://127.0.0.1:9005"},
+        {{}, "http://127.0.0.1:9007"},  // settings.ini of the data folder
     };
+    std::filesystem::create_directories(data.path() / "game4");
+    test::writeFile(data.path() / "game4" / "settings.ini",
+                    "[servers]\nmain = http://127.0.0.1:9007\n");
     int run = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);

@@ -213,6 +213,7 @@ TEST_F(Interpreter, AnswersEveryCommandLineOnce) {
     EXPECT_EQ(run("quit"), Json({{"ok", true}}));
     EXPECT_TRUE(script_.finished());
     EXPECT_EQ(run("frames 5")["frames"], 0);  // no frames after the end
+    EXPECT_EQ(error("wait-scene Anything 5"), "the game ended before scene Anything was loaded");
 }
 
 }  // namespace
