@@ -102,7 +102,9 @@ int runScriptedPlay(const Options& options, std::istream& in, const std::functio
     // With a window the frames are also shown, and closing it ends the script.
     std::optional<engine::render::Window> window;
     if (!options.headless) {
-        window.emplace();
+        engine::render::WindowSettings settings;
+        settings.software = options.software;
+        window.emplace(settings);
         if (!window->ok()) return 1;
         window->attach(engine);
         // The window's drawable size is the screen; the driver's size stands until then.

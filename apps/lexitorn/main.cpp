@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
         return engine::Engine::current().loadScene(options.scene);
     };
 
+    // Sound goes with a window; headless runs and pictures keep the silent device.
+    if (options.screenshot.empty() && !options.headless)
+        engine::audio::AudioDevice::setCurrent(engine::audio::SdlMixerAudioDevice::openOrSilent());
+
     int rc = 0;
     if (!options.script.empty()) {
         std::istream& in = options.script == "-" ? std::cin : scriptFile;
@@ -126,7 +130,6 @@ int main(int argc, char** argv) {
                  : 1;
     } else {
         engine::Engine engine;
-        engine::audio::AudioDevice::setCurrent(engine::audio::SdlMixerAudioDevice::openOrSilent());
         engine::render::WindowSettings settings;
         settings.software = options.software;
         engine::render::Window window(settings);
