@@ -32,6 +32,14 @@ struct Recorder : Component {
     }
 };
 
+// Counts the frames in which the back key went down, as a scene script would see them.
+struct BackKeyWatcher : Component {
+    int presses = 0;
+    void update() override {
+        if (engine().input().keyDown(Key::Escape)) ++presses;
+    }
+};
+
 // One pixel is one canvas unit on the driver's default screen; the canvas origin is the
 // screen centre, y up.
 Object* box(Object* parent, std::string name, Vec2 pos, Vec2 size) {
@@ -165,6 +173,9 @@ TEST_F(Interpreter, KeysAndTypingGoThroughTheInput) {
     run("key A");  // a letter key types its letter
     run("key space");
     EXPECT_EQ(field->text(), "Zoë and Ana ");
+    auto* back = fieldObject->addComponent<BackKeyWatcher>();
+    run("key escape");
+    EXPECT_EQ(back->presses, 1);
     EXPECT_EQ(error("key f13"), "unknown key: f13");
     EXPECT_EQ(error("key"), "usage: key NAME");
 }
