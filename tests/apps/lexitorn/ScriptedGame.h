@@ -44,8 +44,10 @@ class ChildProgram {
   public:
     ChildProgram(std::vector<std::string> argv, const std::filesystem::path& errorFile) {
         int in[2], out[2];
-        if (pipe(in) != 0) return;
-        if (pipe(out) != 0) {
+        // Close-on-exec: no other child may hold these ends open (the game would never see
+        // the end of its input). dup2 below clears the flag on the child's own 0 and 1.
+        if (pipe2(in, O_CLOEXEC) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
             close(in[0]), close(in[1]);
             return;
         }
@@ -55,8 +57,6 @@ class ChildProgram {
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            posix_spawn_file_actions_addclose(&actions, fd);
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
