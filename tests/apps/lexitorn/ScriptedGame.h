@@ -258,6 +258,13 @@ class ScriptedGame {
     std::optional<ChildProgram> program_;
 };
 
+// Waits for the home screen; true when it is the one that joins games on the server (the
+// stand-in home screen of early versions has no contest button).
+inline bool homeScreenJoins(ScriptedGame& game) {
+    game.ok("wait-scene StartNew 10");
+    return game.send("find PlayContestButton").value("ok", false);
+}
+
 // Plays the classic level on screen by typing each target word not yet found through the
 // rack keys (a letter key presses the first rack key showing it) and Enter. Returns the
 // words typed.

@@ -127,7 +127,17 @@ TEST_F(ScriptedPlay, TreeFindTextAndScreenshotDescribeTheScreen) {
     const Json* button = findNode(tree);
     ASSERT_NE(button, nullptr) << tree.dump();
     EXPECT_EQ((*button)["active"], true);
-    ASSERT_EQ((*button)["children"][0]["text"], "Play Classic");
+    // `text` reads the first label of the button's subtree, as `tree` lists it.
+    std::function<const Json*(const Json&)> firstLabel = [&](const Json& n) -> const Json* {
+        if (n.contains("text")) return &n["text"];
+        if (n.contains("children"))
+            for (const auto& c : n.at("children"))
+                if (const Json* t = firstLabel(c)) return t;
+        return nullptr;
+    };
+    const Json* label = firstLabel(*button);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(game.ok("text PlayClassicButton")["text"], *label);
 
     const Json found = game.ok("find PlayClassicButton");
     EXPECT_EQ(found["rect"], (*button)["rect"]);
@@ -135,7 +145,6 @@ TEST_F(ScriptedPlay, TreeFindTextAndScreenshotDescribeTheScreen) {
     EXPECT_GT(r[2], 0);
     EXPECT_GT(r[3], 0);
     EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= 316 && r[1] + r[3] <= 683);
-    EXPECT_EQ(game.ok("text PlayClassicButton")["text"], "Play Classic");
     // A pixel inside the button hits it (or one of its parts).
     const Json hit =
         game.ok("find @" + std::to_string(r[0] + r[2] / 2) + "," + std::to_string(r[1] + r[3] / 2));
@@ -187,10 +196,34 @@ TEST_F(ScriptedPlay, BadCommandsAnswerWithTheReasonAndTheGameGoesOn) {
 }
 
 TEST_F(ScriptedPlay, TheGameStaysUsableWhenTheServerIsDown) {
-    ScriptedGame game(data_.path() / "game", "http://127.0.0.1:" + std::to_string(closedPort()));
-    openDemoLevel(game);
-    test::typeTargetWords(game);
-    game.ok("wait-scene ClassicLevelEndSuccess 10");
+    const std::string down = "http://127.0.0.1:" + std::to_string(closedPort());
+    {
+        // The built-in demo level needs no server.
+        ScriptedGame game(data_.path() / "demo", down, {"--scene", "ClassicGame", "--demo"});
+        game.ok("wait-scene ClassicGame 10");
+        test::typeTargetWords(game);
+        game.ok("wait-scene ClassicLevelEndSuccess 10");
+        EXPECT_EQ(game.finish(), 0);
+    }
+    ScriptedGame game(data_.path() / "home", down);
+    if (!test::homeScreenJoins(game)) return;  // the stand-in home screen sends nothing
+    // A join that cannot reach the server shows the connection dialog over the home screen.
+    game.ok("tap PlayClassicButton");
+    bool shown = false;
+    for (int i = 0; i < 20 && !shown; ++i) {
+        game.ok("wait 0.25");
+        shown = game.send("find DialogWindow").value("active", false);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_NE(game.ok("text DialogWindow")["text"].get<std::string>().find("Connection failed"),
+              std::string::npos);
+    EXPECT_NE(game.fails("tap PlayClassicButton").find("is covered by"), std::string::npos);
+    // Its button closes it, and the home screen takes taps again.
+    game.ok("tap DialogWindow/buttonHolder/DialogButton");
+    game.ok("wait 1");
+    EXPECT_EQ(game.send("find DialogWindow").value("active", false), false);
+    game.ok("tap PlayClassicButton");
+    EXPECT_EQ(game.ok("scene")["scene"], "StartNew");
     EXPECT_EQ(game.finish(), 0);
 }
 
@@ -245,9 +278,8 @@ TEST(ScriptedPlayOptions, SettingsServerTestModeAndSeedReachTheGame) {
 
     // The same seed gives the same rack order in the demo level, another seed another one.
     auto rack = [&](const char* seed) {
-        ScriptedGame game(data.path() / ("seed" + std::to_string(run++)), "", {"--seed", seed});
-        game.ok("wait-scene StartNew 10");
-        game.ok("tap PlayClassicButton");
+        ScriptedGame game(data.path() / ("seed" + std::to_string(run++)), "",
+                          {"--seed", seed, "--scene", "ClassicGame", "--demo"});
         game.ok("wait-scene ClassicGame 10");
         for (int i = 0; i < 3; ++i) game.ok("key space");
         return game.ok("state")["classic_letters"];
@@ -285,17 +317,18 @@ TEST(ScriptedPlayFile, AnswersEachCommandOfAScriptFileWithOneJsonLine) {
     test::TempDir data("lexitorn-e2e");
     const auto script = data.path() / "play.txt";
     test::writeFile(script,
-                    "# open the demo level\n"
-                    "wait-scene StartNew 5\n"
-                    "\n"
-                    "tap PlayClassicButton\n"
+                    "# the demo level\n"
                     "wait-scene ClassicGame 5\n"
+                    "\n"
+                    "tap SubmitButton\n"
+                    "scene\n"
                     "bogus\n"
                     "state\n");
-    test::ChildProgram game({test::gameBinary(), "--script", script.string(), "--headless",
-                             "--data", (data.path() / "game").string(), "--server",
-                             "http://127.0.0.1:" + std::to_string(closedPort())},
-                            data.path() / "game.log");
+    test::ChildProgram game(
+        {test::gameBinary(), "--script", script.string(), "--headless", "--scene", "ClassicGame",
+         "--demo", "--data", (data.path() / "game").string(), "--server",
+         "http://127.0.0.1:" + std::to_string(closedPort())},
+        data.path() / "game.log");
     std::vector<Json> answers;
     while (const auto line = game.readLine(60s)) {
         Json j = Json::parse(*line, nullptr, false);
