@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ namespace test {
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-// A child process with standard input and output on pipes and standard error in a file.
+// A child process with standard input and output on pipes and standard error in a file. It
+// is killed when the test process ends, however that happens.
 class ChildProgram {
   public:
     ChildProgram(std::vector<std::string> argv, const std::filesystem::path& errorFile) {
@@ -51,17 +52,23 @@ class ChildProgram {
             close(in[0]), close(in[1]);
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Dies with the test: a test that crashes leaves no program behind.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            if (err >= 0) dup2(err, 2);
+            execve(args[0], args.data(), environ);
+            _exit(127);
+        }
+        if (err >= 0) close(err);
         close(in[0]);
         close(out[1]);
         in_ = in[1];
