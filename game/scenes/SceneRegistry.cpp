@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/scenes/BoardTemplates.h"
+#include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
 #include "game/scenes/PlaceholderScreen.h"
@@ -16,21 +17,17 @@ void registerScenes() {
     scenes::registerBoardTemplates();
     engine::Scenes::add("ClassicGame", scenes::buildClassicGame);
     engine::Scenes::add("ClassicGameUntimed", scenes::buildClassicGameUntimed);
+    engine::Scenes::add("ClassicLevelEndSuccess", scenes::buildClassicLevelEndSuccess);
+    engine::Scenes::add("ClassicLevelEndFail", scenes::buildClassicLevelEndFail);
+    engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
+    engine::Scenes::add("ClassicGameEnd", scenes::buildClassicGameEnd);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     if (!engine::Scenes::has("StartNew"))
         engine::Scenes::add("StartNew", scenes::buildStartPlaceholder);
     const std::pair<const char*, const char*> later[] = {
-        {"Game2020", "Contest"},
-        {"gameSolo", "Practice"},
-        {"Tutorial2020", "Tutorial"},
-        {"ClassicLevelEndSuccess", "Level complete!"},
-        {"ClassicLevelEndFail", "Time is up"},
-        {"ClassicGameEnd", "Game complete!"},
-        {"ClassicLevelEndUntimed", "Level complete!"},
-        {"Globalrank2020", "Leaderboard"},
-        {"Buy2020", "Coin Store"},
-        {"Profile2020", "Profile"},
+        {"Game2020", "Contest"},           {"gameSolo", "Practice"},  {"Tutorial2020", "Tutorial"},
+        {"Globalrank2020", "Leaderboard"}, {"Buy2020", "Coin Store"}, {"Profile2020", "Profile"},
         {"Settings2020", "Settings"},
     };
     for (const auto& [name, title] : later) {

@@ -85,7 +85,7 @@ TEST_F(ClassicScreenshotTest, TheHomePlaceholderAndTheUntimedLevel) {
     };
     for (const Shot s : {Shot{"StartNew", "start-placeholder.png", "PlayClassicButton"},
                          Shot{"ClassicGameUntimed", "classic-untimed.png", "SubmitButton"},
-                         Shot{"ClassicLevelEndFail", "placeholder.png", "HomeButton"}}) {
+                         Shot{"Settings2020", "placeholder.png", "HomeButton"}}) {
         SCOPED_TRACE(s.scene);
         useGame({fixtureLevel()});
         ASSERT_TRUE(d().loadScene(s.scene));

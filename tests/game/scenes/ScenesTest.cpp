@@ -34,7 +34,9 @@ TEST_F(ScenesTest, EverySceneNameHasAScene) {
 TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
     for (const char* name : kAllScenes) {
         const std::string n = name;
-        if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed") continue;
+        if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed" ||
+            n.starts_with("ClassicLevelEnd") || n == "ClassicGameEnd")
+            continue;
         SCOPED_TRACE(n);
         ASSERT_TRUE(d().loadScene(n));
         d().step();
