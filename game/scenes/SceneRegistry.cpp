@@ -8,7 +8,9 @@
 #include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
+#include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/PlaceholderScreen.h"
+#include "game/scenes/ProfileScene.h"
 
 namespace game {
 
@@ -21,6 +23,8 @@ void registerScenes() {
     engine::Scenes::add("ClassicLevelEndFail", scenes::buildClassicLevelEndFail);
     engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
     engine::Scenes::add("ClassicGameEnd", scenes::buildClassicGameEnd);
+    engine::Scenes::add("Globalrank2020", scenes::buildGlobalrankScene);
+    engine::Scenes::add("Profile2020", scenes::buildProfileScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     if (!engine::Scenes::has("StartNew"))
