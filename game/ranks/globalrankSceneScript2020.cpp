@@ -42,6 +42,7 @@ void globalrankSceneScript2020::showOwnRow() {
                  name ? rankText::fitLabel(*name, Globals.playername) : Globals.playername,
                  Globals.playerpoints);
     row->draw();
+    if (auto* points = row->pointsTxt.get()) rankText::fitFontSize(*points, kRowPointsFontSize);
 }
 
 void globalrankSceneScript2020::refreshList() {

@@ -21,6 +21,13 @@ void setLabel(const engine::Ref<engine::ui::Text>& label, const std::string& tex
     if (auto* t = label.get()) t->setText(rankText::fitLabel(*t, text));
 }
 
+void setNumber(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) {
+        t->setText(rankText::clean(text));
+        rankText::fitFontSize(*t, profileSceneScript2020::kValueFontSize);
+    }
+}
+
 std::string placeShown(const std::string& place) {
     return place == ranks::kUnknownTxt ? place : place + ".";
 }
@@ -29,10 +36,10 @@ std::string placeShown(const std::string& place) {
 
 void profileSceneScript2020::opened() {
     setLabel(playername, ranks::nameText(Globals.playername));
-    setLabel(rankTxt, ranks::kUnknownTxt);
-    setLabel(pointsTxt, ranks::kUnknownTxt);
+    setNumber(rankTxt, ranks::kUnknownTxt);
+    setNumber(pointsTxt, ranks::kUnknownTxt);
     const int total = engine::KeyValueStore::shared().getInt(ClassicGameEnd::kPrevTotalKey, 0);
-    setLabel(classicTotal, std::to_string(total < 0 ? 0 : total));
+    setNumber(classicTotal, std::to_string(total < 0 ? 0 : total));
 }
 
 void profileSceneScript2020::send() {
@@ -44,8 +51,8 @@ void profileSceneScript2020::onProfileComplete(engine::net::WebRequest& www) {
     const auto answer = read<protocol::ProfileResponse>(www, "Profile", kUnreadableTxt);
     if (!answer) return;
     const ranks::ProfileView view = ranks::applyProfile(*answer);
-    setLabel(rankTxt, placeShown(view.rank));
-    setLabel(pointsTxt, view.points);
+    setNumber(rankTxt, placeShown(view.rank));
+    setNumber(pointsTxt, view.points);
     refreshBadges();
 }
 

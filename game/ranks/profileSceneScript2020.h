@@ -16,6 +16,9 @@ class profileSceneScript2020 : public ranks::RankScreen {
     static constexpr const char* kUnreadableTxt = "The profile could not be read.";
     static constexpr const char* kOfflineTxt = "Badges as last seen: no connection.";
 
+    // Font size of the card's values as designed; long numbers are drawn smaller.
+    static constexpr int kValueFontSize = 70;
+
     engine::Ref<engine::ui::Text> playername, rankTxt, pointsTxt, classicTotal;
 
     // The answer: counters, place and points, then every badge refreshed.

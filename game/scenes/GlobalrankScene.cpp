@@ -71,7 +71,8 @@ Object* buildRankRow() {
                        {kNameWidth, 90}, {left + 170 + kNameWidth / 2, 0, 0});
     name->setWrap(false);
     rankRow->nameTxt = name->refAs<ui::Text>();
-    auto* score = label(bg, "score", "", {56, pal::letterPurple, true, ui::TextAnchor::MiddleRight},
+    auto* score = label(bg, "score", "",
+                        {kRowPointsFontSize, pal::letterPurple, true, ui::TextAnchor::MiddleRight},
                         {270, 90}, {size.x / 2 - 35 - 135, 0, 0});
     score->setWrap(false);
     rankRow->pointsTxt = score->refAs<ui::Text>();

@@ -33,7 +33,7 @@ struct Family {
 const Family kFamilies[4] = {{"Hunter", "H", pal::danger},
                              {"Master", "M", pal::letterGreen},
                              {"Legend", "L", ui::Color::hex(0x3B82F6)},
-                             {"Leader", "B", pal::letterBrown}};
+                             {"Leader", "\xE2\x98\x85", pal::letterBrown}};
 
 // Vertical layout, in units from the top.
 constexpr float kCardTop = 250, kCardHeight = 520;
@@ -45,7 +45,9 @@ constexpr float kDisc = 210;
 ui::Text* cardValue(Object* card, const char* name, const char* caption, float x, float y) {
     label(card, std::string(name) + "Caption", caption, {44, pal::letterPurple.withAlpha(0.7f)},
           {340, 70}, {x, y + 60, 0});
-    auto* t = label(card, name, "-", {70, pal::letterPurple, true}, {340, 100}, {x, y - 20, 0});
+    auto* t =
+        label(card, name, "-", {profileSceneScript2020::kValueFontSize, pal::letterPurple, true},
+              {340, 100}, {x, y - 20, 0});
     t->setWrap(false);
     return t;
 }

@@ -96,9 +96,12 @@ class ContestServer {
             submit("me", "gs_mira42k", joinWords(board->words));
             submit("ann", "Ann", joinWords(others));
             submit("bob", "gs_bor17q", keyword);
-            for (int p = 0; k == 0 && p < extraPlayers; ++p)
-                submit("p" + std::to_string(p), "gs_player" + std::to_string(p),
-                       others[static_cast<std::size_t>(p) % others.size()]);
+            for (int p = 0; k == 0 && p < extraPlayers; ++p) {
+                // Between one word and all but the keyword: scores of every size.
+                const std::size_t n = 1 + static_cast<std::size_t>(p) % others.size();
+                submit("p" + std::to_string(p), nameOf(p),
+                       joinWords({others.begin(), others.begin() + static_cast<long>(n)}));
+            }
             server_.advance(server_.times().lengthMs());
         }
     }
@@ -107,6 +110,12 @@ class ContestServer {
     }
 
   private:
+    static std::string nameOf(int p) {
+        static const char* const kNames[] = {
+            "Ana",  "Cem",   "gs_dilek5", "Eren", "Fatma", "Gul",   "gs_hakan", "Ilke",
+            "Jale", "Kerem", "gs_lale70", "Mert", "Nehir", "gs_oz", "Pelin",    "Rüzgar"};
+        return std::string(kNames[p % 16]) + (p >= 16 ? std::to_string(p / 16) : "");
+    }
     void submit(const std::string& id, const std::string& name, const std::string& words) {
         const auto r = post("/score_submit", {{"_id", id}, {"playername", name}, {"words", words}});
         ASSERT_EQ(r.status, 200) << r.body;

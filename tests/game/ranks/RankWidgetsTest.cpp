@@ -98,6 +98,22 @@ TEST_F(RankWidgetsTest, LeaderboardRowsRefilledAndNeverTheOwnBackground) {
     EXPECT_EQ(childText(row, "namex"), "Dilek");
 }
 
+TEST_F(RankWidgetsTest, PointsOfManyDigitsAreDrawnSmallerAndGrowBackOnRefill) {
+    Globals.leaderboard = {RankInfo("Ana", 2147483647, "a"), RankInfo("Bo", -2147483647 - 1, "b"),
+                           RankInfo("Cem", 10, "c")};
+    engine::Object* row = rank_->GetListItem(0, 0, nullptr);
+    const auto* score = row->findChild("bg")->findChild("score")->getComponent<engine::ui::Text>();
+    const float width = engine::ui::rectTransformOf(score->object()).width();
+    for (int p : {0, 1}) {
+        rank_->GetListItem(p, 0, row);
+        EXPECT_LT(score->fontSize(), kRowPointsFontSize) << score->text();
+        EXPECT_LE(rankText::estimatedWidth(score->text(), score->fontSize(), true), width);
+    }
+    EXPECT_EQ(score->text(), "-2147483648");
+    rank_->GetListItem(2, 0, row);
+    EXPECT_EQ(score->fontSize(), kRowPointsFontSize);
+}
+
 TEST_F(RankWidgetsTest, GameRankingMarksTheOwnRow) {
     Globals.gamerank = {RankInfo("Ana", 90, "a"), RankInfo("Mira", 80, "me"),
                         RankInfo("Cem", 70, "c")};
