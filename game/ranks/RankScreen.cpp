@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
@@ -20,6 +22,7 @@ void RankScreen::start() {
 
 void RankScreen::update() {
     if (engine::Object* s = spinner.get(); s && s->activeSelf() != loading_) s->setActive(loading_);
+    if (engine().input().keyDown(engine::Key::Escape)) backClicked();
 }
 
 void RankScreen::load() {

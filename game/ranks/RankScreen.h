@@ -25,7 +25,7 @@ class RankScreen : public engine::Component {
 
     // Globals.initialize(), opened(), then load().
     void start() override;
-    // Keeps the spinner shown exactly while an answer is awaited.
+    // Keeps the spinner shown exactly while an answer is awaited; the back key goes back.
     void update() override;
     // Sends the screen's exchange (again) and hides the notice.
     void load();

@@ -109,6 +109,15 @@ TEST_F(RankScreensServerTest, ProfileShowsTheCountersOfPlayedCyclesAsBadges) {
     }
     EXPECT_EQ(textOf("BadgeInfoText1"), "Win bonus points by completing");
     EXPECT_EQ(log().errorCount(), 0);
+
+    // The phone's back key goes home, as the back button does.
+    audio().clear();
+    d().keyDown(engine::Key::Escape);
+    d().step();
+    d().keyUp(engine::Key::Escape);
+    d().step();
+    EXPECT_EQ(eng().sceneName(), "StartNew");
+    EXPECT_EQ(plays("buttonClick"), 1);
 }
 
 // Canned answers from a recording server.
