@@ -36,7 +36,7 @@ TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
         const std::string n = name;
         // The screens that are built have their own tests.
         if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed" || n == "Buy2020" ||
-            n == "Settings2020")
+            n == "Settings2020" || n.starts_with("ClassicLevelEnd") || n == "ClassicGameEnd")
             continue;
         SCOPED_TRACE(n);
         ASSERT_TRUE(d().loadScene(n));
