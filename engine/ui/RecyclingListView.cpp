@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -34,7 +35,14 @@ void RecyclingListView::ensureContent() {
     content_ = c->ref();
 }
 
+void RecyclingListView::onDisable() {
+    pressed_ = dragging_ = false;
+    pressedButton_.reset();
+    restoreClick();
+}
+
 void RecyclingListView::onDestroy() {
+    restoreClick();
     filler_ = nullptr;
     fillerLife_.reset();
 }
@@ -68,6 +76,7 @@ void RecyclingListView::clampScroll() {
 }
 
 void RecyclingListView::setScrollPosition(float position) {
+    velocity_ = 0;
     scroll_ = std::isfinite(position) ? position : 0.0f;
     clampScroll();
 }
@@ -182,13 +191,37 @@ float RecyclingListView::toUnits(float pixels) const {
     return scale > 0 ? pixels / scale : pixels;
 }
 
-bool RecyclingListView::hitsList(Vec2 screen) {
+bool RecyclingListView::hitsList(Vec2 screen, Button** button) {
     auto* events = engine().findService<EventSystem>();
     if (!events || !events->enabled()) return false;
     Graphic* hit = events->raycast(screen);
     if (!hit) return false;
     Object& o = hit->object();
-    return &o == &object() || o.isChildOf(&object());
+    if (&o != &object() && !o.isChildOf(&object())) return false;
+    if (button) {
+        *button = nullptr;
+        for (Object* up = &o; up && up != &object(); up = up->parent())
+            if (auto* b = up->getComponent<Button>()) {
+                *button = b;
+                break;
+            }
+    }
+    return true;
+}
+
+void RecyclingListView::holdOffClick() {
+    // The event system clicks a button when the pointer goes up on the button it went down
+    // on, and a row moves along with the drag: the pressed row's button is switched off
+    // until the release has been handled, so a drag never reads as a tap on a row.
+    auto* b = dynamic_cast<Button*>(pressedButton_.get());
+    if (!b || !b->interactable()) return;
+    b->setInteractable(false);
+    heldOff_ = pressedButton_;
+}
+
+void RecyclingListView::restoreClick() {
+    if (auto* b = dynamic_cast<Button*>(heldOff_.get())) b->setInteractable(true);
+    heldOff_.reset();
 }
 
 void RecyclingListView::handleInput() {
@@ -196,9 +229,11 @@ void RecyclingListView::handleInput() {
     for (const InputEvent& e : engine().input().frameEvents()) {
         const bool primary = e.pointerId >= 0 || e.button == 0;
         switch (e.type) {
-            case InputEvent::Type::PointerDown:
-                if (!pressed_ && primary && hitsList(e.position)) {
+            case InputEvent::Type::PointerDown: {
+                Button* button = nullptr;
+                if (!pressed_ && primary && hitsList(e.position, &button)) {
                     pressed_ = true;
+                    pressedButton_ = button ? button->ref() : Ref<Component>();
                     dragging_ = false;
                     pointerId_ = e.pointerId;
                     pressY_ = e.position.y;
@@ -206,12 +241,14 @@ void RecyclingListView::handleInput() {
                     velocity_ = dragVelocity_ = 0;  // a touch stops the momentum
                 }
                 break;
+            }
             case InputEvent::Type::PointerMove:
                 if (pressed_ && e.pointerId == pointerId_) {
                     const float moved = toUnits(e.position.y - pressY_);
                     if (!dragging_ && std::fabs(moved) >= dragThreshold) {
                         // Scrolling starts here, so the threshold does not make the list jump.
                         dragging_ = true;
+                        holdOffClick();
                         pressY_ = e.position.y;
                         pressScroll_ = scroll_;
                     } else if (dragging_) {
@@ -225,6 +262,8 @@ void RecyclingListView::handleInput() {
                 if (pressed_ && e.pointerId == pointerId_ && primary) {
                     if (dragging_) velocity_ = dragVelocity_;
                     pressed_ = dragging_ = false;
+                    pressedButton_.reset();
+                    restoreClick();
                 }
                 break;
             case InputEvent::Type::Wheel:

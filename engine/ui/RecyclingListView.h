@@ -18,7 +18,8 @@
 //          one second) and stops at the ends, so the list settles.
 //   wheel  a wheel turned over the list scrolls by `wheelStep` units a notch.
 // Something drawn over the list (a banner, a dialog) takes the press, so the list does not
-// scroll under it.
+// scroll under it. A press that turns into a drag does not click the button of the row it
+// started on.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,8 @@ class ListFiller;
 }
 
 namespace engine::ui {
+
+class Button;
 
 class RecyclingListView : public Component {
   public:
@@ -52,7 +55,7 @@ class RecyclingListView : public Component {
     void reload();
 
     // Scroll position: 0 shows the first row at the top; maxScroll() shows the last row at
-    // the bottom.
+    // the bottom. Setting it stops the momentum.
     float scrollPosition() const { return scroll_; }
     void setScrollPosition(float position);
     float maxScroll() const;
@@ -76,6 +79,7 @@ class RecyclingListView : public Component {
 
     void awake() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
 
   private:
@@ -95,7 +99,11 @@ class RecyclingListView : public Component {
     Object* takeFromPool(int type);
     void pool(Row row);
     void handleInput();
-    bool hitsList(Vec2 screen);
+    // Whether the topmost hit at `screen` lies in the list; `button` receives the first
+    // button up from the hit inside the list, if any.
+    bool hitsList(Vec2 screen, Button** button = nullptr);
+    void holdOffClick();
+    void restoreClick();
     float toUnits(float pixels) const;
     void momentum(float dt);
 
@@ -118,6 +126,7 @@ class RecyclingListView : public Component {
     float pressY_ = 0, pressScroll_ = 0, lastY_ = 0;
     double lastTime_ = 0;
     float dragVelocity_ = 0;
+    Ref<Component> pressedButton_, heldOff_;
 };
 
 }  // namespace engine::ui

@@ -11,6 +11,7 @@
 #include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/PlaceholderScreen.h"
 #include "game/scenes/ProfileScene.h"
+#include "game/scenes/StartScreens.h"
 
 namespace game {
 
@@ -19,6 +20,10 @@ void registerScenes() {
     scenes::registerBoardTemplates();
     engine::Scenes::add("ClassicGame", scenes::buildClassicGame);
     engine::Scenes::add("ClassicGameUntimed", scenes::buildClassicGameUntimed);
+    scenes::registerStartTemplates();
+    engine::Scenes::add("StartNew", scenes::buildStartScene);
+    engine::Scenes::add("Settings2020", scenes::buildSettingsScene);
+    engine::Scenes::add("Buy2020", scenes::buildBuyScene);
     engine::Scenes::add("ClassicLevelEndSuccess", scenes::buildClassicLevelEndSuccess);
     engine::Scenes::add("ClassicLevelEndFail", scenes::buildClassicLevelEndFail);
     engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
@@ -27,12 +32,12 @@ void registerScenes() {
     engine::Scenes::add("Profile2020", scenes::buildProfileScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
-    if (!engine::Scenes::has("StartNew"))
-        engine::Scenes::add("StartNew", scenes::buildStartPlaceholder);
     const std::pair<const char*, const char*> later[] = {
-        {"Game2020", "Contest"},           {"gameSolo", "Practice"},  {"Tutorial2020", "Tutorial"},
-        {"Globalrank2020", "Leaderboard"}, {"Buy2020", "Coin Store"}, {"Profile2020", "Profile"},
-        {"Settings2020", "Settings"},
+        {"Game2020", "Contest"},
+        {"gameSolo", "Practice"},
+        {"Tutorial2020", "Tutorial"},
+        {"Globalrank2020", "Leaderboard"},
+        {"Profile2020", "Profile"},
     };
     for (const auto& [name, title] : later) {
         if (engine::Scenes::has(name)) continue;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/headless/Driver.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListFiller.h"
@@ -26,6 +27,7 @@ class NumberFiller : public ListFiller {
   public:
     int count = 10000;
     int created = 0;
+    int clicks = 0;
     int GetItemCount() override { return count; }
     int GetItemType(int position) override { return position % 2; }
     Object* GetListItem(int position, int itemType, Object* row) override {
@@ -33,6 +35,7 @@ class NumberFiller : public ListFiller {
             row = createObject(itemType == 0 ? "Even" : "Odd");
             rectTransformOf(*row).setSizeDelta({800, 120});
             row->addComponent<Image>();
+            row->addComponent<Button>()->onClick().addListener([this] { ++clicks; });
             Object* label = createObject("Label", row);
             label->addComponent<Text>();
             ++created;
@@ -189,12 +192,29 @@ TEST_F(RecyclingListViewTest, WheelAndSmallMovesAndWhatLiesOnTop) {
     // A press that moves less than the threshold is a tap, not a scroll.
     d.pointerDown(632, 1400);
     d.step();
-    d.pointerMove(632, 1390);
+    d.pointerMove(632, 1410);
     d.step();
-    d.pointerUp(632, 1390);
+    d.pointerUp(632, 1410);
     d.step();
     EXPECT_EQ(list->scrollPosition(), 0);
     EXPECT_EQ(list->velocity(), 0);
+    EXPECT_EQ(filler.clicks, 1) << "a tap on a row clicks its button";
+
+    // A drag that ends on the row it started on does not click it.
+    Object* pressed = list->rowAt(2);
+    d.pointerDown(632, 1200);
+    d.step();
+    for (int i = 1; i <= 3; ++i) {
+        d.pointerMove(632, 1200.0f - 30.0f * static_cast<float>(i));
+        d.step();
+    }
+    d.pointerUp(632, 1110);
+    d.step();
+    EXPECT_GT(list->scrollPosition(), 0);
+    EXPECT_EQ(filler.clicks, 1);
+    EXPECT_TRUE(pressed->getComponent<Button>()->interactable());
+    list->setScrollPosition(0);
+    d.step();
 
     // A panel drawn over the list takes the press and the wheel.
     Object* cover = createObject("Cover", list->object().parent());

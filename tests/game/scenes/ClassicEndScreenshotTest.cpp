@@ -1,7 +1,7 @@
 // The classic end screens drawn offscreen at 632 x 1366: a success screen, a fail screen and a
 // game end whose leaderboard (twelve rows, ten in view) came from a canned score answer.
-// Writes classic-level-success.png, classic-level-fail.png and classic-game-end.png into the
-// build folder and probes a few pixels.
+// Writes classic-level-success.png, classic-level-fail.png, classic-level-untimed.png and
+// classic-game-end.png into the build folder and probes a few pixels.
 #include <string>
 
 #include "engine/net/WebRequests.h"
@@ -79,6 +79,13 @@ TEST_F(ClassicEndScreenshotTest, SuccessFailAndGameEnd) {
     d().advance(0.5);
     ASSERT_EQ(textOf("totalPts"), "230");
     shoot("classic-level-fail.png");
+    EXPECT_LT(distanceAt("ContinueButton", {0, 70, 0}, pal::accent), 0.1f);
+
+    Globals.CLprevPoints = 150;
+    ASSERT_TRUE(d().loadScene("ClassicLevelEndUntimed"));
+    d().advance(1.0);
+    ASSERT_EQ(textOf("totalPts"), "230");
+    shoot("classic-level-untimed.png");
     EXPECT_LT(distanceAt("ContinueButton", {0, 70, 0}, pal::accent), 0.1f);
 
     std::string rows;

@@ -34,9 +34,10 @@ class ClassicEndExchange : public ClassicTest {
         rest_ = sender->addComponent<REST2020>();
     }
 
-    // Steps frames, letting transfers progress, until `done` holds (at most 5 s of waiting).
-    bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 500 && !done(); ++i) {
+    // Steps frames, letting transfers progress, until `done` holds (at most `frames` frames
+    // and 10 ms of waiting for each).
+    bool pumpUntil(const std::function<bool()>& done, int frames = 500) {
+        for (int i = 0; i < frames && !done(); ++i) {
             d().step();
             engine::net::WebRequests::shared().waitForActivity(std::chrono::milliseconds(10));
         }
@@ -271,6 +272,23 @@ TEST_F(ClassicScoreAnswerTest, AnAnswerThatCannotBeReadChangesNothing) {
     tapOn(eng().find("HomeButton"));
     d().step();
     EXPECT_EQ(eng().sceneName(), "StartNew");
+}
+
+TEST_F(ClassicScoreAnswerTest, AnAnswerAfterThePlayerLeftIsDropped) {
+    engine::KeyValueStore::shared().setInt("clprevtotal", 500);
+    answers_.reply("/classic_score_submit", {200, R"({"playerrank":3,"playerpoints":960})"});
+    answers_.hold("/classic_score_submit");
+    leaveLastLevel();
+    openGameEnd();
+    ASSERT_TRUE(pumpUntil([&] { return answers_.count() > 0; }));
+    tapOn(eng().find("HomeButton"));
+    d().step();
+    ASSERT_EQ(eng().sceneName(), "StartNew");
+    answers_.release();
+    pumpUntil([] { return false; }, 40);
+    EXPECT_EQ(storedPrevTotal(), 500);
+    EXPECT_TRUE(Globals.cl_leaderboard.empty());
+    EXPECT_EQ(log().errorCount(), 0);
 }
 
 }  // namespace
