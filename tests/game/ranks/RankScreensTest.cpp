@@ -120,6 +120,30 @@ TEST_F(RankScreensServerTest, ProfileShowsTheCountersOfPlayedCyclesAsBadges) {
     EXPECT_EQ(plays("buttonClick"), 1);
 }
 
+TEST_F(RankScreensServerTest, TheHomeScreensButtonsLeadToBothScreensAndBack) {
+    contest_.playCycles(1, 3);
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (const Case c :
+         {Case{"LeaderboardButton", "Globalrank2020"}, Case{"ProfileButton", "Profile2020"}}) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(d().loadScene("StartNew"));
+        d().step();
+        ASSERT_TRUE(pumpUntil([&] { return eng().find(c.button) != nullptr; }));
+        tapOn(eng().find(c.button));
+        ASSERT_TRUE(pumpUntil([&] { return eng().sceneName() == c.scene; }));
+        d().step();  // the screen starts and asks
+        ASSERT_TRUE(pumpUntil([&] { return screen() && !screen()->loading(); }));
+        EXPECT_FALSE(shown("Notice"));
+        tapOn(eng().find("BackButton"));
+        ASSERT_TRUE(pumpUntil([&] { return eng().sceneName() == "StartNew"; }));
+    }
+    EXPECT_EQ(Globals.leaderboard.size(), 6u);  // me, Ann, Bob and three more
+    EXPECT_EQ(Globals.playerrank, "1");
+}
+
 // Canned answers from a recording server.
 class RankScreenAnswersTest : public RankScreenTest {
   protected:
