@@ -43,8 +43,8 @@ constexpr float kNoticeY = 2670;
 constexpr float kDisc = 210;
 
 ui::Text* cardValue(Object* card, const char* name, const char* caption, float x, float y) {
-    label(card, std::string(name) + "Caption", caption, {44, pal::letterPurple.withAlpha(0.7f)},
-          {340, 70}, {x, y + 60, 0});
+    label(card, std::string(name) + "Caption", caption, {48, pal::letterPurple.withAlpha(0.7f)},
+          {370, 70}, {x, y + 60, 0});
     auto* t =
         label(card, name, "-", {profileSceneScript2020::kValueFontSize, pal::letterPurple, true},
               {340, 100}, {x, y - 20, 0});
@@ -56,7 +56,7 @@ void playerCard(Object* canvas, profileSceneScript2020& s) {
     Object* card = nodeTop(canvas, "PlayerCard", {kCentreX, kCardTop + kCardHeight / 2},
                            {kPanelWidth, kCardHeight});
     image(card, ui::Sprite::roundedRect({kPanelWidth, kCardHeight}, 0.08f, pal::panel, 0.2f));
-    label(card, "NicknameCaption", "Nickname", {46, pal::letterPurple.withAlpha(0.7f)}, {1000, 70},
+    label(card, "NicknameCaption", "Nickname", {48, pal::letterPurple.withAlpha(0.7f)}, {1000, 70},
           {0, 185, 0});
     auto* name =
         label(card, "playername", "", {84, pal::letterPurple, true}, {1000, 120}, {0, 100, 0});
@@ -93,7 +93,7 @@ void badge(Object* row, int t, int f, int l, float x) {
     Object* tick = node(b, "Tick", {kDisc / 2 - 30, kDisc / 2 - 30, 0}, {80, 80});
     c->tick = image(tick, ui::Sprite::circle(80, pal::letterGreen, 0.3f))->refAs<ui::Image>();
     label(tick, "Mark", "\xE2\x9C\x93", {56, pal::white, true}, {80, 80});
-    label(row, "Level" + std::to_string(t), kLevelNames[l], {44, pal::mutedText}, {300, 60},
+    label(row, "Level" + std::to_string(t), kLevelNames[l], {48, pal::mutedText}, {300, 60},
           {x, -10 - kDisc / 2 - 40, 0});
 }
 
