@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Palette.h"
+#include "game/ranks/BadgeHighlight.h"
 #include "game/ranks/profileSceneScript2020.h"
 #include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/SceneKit.h"
@@ -81,6 +82,7 @@ void badge(Object* row, int t, int f, int l, float x) {
     Object* b = node(row, "Badge" + std::to_string(t), {x, -10, 0}, {kDisc, kDisc});
     image(b, ui::Sprite::circle(kDisc, pal::hiddenCell, 0.25f), true);
     auto* c = b->addComponent<BadgeController>();
+    b->addComponent<ranks::BadgeHighlight>();
     c->type = t;
     c->stateSprites.assign(13, ui::Sprite{});
     for (int k = 1; k <= 12; ++k)
@@ -95,6 +97,14 @@ void badge(Object* row, int t, int f, int l, float x) {
     label(tick, "Mark", "\xE2\x9C\x93", {56, pal::white, true}, {80, 80});
     label(row, "Level" + std::to_string(t), kLevelNames[l], {48, pal::mutedText}, {300, 60},
           {x, -10 - kDisc / 2 - 40, 0});
+}
+
+// The halo behind the touched badge, hidden until a badge is touched.
+void selectionRing(Object* canvas) {
+    constexpr float kRing = kDisc + 44;
+    Object* ring = node(canvas, ranks::BadgeHighlight::kRingName, {}, {kRing, kRing});
+    image(ring, ui::Sprite::circle(kRing, pal::accent.withAlpha(0.4f)));
+    ring->setActive(false);
 }
 
 void badges(Object* canvas) {
@@ -120,6 +130,7 @@ void buildProfileScene() {
     playerCard(canvas, s);
     infoLines(canvas);
     badges(canvas);
+    selectionRing(canvas);
     rankSpinnerAndNotice(canvas, s, kCardTop + kCardHeight - 130, kNoticeY);
 }
 

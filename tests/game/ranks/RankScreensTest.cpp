@@ -1,6 +1,7 @@
 // The leaderboard "Globalrank2020" and the profile "Profile2020" against the reference server
 // after contest cycles, and against canned answers: empty, unreadable and hostile ones, and
 // no answer at all.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,12 @@ TEST_F(RankScreenAnswersTest, BadgesShowProgressOrTickAndTheirLinesOnTouch) {
                                  "Win 3000 rank points"}}) {
         tapOn(&badge(t.type)->object());
         d().step();
+        // The ring sits behind the touched badge.
+        engine::Object* ring = eng().find("BadgeSelection");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->parent(), badge(t.type)->object().parent());
+        EXPECT_EQ(ring->siblingIndex(), 0);
+        EXPECT_LT(std::abs(ring->position().x - badge(t.type)->object().position().x), 0.01f);
         EXPECT_EQ(textOf("BadgeInfoText1"), t.l1);
         EXPECT_EQ(textOf("BadgeInfoText2"), t.l2);
         EXPECT_EQ(textOf("BadgeInfoText3"), t.l3);
