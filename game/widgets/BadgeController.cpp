@@ -1,5 +1,6 @@
 #include "game/widgets/BadgeController.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -33,10 +34,12 @@ const std::string& familyText(int t, bool& games) {
 
 int BadgeController::counterOf(int t) {
     if (!validType(t)) return 0;
-    if (t <= 3) return Globals.hunterCount;
-    if (t <= 6) return Globals.masterCount;
-    if (t <= 9) return Globals.LegendCount;
-    return Globals.LeaderCount;
+    const int counter = t <= 3   ? Globals.hunterCount
+                        : t <= 6 ? Globals.masterCount
+                        : t <= 9 ? Globals.LegendCount
+                                 : Globals.LeaderCount;
+    // A counter below 0 (from a bad answer) is no progress.
+    return std::max(counter, 0);
 }
 
 void BadgeController::start() {

@@ -36,7 +36,7 @@ class BadgeController : public engine::Component {
     void onTouchBegin();
     void onPointerDown(const engine::PointerEvent& e) override;
 
-    // The counter of the family of badge type `t` (0 for a type outside 1 to 12).
+    // The counter of the family of badge type `t`, at least 0 (0 for a type outside 1 to 12).
     static int counterOf(int t);
 
   private:

@@ -305,6 +305,7 @@ TEST_F(RankScreenAnswersTest, BadgesShowProgressOrTickAndTheirLinesOnTouch) {
 TEST_F(RankScreenAnswersTest, HostileProfileCountersCountAsNothing) {
     struct Case {
         const char* what;
+        int before;  // the Hunter counter the start screen last read
         Reply reply;
         const char* rank;
         const char* badge1;
@@ -312,22 +313,27 @@ TEST_F(RankScreenAnswersTest, HostileProfileCountersCountAsNothing) {
     };
     const Case cases[] = {
         {"negative counters and place",
+         4,
          {200, R"({"playerrank":-1,"points":-5,"huntercount":-3,"mastercount":-99})"},
          "-",
          "0/10",
          0},
-        {"counter outside 32 bits", {200, R"({"huntercount":99999999999})"}, "-", "4/10", 1},
+        {"counter outside 32 bits", 4, {200, R"({"huntercount":99999999999})"}, "-", "4/10", 1},
+        {"a negative counter kept from before", -4, {200, "[1,2]"}, "-", "0/10", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Globals.hunterCount = 4;  // what the start screen last read
+        Globals.hunterCount = c.before;
         answers_.reply("/profile", c.reply);
         log().clear();
         openAndSettle("Profile2020");
         EXPECT_EQ(textOf("playerrank"), c.rank);
         EXPECT_EQ(badgeShows(1), c.badge1);
         EXPECT_EQ(log().errorCount(), c.errors);
-        EXPECT_EQ(Globals.masterCount >= 0, true);
+        if (c.errors == 0) {
+            EXPECT_EQ(Globals.hunterCount, 0);
+            EXPECT_EQ(Globals.masterCount, 0);
+        }
     }
 }
 
