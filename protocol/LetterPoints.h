@@ -3,9 +3,8 @@
 // server scores submitted words with, so both always agree.
 namespace protocol {
 
-// Points of one letter (either case); 1 for anything outside A to Z.
+// Points of one upper-case letter; 1 for anything else (board letters are upper case).
 constexpr int letterPoints(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     switch (letter) {
         case 'D':
         case 'L':

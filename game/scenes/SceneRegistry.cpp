@@ -8,7 +8,9 @@
 #include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
+#include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/PlaceholderScreen.h"
+#include "game/scenes/ProfileScene.h"
 #include "game/scenes/StartScreens.h"
 
 namespace game {
@@ -26,11 +28,14 @@ void registerScenes() {
     engine::Scenes::add("ClassicLevelEndFail", scenes::buildClassicLevelEndFail);
     engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
     engine::Scenes::add("ClassicGameEnd", scenes::buildClassicGameEnd);
+    engine::Scenes::add("Globalrank2020", scenes::buildGlobalrankScene);
+    engine::Scenes::add("Profile2020", scenes::buildProfileScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     const std::pair<const char*, const char*> later[] = {
-        {"Game2020", "Contest"},           {"gameSolo", "Practice"},   {"Tutorial2020", "Tutorial"},
-        {"Globalrank2020", "Leaderboard"}, {"Profile2020", "Profile"},
+        {"Game2020", "Contest"},
+        {"gameSolo", "Practice"},
+        {"Tutorial2020", "Tutorial"},
     };
     for (const auto& [name, title] : later) {
         if (engine::Scenes::has(name)) continue;

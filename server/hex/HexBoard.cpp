@@ -95,7 +95,7 @@ bool adjacent(int a, int b) {
 }
 
 int letterPoints(char letter) {
-    return protocol::letterPoints(letter);
+    return protocol::letterPoints(upper(letter));
 }
 
 int wordPoints(std::string_view word) {

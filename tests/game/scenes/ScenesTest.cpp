@@ -51,11 +51,11 @@ TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
 }
 
 TEST_F(ScenesTest, ASceneRegisteredBeforeKeepsItsBuilder) {
-    engine::Scenes::add("Profile2020", [] { engine::createObject("RealProfile"); });
+    engine::Scenes::add("Tutorial2020", [] { engine::createObject("RealTutorial"); });
     registerScenes();
-    ASSERT_TRUE(d().loadScene("Profile2020"));
-    EXPECT_NE(eng().find("RealProfile"), nullptr);
-    engine::Scenes::add("Profile2020", [] {});  // leave no trace for later tests
+    ASSERT_TRUE(d().loadScene("Tutorial2020"));
+    EXPECT_NE(eng().find("RealTutorial"), nullptr);
+    engine::Scenes::add("Tutorial2020", [] {});  // leave no trace for later tests
 }
 
 TEST_F(ScenesTest, TheDemoGameStartsFromItsFirstLevel) {
