@@ -5,7 +5,8 @@
 //
 // Tables:
 //   meta             key/value settings of the server (schema version, seed, counters)
-//   players          id, public id, nickname, coins and the four badge counters
+//   players          id, public id, nickname, coins, the four badge counters and the
+//                    SHA-256 digest of the player's secret (see Secret.h)
 //   classic_results  best game score, accumulated total and game count per player
 //   classic_issued   the last classic game issued to each player, with its maximum score
 //   contest_cycles   every contest cycle that was played: start, lengths, board letters
@@ -41,7 +42,9 @@ namespace server::store {
 class Connection;
 struct RankingSql;  // the queries of one ranking (GameStore.cpp)
 
-inline constexpr int kSchemaVersion = 1;
+// 1: the first schema; 2: players.secret_digest. An older file is upgraded in place when it
+// is opened; a newer one is refused.
+inline constexpr int kSchemaVersion = 2;
 inline constexpr const char* kDatabaseFileName = "lexitorn-server.sqlite";
 
 enum class Status { Ok, NotFound, Failed };
@@ -156,6 +159,11 @@ class GameStore {
     Found<Player> player(std::string_view id);
     Status setNickname(std::string_view id, std::string_view nickname);
     Status setCoins(std::string_view id, std::int64_t coins);
+    // The digest of the player's secret: empty for a player who has none yet.
+    Found<std::string> secretDigest(std::string_view id);
+    // Gives a player who has no secret yet the one with this digest. NotFound for an unknown
+    // player and for one who already has a secret (which is never replaced).
+    Status setSecretDigest(std::string_view id, std::string_view digest);
 
     // --- classic --------------------------------------------------------------------------
     // Records `gameNumber` (allocate one with nextCounter) as the player's last issued game;
