@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -296,6 +297,47 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     // The game issued before the restart still takes its score, with its own maximum.
     EXPECT_EQ(store_->submitClassicScore("a", 91), ClassicSubmit::OverMaximum);
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
+}
+
+TEST_F(StoreTest, ASecretDigestIsSetOnceAndNeverReplaced) {
+    EXPECT_EQ(store_->secretDigest("501").status, Status::NotFound);
+    EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
+    createPlayers({"501"});
+    const auto none = store_->secretDigest("501");
+    ASSERT_EQ(none.status, Status::Ok);
+    EXPECT_EQ(none.value, "");
+    EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
+    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::NotFound);
+    reopen();
+    EXPECT_EQ(store_->secretDigest("501").value, "first");
+}
+
+TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
+    createPlayers({"601"});
+    ASSERT_EQ(store_->setCoins("601", 42), Status::Ok);
+    store_.reset();
+    {
+        // The file as the first schema wrote it: no digest column, version 1.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "ALTER TABLE players DROP COLUMN secret_digest;"
+                               "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    reopen();
+    EXPECT_EQ(store_->meta("schema_version").value, std::to_string(server::store::kSchemaVersion));
+    const auto p = store_->player("601");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.value.coins, 42);
+    EXPECT_EQ(store_->secretDigest("601").value, "");
+    EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
+    // Opening it again upgrades nothing twice.
+    reopen();
+    EXPECT_EQ(store_->secretDigest("601").value, "d");
 }
 
 TEST(StoreOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone) {
