@@ -204,6 +204,12 @@ Answer GameApi::handle(std::string_view path, const FormBody& form) {
 // that issue secrets, where a device whose player the server no longer knows is taken as new.
 // So a request with a wrong secret is answered the same whether its id is known or not, and
 // nothing in a refusal depends on what is stored for the id.
+//
+// A secret is held to only once a request has carried it (confirmed). Until then its answer
+// may have been lost on the way (a dropped connection, a scene left before the answer came):
+// requests without a secret are still served, and "/registernewplayer" and "/profile" issue
+// a new one in its place, so a lost answer never locks a player out. Once confirmed, a
+// secret is never replaced.
 
 bool GameApi::issuesSecrets(Handler handler) {
     return handler == &GameApi::registerNewPlayer || handler == &GameApi::profile ||
@@ -211,19 +217,25 @@ bool GameApi::issuesSecrets(Handler handler) {
 }
 
 GameApi::Access GameApi::checkSecret(std::string_view id, const std::string* sent, bool issuing) {
-    const auto stored = store_.secretDigest(id);
+    const auto stored = store_.playerSecret(id);
     if (stored.status == store::Status::Failed) return Access::Failed;
-    if (stored.status == store::Status::NotFound || stored.value.empty())
-        return sent == nullptr || issuing ? Access::Granted : Access::Refused;
-    if (sent == nullptr || !store::isSecretText(*sent)) return Access::Refused;
-    return store::secretMatches(*sent, stored.value) ? Access::Granted : Access::Refused;
+    const store::PlayerSecret& secret = stored.value;
+    if (!secret.digest.empty() && sent != nullptr && store::isSecretText(*sent) &&
+        store::secretMatches(*sent, secret.digest)) {
+        if (!secret.confirmed && store_.confirmSecret(id, secret.digest) == store::Status::Failed)
+            return Access::Failed;
+        return Access::Granted;
+    }
+    // Not the player's secret (or none sent): only a player not yet held to one is served.
+    if (stored.status == store::Status::Ok && secret.confirmed) return Access::Refused;
+    return sent == nullptr || issuing ? Access::Granted : Access::Refused;
 }
 
 std::optional<std::string> GameApi::issueSecret(std::string_view id) {
     auto secret = store::newSecret();
     if (!secret) return std::nullopt;
-    // Only a player without a secret gets one: of two exchanges racing for the same player,
-    // the second finds the secret set and is refused.
+    // Never in place of a confirmed secret: of two exchanges racing for the same player, one
+    // that finds the secret confirmed meanwhile is refused.
     if (store_.setSecretDigest(id, store::secretDigest(*secret)) != store::Status::Ok)
         return std::nullopt;
     return secret;
@@ -284,12 +296,13 @@ Answer GameApi::registerNewPlayer(const FormBody& form) {
 
 Answer GameApi::playerAnswer(std::string_view id, int status) {
     const auto p = store_.player(id);
-    const auto digest = store_.secretDigest(id);
+    const auto secret = store_.playerSecret(id);
     const auto standing = store_.contestStanding(id);
-    if (!p || !digest || standing.status == store::Status::Failed) return storeFailure();
+    if (!p || !secret || standing.status == store::Status::Failed) return storeFailure();
     protocol::ProfileResponse r = profileOf(p.value, standing.value);
-    // A player without a secret (new, or stored before secrets) is given one here, once.
-    if (digest.value.empty()) {
+    // A player not yet held to a secret (new, stored before secrets, or whose secret no
+    // request has carried) is given one: the request was let through without it.
+    if (!secret.value.confirmed) {
         r.secret = issueSecret(id);
         if (!r.secret) return refusal(&GameApi::profile, {});
     }

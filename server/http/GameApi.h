@@ -13,7 +13,8 @@
 // - "score", "coins", "currentGame": digits only, 0 to 2147483647;
 // - "words": at most kMaxSubmittedWords entries separated by ",";
 // - "_secret": the secret "/registernewplayer", "/profile" or "/classic_join" issued (field
-//   "secret" of their answer, given once); required from a player who has one.
+//   "secret" of their answer, given once); required from a player once a request has
+//   carried it.
 // A request that breaks a rule is answered with status 400 and stores nothing. Where the
 // game would copy a missing field of the answer over its own state (the nickname of
 // "/update_playername", the standing of "/classic_score_submit", the balance of
@@ -93,12 +94,13 @@ class GameApi {
     enum class Access { Granted, Refused, Failed };
     static bool issuesSecrets(Handler handler);
     Access checkSecret(std::string_view id, const std::string* sent, bool issuing);
-    // A new secret for a player who has none, its digest stored; nullopt when the generator
-    // or the store fails, or the player got one meanwhile.
+    // A new secret for a player not held to one yet, its digest stored; nullopt when the
+    // generator or the store fails, or the player's secret was confirmed meanwhile.
     std::optional<std::string> issueSecret(std::string_view id);
     // The 403 answer of a refused credential; nothing in it depends on the stored id.
     Answer refusal(Handler handler, const FormBody& form);
-    // The profile record of a stored player, with a new secret when they have none yet.
+    // The profile record of a stored player, with a new secret when they are not held to
+    // one yet.
     Answer playerAnswer(std::string_view id, int status);
 
     Answer practice(const FormBody& form, hex::BoardKind kind);

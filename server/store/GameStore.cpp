@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS players(
   mastercount INTEGER NOT NULL DEFAULT 0,
   legendcount INTEGER NOT NULL DEFAULT 0,
   boardrecordcount INTEGER NOT NULL DEFAULT 0,
-  secret_digest TEXT
+  secret_digest TEXT,
+  secret_confirmed INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS classic_results(
   player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
@@ -222,9 +223,11 @@ std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) 
 // The changes that bring a file of schema version N - 1 to version N, in order: entry k
 // upgrades version k + 1 to k + 2. A fresh file gets kSchema, which is already the newest.
 constexpr const char* kUpgrades[] = {
-    // 2: the digest of the player's secret; NULL for players stored before secrets were
-    // issued, who get theirs at their next registration or profile exchange.
-    "ALTER TABLE players ADD COLUMN secret_digest TEXT",
+    // 2: the digest of the player's secret (NULL for players stored before secrets were
+    // issued, who get theirs at their next registration or profile exchange) and whether a
+    // request has carried it yet.
+    "ALTER TABLE players ADD COLUMN secret_digest TEXT;"
+    "ALTER TABLE players ADD COLUMN secret_confirmed INTEGER NOT NULL DEFAULT 0",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
@@ -432,18 +435,31 @@ Found<Player> GameStore::player(std::string_view id) {
     return {Status::Ok, std::move(p)};
 }
 
-Found<std::string> GameStore::secretDigest(std::string_view id) {
+Found<PlayerSecret> GameStore::playerSecret(std::string_view id) {
     std::lock_guard lock(mutex_);
-    const auto row = firstRow(*db_, "SELECT secret_digest FROM players WHERE id = ?", id);
+    const auto row =
+        firstRow(*db_, "SELECT secret_digest, secret_confirmed FROM players WHERE id = ?", id);
     if (!row) return {row.status, {}};
-    return {Status::Ok, row->columnIsNull(0) ? std::string() : row->columnText(0)};
+    return {Status::Ok,
+            {row->columnIsNull(0) ? std::string() : row->columnText(0), row->columnInt(1) != 0}};
 }
 
 Status GameStore::setSecretDigest(std::string_view id, std::string_view digest) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
-                 "UPDATE players SET secret_digest = ? WHERE id = ? AND secret_digest IS NULL",
+                 "UPDATE players SET secret_digest = ?, secret_confirmed = 0 "
+                 "WHERE id = ? AND secret_confirmed = 0",
                  digest, id))
+        return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
+}
+
+Status GameStore::confirmSecret(std::string_view id, std::string_view digest) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_,
+                 "UPDATE players SET secret_confirmed = 1 "
+                 "WHERE id = ? AND secret_digest = ? AND secret_confirmed = 0",
+                 id, digest))
         return Status::Failed;
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }

@@ -215,6 +215,7 @@ void downgradeToSchemaOne(const std::filesystem::path& dataDir) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db,
                                 "ALTER TABLE players DROP COLUMN secret_digest;"
+                                "ALTER TABLE players DROP COLUMN secret_confirmed;"
                                 "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
                                 nullptr, nullptr, &error);
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
@@ -248,13 +249,39 @@ TEST(Secrets, APlayerStoredBeforeSecretsGetsOneAtTheNextProfileExchange) {
     ASSERT_TRUE(isSecret(secret)) << first.body;
     EXPECT_NE(secret, old);
     EXPECT_EQ(s.storedDigest("4001"), sha256Hex(secret));
-    // Once: asking again without it is refused, and with it gives no new one.
+    // Once it has been used, asking without it is refused, and with it gives no new one.
+    EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}, {"_secret", secret}}).json()["coins"], 300);
     EXPECT_EQ(s.postExactly("/profile", profile).status, 403);
     const Reply again = s.postExactly("/profile", with(profile, secret));
     EXPECT_EQ(again.status, 200);
     EXPECT_FALSE(again.json().contains("secret"));
     EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}}).status, 403);
-    EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}, {"_secret", secret}}).json()["coins"], 300);
+}
+
+TEST(Secrets, ASecretWhoseAnswerWasLostIsReplacedUntilARequestCarriesIt) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const Fields profile = {{"_id", "5001"}, {"playername", "gs_lost1a"}, {"fbid", "notdefined"}};
+    // The device never read this answer.
+    const std::string lost = s.postExactly("/profile", profile).json().value("secret", "");
+    ASSERT_TRUE(isSecret(lost));
+    // Meanwhile it is served without one, as before it had any.
+    EXPECT_EQ(s.postExactly("/solo", {{"_id", "5001"}, {"playername", "gs_lost1a"}}).status, 200);
+    EXPECT_EQ(s.postExactly("/coins", {{"_id", "5001"}, {"_secret", kWrongSecret}}).status, 403);
+    // Its next profile exchange gets a new secret; the lost one is worth nothing from then on.
+    const std::string secret = s.postExactly("/profile", profile).json().value("secret", "");
+    ASSERT_TRUE(isSecret(secret));
+    EXPECT_NE(secret, lost);
+    EXPECT_EQ(s.storedDigest("5001"), sha256Hex(secret));
+    EXPECT_EQ(s.postExactly("/coins", {{"_id", "5001"}, {"_secret", lost}}).status, 403);
+    // The first request that carries it ties the player to it for good.
+    EXPECT_EQ(s.postExactly("/coins", {{"_id", "5001"}, {"_secret", secret}}).status, 200);
+    EXPECT_EQ(s.postExactly("/profile", profile).status, 403);
+    EXPECT_EQ(
+        s.postExactly("/registernewplayer", {{"_id", "5001"}, {"playername", "gs_lost1a"}}).status,
+        403);
+    EXPECT_EQ(s.postExactly("/solo", {{"_id", "5001"}, {"playername", "gs_lost1a"}}).status, 403);
+    EXPECT_EQ(s.storedDigest("5001"), sha256Hex(secret));
 }
 
 }  // namespace

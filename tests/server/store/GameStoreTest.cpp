@@ -299,17 +299,24 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
 }
 
-TEST_F(StoreTest, ASecretDigestIsSetOnceAndNeverReplaced) {
-    EXPECT_EQ(store_->secretDigest("501").status, Status::NotFound);
+TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
+    EXPECT_EQ(store_->playerSecret("501").status, Status::NotFound);
     EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
     createPlayers({"501"});
-    const auto none = store_->secretDigest("501");
+    const auto none = store_->playerSecret("501");
     ASSERT_EQ(none.status, Status::Ok);
-    EXPECT_EQ(none.value, "");
+    EXPECT_EQ(none.value.digest, "");
+    EXPECT_FALSE(none.value.confirmed);
     EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
-    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::NotFound);
+    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("501", "first"), Status::NotFound);  // replaced
+    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::NotFound);  // already
+    EXPECT_EQ(store_->setSecretDigest("501", "third"), Status::NotFound);
     reopen();
-    EXPECT_EQ(store_->secretDigest("501").value, "first");
+    const auto kept = store_->playerSecret("501");
+    EXPECT_EQ(kept.value.digest, "second");
+    EXPECT_TRUE(kept.value.confirmed);
 }
 
 TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
@@ -323,6 +330,7 @@ TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
                   SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db,
                                "ALTER TABLE players DROP COLUMN secret_digest;"
+                               "ALTER TABLE players DROP COLUMN secret_confirmed;"
                                "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
@@ -333,11 +341,13 @@ TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
     const auto p = store_->player("601");
     ASSERT_TRUE(p);
     EXPECT_EQ(p.value.coins, 42);
-    EXPECT_EQ(store_->secretDigest("601").value, "");
+    EXPECT_EQ(store_->playerSecret("601").value.digest, "");
     EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::Ok);
     // Opening it again upgrades nothing twice.
     reopen();
-    EXPECT_EQ(store_->secretDigest("601").value, "d");
+    EXPECT_EQ(store_->playerSecret("601").value.digest, "d");
+    EXPECT_TRUE(store_->playerSecret("601").value.confirmed);
 }
 
 TEST(StoreOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone) {
