@@ -57,6 +57,12 @@ std::shared_ptr<WebRequest> startPost(engine::Engine& engine, const std::string&
                                       nullptr);
 }
 
+std::string oversizeAnswer(const WebRequest& request) {
+    if (request.body().size() <= kMaxAnswerBytes) return {};
+    return "The answer of " + request.url() + " has " + std::to_string(request.body().size()) +
+           " bytes, more than the " + std::to_string(kMaxAnswerBytes) + " the game reads";
+}
+
 bool sendAndWait(engine::Component& runner, std::shared_ptr<WebRequest> request,
                  std::function<void(WebRequest&)> finished) {
     return runner.startRoutine(waitFor(std::move(request), std::move(finished))) != 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What both request runners (REST2020, REST) share: starting a GET or an urlencoded POST
 // and waiting for it in a routine owned by the runner, without blocking the frame loop.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,15 @@
 #include "game/net/RequestFields.h"
 
 namespace game::net {
+
+// The largest answer body the game reads: far above any answer of the game server (a classic
+// game or a board with its word lists is some kilobytes), far below what would stall a frame
+// to read.
+inline constexpr std::size_t kMaxAnswerBytes = 1024u * 1024u;
+
+// Why a finished transfer's answer is not to be used because of its size ("" when it is
+// within kMaxAnswerBytes).
+std::string oversizeAnswer(const engine::net::WebRequest& request);
 
 // Starts an HTTP GET of `url` exactly as given, with `headers` sent as request headers.
 std::shared_ptr<engine::net::WebRequest> startGet(engine::Engine& engine, const std::string& url,
