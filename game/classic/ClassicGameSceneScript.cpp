@@ -150,10 +150,7 @@ void ClassicGameSceneScript::dialogWait() {
     if (engine::Object* window = dialog->findInChildren("DialogWindow"))
         if (auto* dc = window->getComponent<dialogController>())
             dc->setText(Globals.msgClPlayMore, std::to_string(dialogTimeCounter), "");
-    auto self = refAs<ClassicGameSceneScript>();
-    invoke("dialogWait", 1.0, [self] {
-        if (auto* s = self.get()) s->dialogWait();
-    });
+    invoke(&ClassicGameSceneScript::dialogWait, 1.0);
 }
 
 void ClassicGameSceneScript::onRewardedVideoClosed() {

@@ -15,7 +15,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/net/WebRequests.h"
 #include "game/net/RequestFields.h"
 
@@ -41,8 +40,6 @@ class REST2020 : public engine::Component {
 
   private:
     void send(std::shared_ptr<engine::net::WebRequest> www, Callback onComplete, Callback onError);
-    engine::Routine WaitForRequest(std::shared_ptr<engine::net::WebRequest> www,
-                                   Callback onComplete, Callback onError);
 };
 
 }  // namespace game

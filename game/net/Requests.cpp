@@ -139,12 +139,9 @@ void Requests::FBgetaccountsRequest(REST2020* urlLoader, Callback onComplete, Ca
 
 void Requests::onCoinsRequestComplete(engine::net::WebRequest& www) {
     auto read = protocol::coinsResponse::CreateFromJSON(www.body());
-    // A body that is not JSON or of the wrong shape was logged by the reader.
-    if (read.failed) return;
-    if (!read) {
-        engine::log::error("coins answer holds no record");
-        return;
-    }
+    // A body that is not JSON or of the wrong shape was logged by the reader; an empty body
+    // carries no balance and ends the handler without a word.
+    if (!read) return;
     if (read->coins == -1) {
         engine::log::info("coins not exists in db");
         return;

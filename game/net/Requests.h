@@ -54,8 +54,9 @@ class Requests {
     void FBgetaccountsRequest(REST2020* urlLoader, Callback onComplete, Callback onError);
 
     // The answer of "/coins": raises Globals.coins to the server's balance, never lowers
-    // it. A balance of -1 (unknown player) is logged as "coins not exists in db"; an answer
-    // that holds no record changes nothing (one error line).
+    // it. A balance of -1 (unknown player) is logged as "coins not exists in db". An empty
+    // body changes nothing and logs nothing; a body that is not a coins record (not JSON, a
+    // wrong shape) changes nothing, with the reader's error line.
     static void onCoinsRequestComplete(engine::net::WebRequest& www);
     // Handlers that do nothing.
     static void onJoinError(engine::net::WebRequest& www);

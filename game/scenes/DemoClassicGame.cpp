@@ -1,10 +1,11 @@
 #include "game/scenes/DemoClassicGame.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "game/start/UIManagerScript.h"
-#include "game/state/Globals.h"
+#include "game/state/ServerAnswers.h"
 #include "protocol/JoinClassicRequest.h"
 
 namespace game::scenes {
@@ -135,19 +136,7 @@ bool startDemoClassicGame(bool timed) {
         engine::log::error("The demo classic game can't be read: " + read.error);
         return false;
     }
-    protocol::JoinClassicResponse& game = *read;
-    Globals.setClassicGames(std::move(game.classic_games));
-    Globals.CLMaxLevels = game.classic_roundcount;
-    Globals.CLBoardTime = game.classic_boardtime;
-    Globals.CLTARGETPTS = game.classic_targetbonus;
-    Globals.CLBONUSPTS = game.classic_wordbonus;
-    Globals.CLRAREPTS = game.classic_rarebonus;
-    Globals.CLTIMEPTS = game.classic_timebonus;
-    Globals.CLGameEndMinCoins = game.classic_gameendmincoins;
-    Globals.CLGameEndMaxCoins = game.classic_gameendmaxcoins;
-    // A new game: from the first level, no points carried.
-    Globals.CLcurrentLevel = 0;
-    Globals.CLprevPoints = 0;
+    if (!applyClassicJoin(std::move(*read))) return false;
     return UIManagerScript::loadScene(timed ? "ClassicGame" : "ClassicGameUntimed");
 }
 

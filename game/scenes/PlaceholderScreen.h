@@ -1,8 +1,7 @@
 #pragma once
 // PLACEHOLDER: the script of the screens that are not built yet. Each such screen shows
-// its name, says that it comes in a later version and offers a way home; the home screen
-// placeholder offers the built-in demo classic game instead. Replace each with the real
-// scene when it is built (registerScenes only fills names that have no scene).
+// its name, says that it comes in a later version and offers a way home. Replace each with
+// the real scene when it is built (registerScenes only fills names that have no scene).
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,13 +18,9 @@ class PlaceholderScreen : public engine::Component {
 
     // Click sound, then "StartNew".
     void homeClicked();
-    // Click sound, then the demo classic game, timed or untimed.
-    void playDemoClicked(bool timed);
 };
 
 // Builds the placeholder for `sceneName` with the title `title` into the current engine.
 void buildPlaceholderScene(const std::string& sceneName, const std::string& title);
-// Builds the home screen placeholder with the demo classic game.
-void buildStartPlaceholder();
 
 }  // namespace game::scenes

@@ -8,6 +8,7 @@
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
 #include "game/scenes/PlaceholderScreen.h"
+#include "game/scenes/StartScreens.h"
 
 namespace game {
 
@@ -16,10 +17,12 @@ void registerScenes() {
     scenes::registerBoardTemplates();
     engine::Scenes::add("ClassicGame", scenes::buildClassicGame);
     engine::Scenes::add("ClassicGameUntimed", scenes::buildClassicGameUntimed);
+    scenes::registerStartTemplates();
+    engine::Scenes::add("StartNew", scenes::buildStartScene);
+    engine::Scenes::add("Settings2020", scenes::buildSettingsScene);
+    engine::Scenes::add("Buy2020", scenes::buildBuyScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
-    if (!engine::Scenes::has("StartNew"))
-        engine::Scenes::add("StartNew", scenes::buildStartPlaceholder);
     const std::pair<const char*, const char*> later[] = {
         {"Game2020", "Contest"},
         {"gameSolo", "Practice"},
@@ -29,9 +32,7 @@ void registerScenes() {
         {"ClassicGameEnd", "Game complete!"},
         {"ClassicLevelEndUntimed", "Level complete!"},
         {"Globalrank2020", "Leaderboard"},
-        {"Buy2020", "Coin Store"},
         {"Profile2020", "Profile"},
-        {"Settings2020", "Settings"},
     };
     for (const auto& [name, title] : later) {
         if (engine::Scenes::has(name)) continue;

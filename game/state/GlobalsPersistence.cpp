@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/state/Globals.h"
+#include "game/state/ServerAnswers.h"
 #include "game/state/WallClock.h"
 
 namespace game {
@@ -191,8 +192,8 @@ bool Globals::ClGetGame() {
         if (!read.failed) engine::log::error("Saved classic game holds no record");
         return false;
     }
-    classicGames = std::move(read.record->classic_games);
-    CLMaxLevels = read.record->classic_roundcount;
+    // A saved answer that no longer passes the checks is not resumed (one error line).
+    if (!applyClassicResume(std::move(*read))) return false;
 
     CLcurrentLevel = kv.getInt("round", 0);
     CLprevPoints = kv.getInt("prevPoints", 0);

@@ -1,7 +1,6 @@
 #include "server/http/GameApi.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -127,8 +126,6 @@ class Fields {
     std::string error_;
 };
 
-using Handler = Answer (GameApi::*)(const FormBody&);
-
 }  // namespace
 
 GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, ApiSettings settings,
@@ -147,32 +144,10 @@ GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, A
     contest_.closeDueCycles();
 }
 
-bool GameApi::knows(std::string_view path) {
-    static constexpr std::array kPaths = {paths::kRegisterNewPlayer,
-                                          paths::kProfile,
-                                          paths::kActiveServer,
-                                          paths::kJoin,
-                                          paths::kSolo,
-                                          paths::kLearner,
-                                          paths::kTutorial,
-                                          paths::kClassicJoin,
-                                          paths::kClassicScoreSubmit,
-                                          paths::kUpdatePlayername,
-                                          paths::kState,
-                                          paths::kCoins,
-                                          paths::kUpdateCoins,
-                                          paths::kFbLogin,
-                                          paths::kFbLogout,
-                                          paths::kFbChangeAccount,
-                                          paths::kFbGetAccounts,
-                                          paths::kScoreSubmit,
-                                          paths::kGameRank,
-                                          paths::kGlobalRank};
-    return std::find(kPaths.begin(), kPaths.end(), path) != kPaths.end();
-}
-
-Answer GameApi::handle(std::string_view path, const FormBody& form) {
-    static const std::pair<const char*, Handler> kHandlers[] = {
+// Every path the server answers, with the exchange that answers it: the one list both
+// knows() and handle() read.
+GameApi::Handler GameApi::handlerFor(std::string_view path) {
+    static constexpr std::pair<std::string_view, Handler> kRoutes[] = {
         {paths::kRegisterNewPlayer, &GameApi::registerNewPlayer},
         {paths::kProfile, &GameApi::profile},
         {paths::kActiveServer, &GameApi::activeServer},
@@ -194,8 +169,17 @@ Answer GameApi::handle(std::string_view path, const FormBody& form) {
         {paths::kFbChangeAccount, &GameApi::socialAccounts},
         {paths::kFbGetAccounts, &GameApi::socialAccounts},
     };
-    for (const auto& [p, handler] : kHandlers)
-        if (path == p) return (this->*handler)(form);
+    for (const auto& [p, handler] : kRoutes)
+        if (path == p) return handler;
+    return nullptr;
+}
+
+bool GameApi::knows(std::string_view path) {
+    return handlerFor(path) != nullptr;
+}
+
+Answer GameApi::handle(std::string_view path, const FormBody& form) {
+    if (const Handler handler = handlerFor(path)) return (this->*handler)(form);
     return fail(404, "unknown path");
 }
 

@@ -64,6 +64,10 @@ class GameApi {
     Contest& contest() { return contest_; }
 
   private:
+    using Handler = Answer (GameApi::*)(const FormBody&);
+    // The exchange that answers `path`; null for a path the server does not answer.
+    static Handler handlerFor(std::string_view path);
+
     Answer registerNewPlayer(const FormBody& form);
     Answer profile(const FormBody& form);
     Answer activeServer(const FormBody& form);

@@ -39,6 +39,7 @@
 namespace server::store {
 
 class Connection;
+struct RankingSql;  // the queries of one ranking (GameStore.cpp)
 
 inline constexpr int kSchemaVersion = 1;
 inline constexpr const char* kDatabaseFileName = "lexitorn-server.sqlite";
@@ -206,14 +207,14 @@ class GameStore {
     bool createSchema();
     std::optional<std::int64_t> nextCounterLocked(std::string_view key);
     std::string newPublicId();
-    // Rows ranked above (score, seq): `higherSql` counts higher scores, `tiedSql` equal
-    // scores reached earlier.
     // Loads both rank indexes from their tables.
     bool loadRanks();
-    // Re-reads one player's row (score, seq by id) into a rank index after a write.
-    void refreshRank(RankIndex& index, const char* sql, const std::string& id);
-    std::optional<std::int64_t> countAhead(const char* higherSql, const char* tiedSql,
-                                           std::int64_t score, std::int64_t seq);
+    // Re-reads one player's (score, seq) into a rank index after a write.
+    void refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id);
+    std::optional<std::vector<RankRow>> top(const RankingSql& sql, int limit);
+    // The player's place, from the index (or, when it is not there, by counting the rows
+    // ahead), with the points the ranking shows.
+    Found<Standing> standing(const RankIndex& index, const RankingSql& sql, std::string_view id);
 
     std::mutex mutex_;
     std::unique_ptr<Connection> db_;

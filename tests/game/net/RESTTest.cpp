@@ -157,6 +157,19 @@ TEST_F(RESTTest, GetLeavesAHiddenIndicatorAloneAndSendsTheCallersHeaders) {
     EXPECT_TRUE(got[0].hasHeader("x-api-key"));
 }
 
+TEST_F(RESTTest, InactiveRunnerSendsNothingAndLeavesNoIndicatorShown) {
+    engine::Object* owner = engine().createObject("owner");
+    auto* runner = owner->addComponent<REST>();
+    owner->setActive(false);
+    Outcome out;
+    runner->POST(mainServer.base() + "/never", {}, {}, out.complete(), out.fail());
+    EXPECT_FALSE(spinner->activeSelf());
+    EXPECT_EQ(log.errorCount(), 1);  // the routine that could not start
+    pumpFrames(20);
+    EXPECT_EQ(out.calls(), 0);
+    EXPECT_FALSE(spinner->activeSelf());
+}
+
 TEST_F(RESTTest, RunnerDestroyedWhilePendingCallsNothing) {
     engine::Object* owner = engine().createObject("owner");
     auto* runner = owner->addComponent<REST>();

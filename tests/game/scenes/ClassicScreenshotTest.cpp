@@ -28,9 +28,7 @@ class ClassicScreenshotTest : public ClassicTest {
 };
 
 TEST_F(ClassicScreenshotTest, TheLevelMidPlay) {
-    ASSERT_TRUE(d().loadScene("StartNew"));
-    d().step();
-    tapOn(eng().find("PlayClassicButton"));
+    ASSERT_TRUE(scenes::startDemoClassicGame(true));
     d().step(2);
     ASSERT_EQ(eng().sceneName(), "ClassicGame");
     submit("PLANET");
@@ -76,14 +74,14 @@ TEST_F(ClassicScreenshotTest, TheLevelMidPlay) {
         0.1f);
 }
 
-TEST_F(ClassicScreenshotTest, TheHomePlaceholderAndTheUntimedLevel) {
+TEST_F(ClassicScreenshotTest, TheHomeScreenAndTheUntimedLevel) {
     constexpr int w = 632, h = 1366;
     struct Shot {
         const char* scene;
         const char* file;
         const char* amberButton;
     };
-    for (const Shot s : {Shot{"StartNew", "start-placeholder.png", "PlayClassicButton"},
+    for (const Shot s : {Shot{"StartNew", "home.png", "PlayContestButton"},
                          Shot{"ClassicGameUntimed", "classic-untimed.png", "SubmitButton"},
                          Shot{"ClassicLevelEndFail", "placeholder.png", "HomeButton"}}) {
         SCOPED_TRACE(s.scene);

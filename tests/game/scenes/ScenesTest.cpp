@@ -34,7 +34,10 @@ TEST_F(ScenesTest, EverySceneNameHasAScene) {
 TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
     for (const char* name : kAllScenes) {
         const std::string n = name;
-        if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed") continue;
+        // The screens that are built have their own tests.
+        if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed" || n == "Buy2020" ||
+            n == "Settings2020")
+            continue;
         SCOPED_TRACE(n);
         ASSERT_TRUE(d().loadScene(n));
         d().step();
@@ -57,22 +60,19 @@ TEST_F(ScenesTest, ASceneRegisteredBeforeKeepsItsBuilder) {
     engine::Scenes::add("Profile2020", [] {});  // leave no trace for later tests
 }
 
-TEST_F(ScenesTest, TheHomePlaceholderStartsTheDemoGame) {
+TEST_F(ScenesTest, TheDemoGameStartsFromItsFirstLevel) {
     struct Case {
-        const char* button;
+        bool timed;
         const char* scene;
     };
-    for (const Case c : {Case{"PlayClassicButton", "ClassicGame"},
-                         Case{"PlayUntimedButton", "ClassicGameUntimed"}}) {
+    for (const Case c : {Case{true, "ClassicGame"}, Case{false, "ClassicGameUntimed"}}) {
         SCOPED_TRACE(c.scene);
         Globals.classicGames.reset();
         Globals.CLcurrentLevel = 5;
         Globals.CLprevPoints = 70;
-        ASSERT_TRUE(d().loadScene("StartNew"));
-        d().step();
+        ASSERT_TRUE(scenes::startDemoClassicGame(c.timed));
+        d().step(2);  // the load at the end of the first frame, the level's start in the next
         EXPECT_TRUE(Globals.isInitialized);
-        tapOn(eng().find(c.button));
-        d().step();
         ASSERT_EQ(eng().sceneName(), c.scene);
         ASSERT_TRUE(Globals.classicGames.has_value());
         EXPECT_EQ(Globals.classicGames->size(), 3u);

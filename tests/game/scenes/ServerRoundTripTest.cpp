@@ -8,10 +8,12 @@
 #include "engine/net/WebRequests.h"
 #include "game/net/REST2020.h"
 #include "game/net/Requests.h"
+#include "game/state/ServerAnswers.h"
 #include "protocol/CLGlobalrankResponse.h"
 #include "protocol/JoinClassicResponse.h"
 #include "server/http/GameServer.h"
 #include "tests/game/classic/ClassicFixture.h"
+#include "tests/support/ReferenceServer.h"
 #include "tests/support/TempDir.h"
 
 namespace game::testing {
@@ -21,21 +23,12 @@ class ServerRoundTrip : public ClassicTest {
   protected:
     void SetUp() override {
         ClassicTest::SetUp();
-        server::http::ServerOptions options;
-        options.host = "127.0.0.1";
-        options.port = 0;
-        options.dataDir = data_.path();
-        options.seed = 2026;
-        options.logRequests = false;
-        options.threads = 4;
         std::string error;
-        server_ = server::http::GameServer::create(options, &error);
+        server_ = test::startReferenceServer(data_.path(), 2026, error);
         ASSERT_TRUE(server_) << error;
-        ASSERT_TRUE(server_->bind(&error)) << error;
-        ASSERT_TRUE(server_->start());
         // The one-time start-up chooses the server from the settings; point it here after.
         Globals.initialize();
-        Globals.server = "http://127.0.0.1:" + std::to_string(server_->port());
+        Globals.server = test::baseOf(*server_);
         Globals.id = "roundtrip-player-1";
         Globals.playername = "Round Trip";
 
@@ -85,15 +78,13 @@ TEST_F(ServerRoundTrip, JoinPlayAndSubmitAClassicGame) {
     ASSERT_EQ(static_cast<int>(join->classic_games->size()), join->classic_roundcount);
     const protocol::JoinClassicGame first = join->classic_games->front();
 
-    // What the classic join hands to the level scene.
-    Globals.CLMaxLevels = join->classic_roundcount;
-    Globals.CLBoardTime = join->classic_boardtime;
-    Globals.CLTARGETPTS = join->classic_targetbonus;
-    Globals.CLBONUSPTS = join->classic_wordbonus;
-    Globals.CLRAREPTS = join->classic_rarebonus;
-    Globals.CLTIMEPTS = join->classic_timebonus;
-    useGame(std::move(*join->classic_games));
-    Globals.CLMaxLevels = join->classic_roundcount;
+    const int rounds = join->classic_roundcount, targetBonus = join->classic_targetbonus;
+
+    // What the classic join hands to the level scene, through the game's own way in.
+    ASSERT_TRUE(applyClassicJoin(std::move(*join))) << *joinBody;
+    EXPECT_EQ(Globals.CLMaxLevels, rounds);
+    EXPECT_EQ(Globals.CLTARGETPTS, targetBonus);
+    EXPECT_EQ(Globals.CLcurrentLevel, 0);
 
     ASSERT_TRUE(d().loadScene("ClassicGame"));
     d().step(2);

@@ -328,14 +328,19 @@ TEST_F(Review, PromptsComeEveryTwentyFirstLevelScene) {
 
 // ---- Saved classic game ----
 
+// A game of `levels` levels with the rack "abcde" + the level's digit and one target word
+// "cab" in the first three grid cells.
 std::string classicAnswer(int levels, int roundcount, int boardtime) {
+    std::string grid = R"("c","a","b")";
+    for (int cell = 3; cell < 48; ++cell) grid += R"(,"-")";
     std::string games;
     for (int i = 0; i < levels; ++i) {
         if (i) games += ",";
-        games +=
-            R"({"classic_keyword":"abc)" + std::to_string(i) +
-            R"(","classic_boardletters":["A","-"],"classic_words":["cab"],)"
-            R"("classic_targetwords":[{"word":"cab","indexes":["0"]}],"classic_rarewords":[]})";
+        games += R"({"classic_keyword":"abcde)" + std::to_string(i) +
+                 R"(","classic_boardletters":[)" + grid +
+                 R"(],"classic_words":["cab"],)"
+                 R"("classic_targetwords":[{"word":"cab","indexes":["0","1","2"]}],)"
+                 R"("classic_rarewords":[]})";
     }
     return R"({"classic_games":[)" + games + R"(],"classic_roundcount":)" +
            std::to_string(roundcount) + R"(,"classic_boardtime":)" + std::to_string(boardtime) +
@@ -378,6 +383,8 @@ TEST_F(ClassicSave, ResumeCases) {
         {"last level", five, 4, 1, true, true, 0, false},
         {"round past the levels", five, 5, 10, false, true, 1, false},
         {"negative round", five, -1, 10, false, true, 1, false},
+        // A saved answer that does not pass the arrival checks is not resumed.
+        {"round count past its levels", classicAnswer(5, 6, 200), 2, 120, false, false, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,7 +407,7 @@ TEST_F(ClassicSave, ResumeCases) {
         if (c.loaded) {
             ASSERT_TRUE(G.classicGames.has_value());
             EXPECT_EQ(G.classicGames->size(), 5u);
-            EXPECT_EQ(G.classicGames->at(1).classic_keyword, "abc1");
+            EXPECT_EQ(G.classicGames->at(1).classic_keyword, "abcde1");
             EXPECT_EQ(G.CLMaxLevels, 5);
             EXPECT_EQ(G.CLcurrentLevel, c.round);
             EXPECT_EQ(G.CLprevPoints, c.points);

@@ -309,6 +309,10 @@ TEST(Classic, RestartKeepsPlayersScoresNamesCoinsAndTheIssuedGame) {
 }
 
 TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
+    // Every wait is bounded: each exchange by the client's time-outs, the whole test (the
+    // server's shutdown included) by the watchdog.
+    const lexitorn::test::Watchdog watchdog(std::chrono::seconds(30),
+                                            "Classic.PlayersPostingAtTheSameTimeAreAllRecorded");
     server::http::ServerOptions o;
     o.classicRounds = 1;
     TestServer s(o);
@@ -320,6 +324,9 @@ TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", s.port());
             c.set_tcp_nodelay(true);
+            c.set_connection_timeout(std::chrono::seconds(2));
+            c.set_read_timeout(std::chrono::seconds(5));
+            c.set_write_timeout(std::chrono::seconds(5));
             for (int k = 0; k < kPlayersEach; ++k) {
                 const int n = t * kPlayersEach + k;
                 const std::string id = "c" + std::to_string(n), name = "conc" + std::to_string(n);

@@ -4,11 +4,17 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,6 +36,39 @@ inline std::shared_ptr<const server::words::Dictionary> sharedDictionary() {
     }();
     return dict;
 }
+
+// Ends the test program with a failure when the scope it guards has not finished within
+// `limit`. A store that lost its lock can leave a server thread spinning, and stopping that
+// server would then wait for ever; this turns such a hang into a failure within seconds.
+// Declare it before the server, so the server's shutdown is guarded too.
+class Watchdog {
+  public:
+    Watchdog(std::chrono::seconds limit, std::string what)
+        : thread_([this, limit, what = std::move(what)] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, limit, [this] { return finished_; })) return;
+              std::fprintf(stderr, "FAILED: %s did not finish within %lld s\n", what.c_str(),
+                           static_cast<long long>(limit.count()));
+              std::fflush(stderr);
+              std::_Exit(1);
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;  // last: starts once the members it reads exist
+};
 
 class TempFolder {
   public:

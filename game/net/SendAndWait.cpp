@@ -1,0 +1,49 @@
+#include "game/net/SendAndWait.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/net/RequestPump.h"
+
+namespace game::net {
+
+using engine::net::WebRequest;
+using engine::net::WebRequests;
+
+namespace {
+
+engine::Routine waitFor(std::shared_ptr<WebRequest> www,
+                        std::function<void(WebRequest&)> finished) {
+    // The routine frame owns the request: killing the routine (owner destroyed or
+    // deactivated) drops the last pointer and aborts the transfer silently.
+    const WebRequest* request = www.get();
+    co_await engine::nextFrame();
+    co_await engine::until([request] { return request->isDone() || request->isAborted(); });
+    if (www->isAborted()) co_return;
+    if (finished) finished(*www);
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> startGet(engine::Engine& engine, const std::string& url,
+                                     const RequestHeaders& headers) {
+    engine::net::ensureRequestPump(engine);
+    if (headers.empty()) return WebRequests::shared().get(url, nullptr);
+    const WebRequests::Headers list(headers.begin(), headers.end());
+    return WebRequests::shared().get(url, list, nullptr);
+}
+
+std::shared_ptr<WebRequest> startPost(engine::Engine& engine, const std::string& url,
+                                      const FormFields& postString, const IntFormFields& postInt) {
+    engine::log::info("POST ");
+    engine::net::ensureRequestPump(engine);
+    return WebRequests::shared().post(url, buildForm(postString, postInt), nullptr);
+}
+
+bool sendAndWait(engine::Component& runner, std::shared_ptr<WebRequest> request,
+                 std::function<void(WebRequest&)> finished) {
+    return runner.startRoutine(waitFor(std::move(request), std::move(finished))) != 0;
+}
+
+}  // namespace game::net

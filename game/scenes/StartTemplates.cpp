@@ -1,0 +1,97 @@
+// The home screen's dialog templates, built on the widget template "Dialog": the countdown
+// before a contest and the error dialog of the joins.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/StartScreens.h"
+#include "game/widgets/Templates.h"
+#include "game/widgets/TimerController.h"
+#include "game/widgets/dialogController.h"
+
+namespace game::scenes {
+namespace {
+
+namespace ui = engine::ui;
+using engine::Object;
+
+constexpr std::string_view kWideDialogButton = "StartWideDialogButton";
+
+// Moves and resizes a child of the dialog window.
+Object* place(Object* window, const char* child, engine::Vec2 size, engine::Vec3 at) {
+    Object* o = window ? window->findChild(child) : nullptr;
+    if (!o) return nullptr;
+    ui::rectTransformOf(*o).setSizeDelta(size);
+    o->setLocalPosition(at);
+    return o;
+}
+
+// A dialog button wide enough for "Try Solo Classic" on one line.
+Object* buildWideDialogButton() {
+    Object* b = engine::Template::named(widgetTemplates::kDialogButton).instantiate();
+    if (!b) return nullptr;
+    b->setName(std::string(kWideDialogButton));
+    const engine::Vec2 size{490, 150};
+    ui::rectTransformOf(*b).setSizeDelta(size);
+    if (auto* face = b->getComponent<ui::Image>())
+        face->setSprite(ui::Sprite::roundedRect(size, 0.18f, ui::palette::white, 0.3f));
+    if (Object* text = b->findChild("Text")) {
+        ui::rectTransformOf(*text).setSizeDelta({size.x - 20, size.y - 20});
+        if (auto* t = text->getComponent<ui::Text>()) {
+            t->setFontSize(48);
+            t->setWrap(false);
+        }
+    }
+    return b;
+}
+
+Object* buildCountdownDialog() {
+    Object* root = engine::Template::named(widgetTemplates::kDialog).instantiate();
+    if (!root) return nullptr;
+    root->setName("CountdownDialog");
+    Object* window = root->findChild("DialogWindow");
+    place(window, "Text", {1000, 200}, {0, 340, 0});
+    place(window, "Text2", {1000, 380}, {0, 90, 0});
+    place(window, "Text3", {1000, 120}, {0, -160, 0});
+    place(window, "buttonHolder", {1060, 160}, {0, -350, 0});
+    if (auto* dc = window ? window->getComponent<dialogController>() : nullptr)
+        dc->buttonTemplate = engine::Template::named(kWideDialogButton);
+    // The timer's own label: the window shows the seconds in its large middle text.
+    ui::Text* hidden = label(root, "TimerText", "", {56, ui::palette::white}, {300, 100});
+    hidden->object().setActive(false);
+    auto* timer = root->addComponent<TimerController>();
+    timer->setTimerLabel(hidden);
+    return root;
+}
+
+Object* buildErrorDialog() {
+    Object* root = engine::Template::named(widgetTemplates::kDialog).instantiate();
+    if (!root) return nullptr;
+    root->setName("ErrorDialog");
+    Object* window = root->findChild("DialogWindow");
+    place(window, "Text", {980, 460}, {0, 150, 0});
+    if (auto* t = window ? window->findChild("Text")->getComponent<ui::Text>() : nullptr)
+        t->setFontStyle(ui::FontStyle::Bold);
+    // Only the first text belongs to an error; the other two shared texts may still hold a
+    // countdown's, so they are kept out of view.
+    for (const char* unused : {"Text2", "Text3"})
+        if (Object* o = window ? window->findChild(unused) : nullptr) o->setActive(false);
+    return root;
+}
+
+}  // namespace
+
+void registerStartTemplates() {
+    registerWidgetTemplates();
+    engine::Template::add(std::string(kWideDialogButton), buildWideDialogButton);
+    engine::Template::add(std::string(kCountdownDialogTemplate), buildCountdownDialog);
+    engine::Template::add(std::string(kErrorDialogTemplate), buildErrorDialog);
+}
+
+}  // namespace game::scenes
