@@ -198,6 +198,10 @@ class Globals : public GlobalsTypes {
     std::string keyword = "";               // the keyword spelled along keywordpath
     std::vector<std::string> wordsTutorialSelected;
     std::vector<std::vector<int>> tutorialSelectedPaths;
+    // Extra words of the current board (the join answers' extrawords, upper case): accepted
+    // and scored when traced like the shown words, never shown as rows, and not needed to
+    // find every word. Added with the board-play core.
+    std::vector<std::string> extrawords;
     int maxWordLength = 0;          // longest word given to setWords, in UTF-16 units
     int targetPoint = -1;           // best score of the board, the score to beat
     std::string targetPlayer = "";  // nickname of the holder of targetPoint
