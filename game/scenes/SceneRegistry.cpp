@@ -8,7 +8,9 @@
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
 #include "game/scenes/PlaceholderScreen.h"
+#include "game/scenes/PracticeScene.h"
 #include "game/scenes/StartScreens.h"
+#include "game/scenes/TutorialScene.h"
 
 namespace game {
 
@@ -21,12 +23,12 @@ void registerScenes() {
     engine::Scenes::add("StartNew", scenes::buildStartScene);
     engine::Scenes::add("Settings2020", scenes::buildSettingsScene);
     engine::Scenes::add("Buy2020", scenes::buildBuyScene);
+    engine::Scenes::add("gameSolo", scenes::buildPracticeScene);
+    engine::Scenes::add("Tutorial2020", scenes::buildTutorialScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     const std::pair<const char*, const char*> later[] = {
         {"Game2020", "Contest"},
-        {"gameSolo", "Practice"},
-        {"Tutorial2020", "Tutorial"},
         {"ClassicLevelEndSuccess", "Level complete!"},
         {"ClassicLevelEndFail", "Time is up"},
         {"ClassicGameEnd", "Game complete!"},

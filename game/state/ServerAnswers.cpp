@@ -212,6 +212,7 @@ bool applyPracticeJoin(const protocol::JoinResponse& a) {
     if (refused(boardFault(a.boardletters, a.words, a.keywordpath), "Practice join answer"))
         return false;
     storeBoard(a.boardletters, a.words, a.keywordpath, true);
+    Globals.extrawords = a.extrawords.value_or(std::vector<std::string>{});
     return true;
 }
 
@@ -222,6 +223,7 @@ bool applyTutorial(const protocol::tutorialResponse& a) {
     Globals.tutorialSelectedPaths =
         Globals.setWordPaths(a.tutorialPaths).value_or(std::vector<std::vector<int>>{});
     storeBoard(a.boardletters, a.words, a.keywordpath, false);
+    Globals.extrawords = a.extrawords.value_or(std::vector<std::string>{});
     return true;
 }
 

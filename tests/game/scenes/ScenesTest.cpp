@@ -38,6 +38,7 @@ TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
         if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed" || n == "Buy2020" ||
             n == "Settings2020")
             continue;
+        if (n == "gameSolo" || n == "Tutorial2020") continue;
         SCOPED_TRACE(n);
         ASSERT_TRUE(d().loadScene(n));
         d().step();
