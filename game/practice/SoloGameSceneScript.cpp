@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/BoardModel.h"
 #include "game/board/BoardPlay.h"
 #include "game/board/ContentFillerWord.h"
@@ -114,6 +115,10 @@ void SoloGameSceneScript::endGame(bool timeUp) {
         if (auto* f = frozenTime.get()) f->object().setActive(true);
         t->object().setActive(false);
     }
+    // The hints and the turns are over with the game; the panel takes their place.
+    if (auto* row = hintRow.get())
+        if (engine::Object* root = row->object().parent()) root->setActive(false);
+    if (engine::Object* t = twistButton.get()) t->setActive(false);
     setText(resultTitle, PracticeRules::resultText(won_));
     setText(resultScore, std::to_string(score) + " points, " +
                              std::to_string(core->model().foundWords().size()) + "/" +
@@ -133,6 +138,16 @@ void SoloGameSceneScript::update() {
         setText(foundText, std::to_string(core->model().foundWords().size()) + "/" +
                                std::to_string(core->model().words().size()) + " words");
     if (rules_.learner()) revealHintedRows();
+    fitHintRow();
+}
+
+void SoloGameSceneScript::fitHintRow() {
+    hintwordcontrollerSolo* row = hintRow.get();
+    if (!row) return;
+    // A long word would run under the paging buttons: the row shrinks to the room between.
+    const float width = engine::ui::rectTransformOf(row->object()).sizeDelta().x;
+    const float scale = width > hintRowRoom ? hintRowRoom / width : 1.0f;
+    row->object().setLocalScale({scale, scale, 1});
 }
 
 void SoloGameSceneScript::revealHintedRows() {
@@ -141,8 +156,10 @@ void SoloGameSceneScript::revealHintedRows() {
     // Each word the learner buys a hint for also opens its first and last letter in its row.
     for (; hintsSeen_ < row->usedHintWords.size(); ++hintsSeen_) {
         const std::string& w = row->usedHintWords[hintsSeen_];
-        for (const auto& ref : wordRows)
-            if (wordScript* r = ref.get(); r && r->isEqual(w) && !r->isRevealed())
+        const ScrollArea* area = wordRows.get();
+        if (!area || !area->content()) continue;
+        for (const auto& child : area->content()->children())
+            if (auto* r = child->getComponent<wordScript>(); r && r->isEqual(w) && !r->isRevealed())
                 r->revealHintStudent();
     }
 }

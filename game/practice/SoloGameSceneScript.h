@@ -51,7 +51,11 @@ class SoloGameSceneScript : public engine::Component {
     // The countdown's last value, shown in its place once the game is over early.
     engine::Ref<engine::ui::Text> frozenTime;
     engine::Ref<hintwordcontrollerSolo> hintRow;
-    std::vector<engine::Ref<wordScript>> wordRows;
+    // The width the hint row's tiles may take between its paging buttons.
+    float hintRowRoom = 640;
+    engine::Ref<engine::Object> twistButton;
+    // The area whose content holds the word rows.
+    engine::Ref<ScrollArea> wordRows;
     // The result panel (hidden until the end) and its texts.
     engine::Ref<engine::Object> resultPanel;
     engine::Ref<engine::ui::Text> resultTitle, resultScore, resultMessage;
@@ -88,6 +92,7 @@ class SoloGameSceneScript : public engine::Component {
     void endGame(bool timeUp);
     void fillWordList();
     void revealHintedRows();
+    void fitHintRow();
 
     PracticeRules rules_ = PracticeRules::fromGlobals();
     Stage stage_ = Stage::Opening;

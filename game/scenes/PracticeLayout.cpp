@@ -88,8 +88,8 @@ PracticeTopBar buildPracticeTopBar(Object* canvas, int timerSeconds, const std::
     return bar;
 }
 
-std::vector<wordScript*> buildWordRows(Object* canvas, const std::vector<std::string>& words,
-                                       engine::Vec2 centre, engine::Vec2 size, float minScale) {
+practice::ScrollArea* buildWordRows(Object* canvas, const std::vector<std::string>& words,
+                                    engine::Vec2 centre, engine::Vec2 size, float minScale) {
     // A row of n letters is n tiles 8 units apart; rows on a line are kGap apart.
     constexpr float kTile = board::look::kWordTileSize, kStep = kTile + 8, kGap = 40,
                     kLine = kTile + 16;
@@ -124,19 +124,29 @@ std::vector<wordScript*> buildWordRows(Object* canvas, const std::vector<std::st
         scale = std::max(minScale, scale - 0.05f);
     const int lines = flow(scale, places);
 
+    // Each line is centred in the area.
+    std::vector<float> lineWidth(static_cast<std::size_t>(lines), 0.0f);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        float& w = lineWidth[static_cast<std::size_t>(places[i].line)];
+        w = std::max(w, places[i].x + widthOf(words[i]));
+    }
+
     auto* area =
         practice::ScrollArea::create(canvas, "WordRows", fromTop(centre.x, centre.y), size);
-    Object* content = area->content();
-    content->setLocalScale({scale, scale, 1});
-    std::vector<wordScript*> rows;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const float y = -(static_cast<float>(places[i].line) + 0.5f) * kLine;
-        if (wordScript* row =
-                createWordRow(content, {-size.x / (2 * scale) + places[i].x, y, 0}, words[i]))
-            rows.push_back(row);
-    }
+    area->content()->setLocalScale({scale, scale, 1});
     area->setContentHeight(static_cast<float>(lines) * kLine * scale);
-    return rows;
+    // The rows are made when the scene has started: tiles made while the scene is still being
+    // built would be laid out half a tile off their rows' left ends.
+    area->fillOnStart = [words, places = std::move(places),
+                         lineWidth = std::move(lineWidth)](practice::ScrollArea& a) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const auto line = static_cast<std::size_t>(places[i].line);
+            const float left = -lineWidth[line] / 2 + places[i].x;
+            const float y = -(static_cast<float>(line) + 0.5f) * kLine;
+            createWordRow(a.content(), {left, y, 0}, words[i]);
+        }
+    };
+    return area;
 }
 
 bordController* buildBoardBlock(Object* canvas, Object** twist) {

@@ -17,6 +17,10 @@ class guesscontroller;
 class wordScript;
 }  // namespace game
 
+namespace game::practice {
+class ScrollArea;
+}
+
 namespace game::scenes {
 
 namespace practiceLayout {
@@ -42,12 +46,12 @@ struct PracticeTopBar {
 PracticeTopBar buildPracticeTopBar(engine::Object* canvas, int timerSeconds,
                                    const std::string& title, bool withCoins);
 
-// The rows of `words` in reading order, as many to a line as fit, inside a dragged area of
-// `size` centred on `centre` (from the top); scaled down to fit when the words are many, but
-// never below `minScale`, so that the rest scrolls.
-std::vector<wordScript*> buildWordRows(engine::Object* canvas,
-                                       const std::vector<std::string>& words, engine::Vec2 centre,
-                                       engine::Vec2 size, float minScale = 0.6f);
+// The rows of `words` in reading order, as many to a line as fit and each line centred,
+// inside a dragged area of `size` centred on `centre` (from the top); scaled down to fit
+// when the words are many, but never below `minScale`, so that the rest scrolls. The rows
+// (wordScript) are the children of the area's content once the area has started.
+practice::ScrollArea* buildWordRows(engine::Object* canvas, const std::vector<std::string>& words,
+                                    engine::Vec2 centre, engine::Vec2 size, float minScale = 0.6f);
 
 // The guess row, the board of 19 cells and the twist button, where the board modes have
 // them. Returns the board; `twist` receives the twist button.

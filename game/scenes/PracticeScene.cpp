@@ -44,8 +44,9 @@ void buildGoal(Object* canvas, SoloGameSceneScript& script) {
 
 // The panel over the guess row and the board once the game is over.
 void buildResultPanel(Object* canvas, SoloGameSceneScript& script) {
-    constexpr Vec2 size{1180, 1500};
-    Object* panel = nodeTop(canvas, "ResultPanel", {632.5f, 1860}, size);
+    // From the hint row down to the bottom: the rows of the board stay in view above it.
+    constexpr Vec2 size{1180, 1760};
+    Object* panel = nodeTop(canvas, "ResultPanel", {632.5f, 1790}, size);
     image(panel, ui::Sprite::roundedRect(size, 0.06f, pal::panel, 0.25f), true);
     image(node(panel, "Star", {0, 520, 0}, {220, 220}), ui::Sprite::star(220, pal::accent));
     script.resultTitle =
@@ -103,11 +104,13 @@ void buildPracticeScene() {
 
     // Back to front: the rows and the board, the top bar the stars fly to, the panels.
     buildGoal(canvas, *script);
-    for (wordScript* row : buildWordRows(canvas, Globals.words, {632.5f, 620}, {1200, 540}))
-        script->wordRows.push_back(row->refAs<wordScript>());
+    script->wordRows = buildWordRows(canvas, Globals.words, {632.5f, 620}, {1200, 540})
+                           ->refAs<practice::ScrollArea>();
     script->hintRow = createSoloHintRow(canvas, fromTop(632.5f, practiceLayout::kHintY))
                           ->refAs<hintwordcontrollerSolo>();
-    buildBoardBlock(canvas, nullptr);
+    Object* twist = nullptr;
+    buildBoardBlock(canvas, &twist);
+    script->twistButton = twist->ref();
 
     PracticeTopBar bar = buildPracticeTopBar(canvas, script->rules().seconds(), "", true);
     ui::bindClick(*bar.back->getComponent<ui::Button>(), *script,

@@ -42,10 +42,11 @@ Object* buildBadge() {
 
 // A fingertip: a soft white disc with a firmer centre, never a pointer target.
 Object* buildHand(Object* canvas) {
-    Object* hand = node(canvas, "TutorialHand", {}, {130, 130});
-    image(hand, ui::Sprite::circle(130, pal::white.withAlpha(0.45f)));
-    image(node(hand, "Tip", {}, {70, 70}),
-          ui::Sprite::circle(70, pal::white.withAlpha(0.9f), 0.3f));
+    Object* hand = node(canvas, "TutorialHand", {}, {170, 170});
+    image(hand, ui::Sprite::circle(170, pal::accent.withAlpha(0.35f)));
+    image(node(hand, "Touch", {}, {120, 120}),
+          ui::Sprite::circle(120, pal::white.withAlpha(0.55f)));
+    image(node(hand, "Tip", {}, {72, 72}), ui::Sprite::circle(72, pal::white, 0.35f));
     hand->setActive(false);
     return hand;
 }
