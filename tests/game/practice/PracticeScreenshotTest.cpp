@@ -34,7 +34,8 @@ TEST_F(PracticeShots, ASoloGameMidPlayItsResultAndItsWordList) {
     ASSERT_GE(held.size(), 4u);
     hold({held.begin(), held.begin() + 4});
     const engine::ui::Color traced = board::look::cellBackgrounds()[1].fill;
-    EXPECT_LT(distance(shoot("practice-midplay.png", &cell(held[1])->object(), {0, 80, 0}), traced),
+    EXPECT_LT(test::colourDistance(
+                  shoot("practice-midplay.png", &cell(held[1])->object(), {0, 80, 0}), traced),
               0.1f);
     d().pointerUp(0, 0, 0);
     d().step(2);
@@ -45,15 +46,17 @@ TEST_F(PracticeShots, ASoloGameMidPlayItsResultAndItsWordList) {
     d().advance(Globals.soloTime + 1);
     ASSERT_TRUE(solo->won());
     d().advance(0.5);
-    EXPECT_LT(distance(shoot("practice-result.png", eng().find("PlayAgainButton"), {0, 60, 0}),
-                       pal::accent),
-              0.1f);
+    EXPECT_LT(
+        test::colourDistance(
+            shoot("practice-result.png", eng().find("PlayAgainButton"), {0, 60, 0}), pal::accent),
+        0.1f);
 
     tapOn(eng().find("ResultsButton"));
     d().advance(0.3);
-    EXPECT_LT(distance(shoot("practice-wordlist.png", eng().find("CloseButton"), {0, 50, 0}),
-                       pal::accent),
-              0.1f);
+    EXPECT_LT(
+        test::colourDistance(shoot("practice-wordlist.png", eng().find("CloseButton"), {0, 50, 0}),
+                             pal::accent),
+        0.1f);
 }
 
 }  // namespace

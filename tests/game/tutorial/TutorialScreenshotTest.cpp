@@ -24,9 +24,9 @@ TEST_F(PracticeShots, TheTutorialsFirstStepWithItsPath) {
     d().advance(TutorialSceneScript2020::kHandRestStart + TutorialSceneScript2020::kHandStep / 2);
     // The halo shows around the first cell of the path, outside the cell itself.
     const float rim = board::look::kCellSize / 2 + 12;
-    EXPECT_LT(distance(shoot("tutorial-first-step.png", &cell(tut->shownPath()[0])->object(),
-                             {0, -rim, 0}),
-                       pal::accent),
+    EXPECT_LT(test::colourDistance(shoot("tutorial-first-step.png",
+                                         &cell(tut->shownPath()[0])->object(), {0, -rim, 0}),
+                                   pal::accent),
               0.1f);
 }
 
