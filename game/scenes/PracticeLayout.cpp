@@ -55,23 +55,10 @@ PracticeTopBar buildPracticeTopBar(Object* canvas, int timerSeconds, const std::
     const float middleWidth = withCoins ? 260 : 560;
     Object* middle = barPill(canvas, "TimerBox", withCoins ? 650 : 800, middleWidth);
     if (timerSeconds >= 0) {
-        bar.timer = createTimer(middle, "timerGame");
         ui::Text* frozen = barText(middle, "FrozenTime", "", 0, 240);
         frozen->object().setActive(false);
         bar.frozenTime = frozen->refAs<ui::Text>();
-        if (bar.timer) {
-            Object& t = bar.timer->object();
-            t.setLocalPosition({0, 0, 0});
-            ui::rectTransformOf(t).setSizeDelta({240, 100});
-            if (auto* text = t.getComponent<ui::Text>()) {
-                text->setWrap(false);
-                text->setFontSize(64);
-                text->setColor(pal::white);
-                text->setFontStyle(ui::FontStyle::Bold);
-                text->setAlignment(ui::TextAnchor::MiddleCenter);
-                text->setText(TimerController::formatLabel(timerSeconds, false));
-            }
-        }
+        bar.timer = countdownLabel(middle, {240, 100}, timerSeconds);
     } else {
         barText(middle, "Title", title, 0, middleWidth - 40);
     }
