@@ -5,6 +5,10 @@
 
 #include "game/board/BoardLook.h"
 #include "game/board/BoardPlay.h"
+#include "game/board/hintwordcontrollerSolo.h"
+#include "game/board/wordScript.h"
+#include "game/board/wordlistLetterScript.h"
+#include "game/practice/ScrollArea.h"
 #include "game/practice/SoloGameSceneScript.h"
 #include "tests/game/practice/PracticeFixture.h"
 
@@ -97,6 +101,21 @@ TEST_F(PracticeSceneTest, ASoloGameFromTheHomeScreenIsWonByTracingWords) {
             found)
             << word;
     }
+    // A slide up over the list shows its lower rows, never past the last one.
+    auto* area = list->findChild("Panel")->findChild("Items")->getComponent<practice::ScrollArea>();
+    ASSERT_GT(area->maxScroll(), 0.0f);
+    const engine::Vec2 middle = engine::ui::screenPointOf(area->object());
+    for (const float rise : {400.0f, 20000.0f}) {
+        d().pointerDown(middle.x, middle.y, 0);
+        d().step();
+        d().pointerMove(middle.x, middle.y - rise / 2, 0);
+        d().step();
+        d().pointerMove(middle.x, middle.y - rise, 0);
+        d().step();
+        d().pointerUp(middle.x, middle.y - rise, 0);
+        d().step();
+    }
+    EXPECT_FLOAT_EQ(area->scrollPosition(), area->maxScroll());
     tapButton("CloseButton");
     EXPECT_EQ(eng().find("WordList"), nullptr);  // hidden again
     EXPECT_EQ(log().errorCount(), 0);
@@ -107,6 +126,23 @@ TEST_F(PracticeSceneTest, ALearnerWhoMissesTheKeywordSeesNoResults) {
     EXPECT_EQ(dialogController::str, Globals.learnerTxt1);
     EXPECT_TRUE(eventLogged("studentStart"));
     ASSERT_FALSE(Globals.keyword.empty());
+
+    // A hint on the learner's board also opens the first and last letter of the word's row.
+    const int coins = Globals.coins = 20;
+    tapOn(eng().find("HintRowSolo")->findChild("HintButton"));
+    d().step();
+    ASSERT_EQ(Globals.coins, coins - Globals.hintCoinsSolo);
+    const auto* hints = eng().findComponent<hintwordcontrollerSolo>();
+    ASSERT_EQ(hints->usedHintWords.size(), 1u);
+    const std::string hinted = hints->usedHintWords[0];
+    const wordScript* row = nullptr;
+    for (const auto& child : eng().find("WordRows")->findChild("Content")->children())
+        if (auto* r = child->getComponent<wordScript>(); r && r->isEqual(hinted)) row = r;
+    ASSERT_NE(row, nullptr);
+    std::string open;
+    for (const auto& tile : row->letters)
+        open += tile.get()->getComponent<wordlistLetterScript>()->isRevealed ? 'o' : '.';
+    EXPECT_EQ(open, "o" + std::string(open.size() - 2, '.') + "o") << hinted;
 
     const std::vector<std::string> traced = traceUntil(Globals.minLearnerScore, Globals.keyword);
     ASSERT_GE(Globals.score, Globals.minLearnerScore) << traced.size() << " words traced";
