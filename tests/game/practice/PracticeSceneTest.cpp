@@ -203,6 +203,44 @@ TEST_F(PracticeSceneTest, TimeUpFailsAndPlayAgainJoinsTheSameFlavour) {
     EXPECT_EQ(log().errorCount(), 0);
 }
 
+TEST_F(PracticeSceneTest, FindingEveryWordEndsTheGameBeforeTheTime) {
+    // A board of two words from the scripted server; an extra word scores but is not needed.
+    protocol::JoinResponse small;
+    for (const char* l : {"C", "A", "T", "Q", "O", "G", "Q", "Q", "Q", "Q", "Q", "Q", "Q", "Q", "Q",
+                          "Q", "Q", "Q", "Q"})
+        small.boardletters.emplace_back(l);
+    small.words = {"cat", "cog"};
+    small.extrawords = std::vector<std::string>{"goa"};
+    small.keywordpath = {"1", "2", "3"};
+    answer("/solo", small.ToJSON());
+    Globals.server = server_.base();
+    Globals.minSoloScore = 5;
+    joinAndStart("PlaySoloButton");
+    ASSERT_EQ(Globals.words, (std::vector<std::string>{"CAT", "COG"}));
+
+    ASSERT_TRUE(traceWord("GOA"));
+    EXPECT_EQ(Globals.score, 5);
+    ASSERT_TRUE(traceWord("CAT"));
+    EXPECT_EQ(solo()->stage(), SoloGameSceneScript::Stage::Playing);
+    d().advance(5);
+    ASSERT_TRUE(traceWord("COG"));
+    ASSERT_EQ(solo()->stage(), SoloGameSceneScript::Stage::Over);
+    EXPECT_TRUE(solo()->won());
+    EXPECT_EQ(textOf("Score"), "17 points, 2/2 words");
+    // The countdown stops where it was and never ends the game a second time.
+    engine::Object* frozen = eng().find("FrozenTime");
+    ASSERT_NE(frozen, nullptr);
+    const std::string left = frozen->getComponent<engine::ui::Text>()->text();
+    EXPECT_LT(left, "00:40");
+    EXPECT_GT(left, "00:30");
+    EXPECT_EQ(eng().find("timerGame"), nullptr);
+    d().advance(Globals.soloTime);
+    int ends = 0;
+    for (const auto& e : loggedEvents()) ends += e.name == "soloEnd";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(eng().find("HintRowSolo"), nullptr);  // no hints once the game is over
+}
+
 TEST_F(PracticeSceneTest, HomeAndTheBackKeyLeaveForTheHomeScreen) {
     joinAndStart("PlaySoloButton");
     d().keyDown(engine::Key::Escape);
@@ -241,6 +279,27 @@ TEST_F(PracticeSceneTest, ABoardThatCannotBePlayedSendsThePlayerHome) {
         d().step();
         EXPECT_EQ(eng().sceneName(), "StartNew");
     }
+}
+
+TEST_F(PracticeSceneTest, PlayAgainWithoutAConnectionOffersRetry) {
+    joinAndStart("PlaySoloButton");
+    d().advance(Globals.soloTime + 1);
+    Globals.server = "http://127.0.0.1:" + std::to_string(closedPort());
+    tapButton("PlayAgainButton");
+    ASSERT_TRUE(pumpUntil([&] { return dialogWindow("Dialog") != nullptr; }));
+    dialogController* w = dialogWindow("Dialog");
+    EXPECT_EQ(dialogController::str, Globals.connectionerrSoloTxt);
+    EXPECT_EQ(w->buttonNames, (std::vector<std::string>{Globals.okTxt, Globals.retryTxt}));
+    // "OK" leaves the player on the result panel; the next try reaches a server.
+    clickDialog(w, 0);
+    EXPECT_EQ(eng().sceneName(), "gameSolo");
+    EXPECT_NE(eng().find("ResultPanel"), nullptr);
+    tapButton("PlayAgainButton");
+    ASSERT_TRUE(pumpUntil([&] { return dialogWindow("Dialog") != nullptr; }));
+    Globals.server = test::baseOf(*reference_);
+    clickDialog(dialogWindow("Dialog"), 1);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return solo() && solo()->stage() == SoloGameSceneScript::Stage::Opening; }));
 }
 
 TEST_F(PracticeSceneTest, ARefusedAnswerToPlayAgainGoesHomeWithTheConnectionText) {
