@@ -8,6 +8,7 @@
 #include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
+#include "game/scenes/ContestScene.h"
 #include "game/scenes/PlaceholderScreen.h"
 #include "game/scenes/StartScreens.h"
 
@@ -26,10 +27,10 @@ void registerScenes() {
     engine::Scenes::add("ClassicLevelEndFail", scenes::buildClassicLevelEndFail);
     engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
     engine::Scenes::add("ClassicGameEnd", scenes::buildClassicGameEnd);
+    engine::Scenes::add("Game2020", scenes::buildContestScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     const std::pair<const char*, const char*> later[] = {
-        {"Game2020", "Contest"},
         {"gameSolo", "Practice"},
         {"Tutorial2020", "Tutorial"},
         {"Globalrank2020", "Leaderboard"},
