@@ -9,6 +9,7 @@ void Input::beginFrame() {
     frame_.swap(queue_);
     down_.clear();
     text_.clear();
+    wheel_ = {};
     for (const auto& e : frame_) {
         switch (e.type) {
             case InputEvent::Type::PointerDown:
@@ -41,6 +42,10 @@ void Input::beginFrame() {
                 break;
             case InputEvent::Type::Text:
                 text_ += e.text;
+                break;
+            case InputEvent::Type::Wheel:
+                pointer_ = e.position;
+                wheel_ = {wheel_.x + e.wheel.x, wheel_.y + e.wheel.y};
                 break;
         }
     }

@@ -25,7 +25,9 @@ enum class Key {
 };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
+    // Wheel: the mouse wheel turned over `position` by `wheel` notches (y > 0 away from the
+    // player, which scrolls a list back towards its top; x > 0 to the right).
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Wheel };
     Type type = Type::PointerMove;
     // -1 is the mouse; 0 and up are touches.
     int pointerId = -1;
@@ -34,6 +36,7 @@ struct InputEvent {
     int button = 0;
     Key key = Key::Unknown;
     std::string text;  // UTF-8, for Text events
+    Vec2 wheel;        // notches, for Wheel events
 };
 
 // What a component's pointer hooks receive.
@@ -64,6 +67,8 @@ class Input {
     // Text typed during this frame (UTF-8).
     const std::string& text() const { return text_; }
     Vec2 pointerPosition() const { return pointer_; }
+    // Wheel notches turned during this frame, summed.
+    Vec2 wheelDelta() const { return wheel_; }
 
   private:
     std::vector<InputEvent> queue_, frame_;
@@ -72,6 +77,7 @@ class Input {
     std::vector<Key> down_, held_;
     std::string text_;
     Vec2 pointer_;
+    Vec2 wheel_;
 };
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "game/scenes/BoardTemplates.h"
+#include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
+#include "game/scenes/ContestScene.h"
 #include "game/scenes/PlaceholderScreen.h"
 #include "game/scenes/PracticeScene.h"
 #include "game/scenes/StartScreens.h"
@@ -23,16 +25,16 @@ void registerScenes() {
     engine::Scenes::add("StartNew", scenes::buildStartScene);
     engine::Scenes::add("Settings2020", scenes::buildSettingsScene);
     engine::Scenes::add("Buy2020", scenes::buildBuyScene);
+    engine::Scenes::add("ClassicLevelEndSuccess", scenes::buildClassicLevelEndSuccess);
+    engine::Scenes::add("ClassicLevelEndFail", scenes::buildClassicLevelEndFail);
+    engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
+    engine::Scenes::add("ClassicGameEnd", scenes::buildClassicGameEnd);
+    engine::Scenes::add("Game2020", scenes::buildContestScene);
     engine::Scenes::add("gameSolo", scenes::buildPracticeScene);
     engine::Scenes::add("Tutorial2020", scenes::buildTutorialScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     const std::pair<const char*, const char*> later[] = {
-        {"Game2020", "Contest"},
-        {"ClassicLevelEndSuccess", "Level complete!"},
-        {"ClassicLevelEndFail", "Time is up"},
-        {"ClassicGameEnd", "Game complete!"},
-        {"ClassicLevelEndUntimed", "Level complete!"},
         {"Globalrank2020", "Leaderboard"},
         {"Profile2020", "Profile"},
     };

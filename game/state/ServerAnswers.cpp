@@ -98,8 +98,14 @@ bool refused(const Fault& fault, const char* answer) {
 // The board into the shared state, in the order the conversions need (the keyword is spelled
 // from the stored letters and path). The answer was checked, so no conversion can fail.
 void storeBoard(const std::vector<std::string>& boardletters, const std::vector<std::string>& words,
-                const std::vector<std::string>& keywordpath, bool sortWords) {
+                const std::vector<std::string>& keywordpath,
+                const std::optional<std::vector<std::string>>& extrawords, bool sortWords) {
     Globals.words = Globals.setWords(words);
+    // The extra words are judged like the shown ones, so they are kept in upper case too;
+    // an answer without them gives the board none.
+    Globals.extrawords.clear();
+    for (const auto& w : extrawords.value_or(std::vector<std::string>{}))
+        Globals.extrawords.push_back(text::toUpper(w));
     if (sortWords) sortLongestFirst(Globals.words);
     Globals.boardletters = Globals.setBoardLetters(boardletters);
     Globals.keywordpath = Globals.setKeywordPath(keywordpath).value_or(std::vector<int>{});
@@ -202,7 +208,7 @@ bool applyContestJoin(const protocol::JoinResponse& a) {
     Globals.targetPoint = a.bestscore;
     Globals.targetPlayer = a.playername.value_or("");
     if (a.state == "RUNNING") {
-        storeBoard(a.boardletters, a.words, a.keywordpath, true);
+        storeBoard(a.boardletters, a.words, a.keywordpath, a.extrawords, true);
         Globals.elapsedtime = a.elapsedtime;
     }
     return true;
@@ -211,8 +217,7 @@ bool applyContestJoin(const protocol::JoinResponse& a) {
 bool applyPracticeJoin(const protocol::JoinResponse& a) {
     if (refused(boardFault(a.boardletters, a.words, a.keywordpath), "Practice join answer"))
         return false;
-    storeBoard(a.boardletters, a.words, a.keywordpath, true);
-    Globals.extrawords = a.extrawords.value_or(std::vector<std::string>{});
+    storeBoard(a.boardletters, a.words, a.keywordpath, a.extrawords, true);
     return true;
 }
 
@@ -222,8 +227,7 @@ bool applyTutorial(const protocol::tutorialResponse& a) {
     Globals.wordsTutorialSelected = Globals.setWords(a.tutorialWords);
     Globals.tutorialSelectedPaths =
         Globals.setWordPaths(a.tutorialPaths).value_or(std::vector<std::vector<int>>{});
-    storeBoard(a.boardletters, a.words, a.keywordpath, false);
-    Globals.extrawords = a.extrawords.value_or(std::vector<std::string>{});
+    storeBoard(a.boardletters, a.words, a.keywordpath, a.extrawords, false);
     return true;
 }
 

@@ -105,6 +105,17 @@ InputTranslator::Outcome InputTranslator::translate(const SDL_Event& ev, Engine&
             else
                 return Outcome::None;
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) return Outcome::None;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            e.type = InputEvent::Type::Wheel;
+            e.position = fromPoints(static_cast<float>(mx), static_cast<float>(my));
+            e.wheel = {flip * static_cast<float>(ev.wheel.x),
+                       flip * static_cast<float>(ev.wheel.y)};
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

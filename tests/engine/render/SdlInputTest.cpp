@@ -92,6 +92,35 @@ TEST(SdlInput, MouseTouchKeysAndTextBecomeEngineInput) {
     EXPECT_EQ(d.engine().input().touchCount(), 2);
 }
 
+TEST(SdlInput, TheWheelBecomesWheelEventsSummedPerFrame) {
+    headless::Driver d;
+    InputTranslator t;
+    t.setSizes({500, 1000}, {1000, 2000});
+    auto wheel = [](int y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        e.wheel.which = which;
+        return e;
+    };
+    using O = InputTranslator::Outcome;
+    EXPECT_EQ(t.translate(wheel(-2, SDL_MOUSEWHEEL_NORMAL), d.engine()), O::Input);
+    // A "natural" wheel reports the other way round; the engine's sign is the same for both.
+    EXPECT_EQ(t.translate(wheel(3, SDL_MOUSEWHEEL_FLIPPED), d.engine()), O::Input);
+    EXPECT_EQ(t.translate(wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID), d.engine()), O::None);
+
+    d.engine().input().beginFrame();
+    const auto& ev = d.engine().input().frameEvents();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].type, InputEvent::Type::Wheel);
+    EXPECT_EQ(ev[0].wheel, (Vec2{0, -2}));
+    EXPECT_EQ(ev[1].wheel, (Vec2{0, -3}));
+    EXPECT_EQ(d.engine().input().wheelDelta(), (Vec2{0, -5}));
+    d.engine().input().beginFrame();
+    EXPECT_EQ(d.engine().input().wheelDelta(), (Vec2{0, 0}));
+}
+
 TEST(SdlWindow, OpensDrawsAndMapsScreenFacts) {
     headless::Driver d;
     render::Window w;

@@ -83,7 +83,7 @@ TEST_F(ClassicScreenshotTest, TheHomeScreenAndTheUntimedLevel) {
     };
     for (const Shot s : {Shot{"StartNew", "home.png", "PlayContestButton"},
                          Shot{"ClassicGameUntimed", "classic-untimed.png", "SubmitButton"},
-                         Shot{"ClassicLevelEndFail", "placeholder.png", "HomeButton"}}) {
+                         Shot{"Profile2020", "placeholder.png", "HomeButton"}}) {
         SCOPED_TRACE(s.scene);
         useGame({fixtureLevel()});
         ASSERT_TRUE(d().loadScene(s.scene));

@@ -36,7 +36,8 @@ TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
         const std::string n = name;
         // The screens that are built have their own tests.
         if (n == "StartNew" || n == "ClassicGame" || n == "ClassicGameUntimed" || n == "Buy2020" ||
-            n == "Settings2020")
+            n == "Settings2020" || n.starts_with("ClassicLevelEnd") || n == "ClassicGameEnd" ||
+            n == "Game2020")
             continue;
         if (n == "gameSolo" || n == "Tutorial2020") continue;
         SCOPED_TRACE(n);

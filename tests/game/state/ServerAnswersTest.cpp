@@ -286,6 +286,20 @@ TEST_F(ServerAnswers, APracticeJoinFillsOnlyTheBoard) {
     EXPECT_EQ(G.keyword, "SJA");
 }
 
+TEST_F(ServerAnswers, EveryBoardAnswerBringsItsExtraWordsInUpperCase) {
+    protocol::JoinResponse withExtras = goodBoard();
+    withExtras.extrawords = std::vector<std::string>{"bca", "Sab"};
+    ASSERT_TRUE(applyContestJoin(withExtras));
+    EXPECT_EQ(G.extrawords, (std::vector<std::string>{"BCA", "SAB"}));
+    // The next board without extra words leaves none of the last board's.
+    ASSERT_TRUE(applyPracticeJoin(goodBoard()));
+    EXPECT_TRUE(G.extrawords.empty());
+    protocol::tutorialResponse t = goodTutorial();
+    t.extrawords = std::vector<std::string>{"cab"};
+    ASSERT_TRUE(applyTutorial(t));
+    EXPECT_EQ(G.extrawords, (std::vector<std::string>{"CAB"}));
+}
+
 TEST_F(ServerAnswers, TutorialPathsMustSpellTheirWords) {
     using Edit = std::function<void(protocol::tutorialResponse&)>;
     struct Case {
