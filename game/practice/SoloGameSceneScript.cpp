@@ -131,7 +131,12 @@ void SoloGameSceneScript::endGame(bool timeUp) {
 }
 
 void SoloGameSceneScript::update() {
-    if (engine().input().keyDown(engine::Key::Escape)) return onHomeClick();
+    if (engine().input().keyDown(engine::Key::Escape)) {
+        // The back key closes the word list first, and leaves the game from anywhere else.
+        if (engine::Object* list = wordList.get(); list && list->activeSelf())
+            return onCloseWordListClick();
+        return onHomeClick();
+    }
     setText(pointsText, std::to_string(Globals.score));
     setText(coinsText, std::to_string(Globals.coins));
     if (const board::BoardPlay* core = play())

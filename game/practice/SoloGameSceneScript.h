@@ -10,9 +10,9 @@
 // the game was won (PracticeRules), Globals.soloSuccess is set, and the results button opens
 // the word list with the found words ticked, after a won game only; before that it shows why
 // not. "Play again" sends a new join of the same flavour from this scene; "Home" and the
-// back key go to "StartNew". Analytics: the flavour's start event when the countdown starts,
-// its end event with the score when the game ends. Nothing else is sent to the server but
-// the coin changes of hints.
+// back key go to "StartNew" (the back key closes an open word list first). Analytics: the flavour's
+// start event when the countdown starts, its end event with the score when the game ends. Nothing
+// else is sent to the server but the coin changes of hints.
 //
 // A board in the shared state that cannot be played (not 19 letters, a keyword path off the
 // board) writes one error line and sends the player home with connectionerrSoloTxt.

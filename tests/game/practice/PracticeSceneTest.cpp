@@ -118,6 +118,15 @@ TEST_F(PracticeSceneTest, ASoloGameFromTheHomeScreenIsWonByTracingWords) {
     EXPECT_FLOAT_EQ(area->scrollPosition(), area->maxScroll());
     tapButton("CloseButton");
     EXPECT_EQ(eng().find("WordList"), nullptr);  // hidden again
+    // Opened again, the back key closes it and leaves the player on the result panel.
+    tapButton("ResultsButton");
+    ASSERT_NE(eng().find("WordList"), nullptr);
+    d().keyDown(engine::Key::Escape);
+    d().step();
+    d().keyUp(engine::Key::Escape);
+    d().step();
+    EXPECT_EQ(eng().find("WordList"), nullptr);
+    EXPECT_EQ(eng().sceneName(), "gameSolo");
     EXPECT_EQ(log().errorCount(), 0);
 }
 
