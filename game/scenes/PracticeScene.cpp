@@ -76,7 +76,7 @@ void buildWordList(Object* canvas, SoloGameSceneScript& script) {
           true);
     constexpr Vec2 size{1180, 2460};
     Object* panel = nodeTop(overlay, "Panel", {632.5f, 1366}, size);
-    image(panel, ui::Sprite::roundedRect(size, 0.04f, pal::backgroundTop, 0.25f), true);
+    image(panel, ui::Sprite::roundedRect(size, 0.04f, pal::backgroundTop), true);
     label(panel, "Title", Globals.soloResults, {80, pal::white, true}, {1100, 130},
           {0, size.y / 2 - 100, 0});
     auto* area = practice::ScrollArea::create(panel, "Items", {0, 20, 0}, {1120, 2030});

@@ -1,6 +1,7 @@
-// The practice scene drawn offscreen: a solo game mid-play (words found, a trace held with
-// its arrows), its result panel and its word list. Writes practice-midplay.png,
-// practice-result.png and practice-wordlist.png into the build folder and probes pixels.
+// The practice scene drawn offscreen: the opening dialog, a solo game mid-play (words found,
+// a trace held with its arrows), its result panel and its word list. Writes
+// practice-opening.png, practice-midplay.png, practice-result.png and practice-wordlist.png
+// into the build folder and probes pixels.
 #include "engine/ui/Palette.h"
 #include "game/board/BoardLook.h"
 #include "game/practice/SoloGameSceneScript.h"
@@ -14,12 +15,17 @@ using practice::SoloGameSceneScript;
 
 TEST_F(PracticeShots, ASoloGameMidPlayItsResultAndItsWordList) {
     Globals.coins = 35;
-    Globals.minSoloScore = 40;  // a short game to win
+    Globals.soloTime = 150;  // time enough to reach the score
     home();
     tapOn(eng().find("PlaySoloButton"));
     ASSERT_TRUE(reaches("gameSolo"));
-    d().step(2);
-    clickDialog(dialogWindow("Dialog"), 0);
+    d().advance(0.8);  // the opening dialog has popped open
+    dialogController* opening = dialogWindow("Dialog");
+    ASSERT_NE(opening, nullptr);
+    EXPECT_LT(test::colourDistance(shoot("practice-opening.png", &opening->object(), {-480, 0, 0}),
+                                   pal::panel),
+              0.1f);
+    clickDialog(opening, 0);
     auto* solo = eng().findComponent<SoloGameSceneScript>();
     ASSERT_NE(solo, nullptr);
 
@@ -40,9 +46,9 @@ TEST_F(PracticeShots, ASoloGameMidPlayItsResultAndItsWordList) {
     d().pointerUp(0, 0, 0);
     d().step(2);
 
-    traceWord(words[0]);
-    while (Globals.score < Globals.minSoloScore && found < static_cast<int>(words.size()))
-        traceWord(words[static_cast<std::size_t>(found++)]);
+    // Enough words, longest first, to win.
+    for (std::size_t i = 0; i < words.size() && Globals.score < Globals.minSoloScore; ++i)
+        traceWord(words[i]);
     d().advance(Globals.soloTime + 1);
     ASSERT_TRUE(solo->won());
     d().advance(0.5);
