@@ -73,10 +73,11 @@ bool applyClassicResume(protocol::JoinClassicResponse answer);
 // when running also the board (words longest first, boardletters, keywordpath, keyword) and
 // elapsedtime. An answer between games leaves the board and elapsedtime as they were.
 bool applyContestJoin(const protocol::JoinResponse& answer);
-// "gameSolo": the board only; the mode is the caller's and the times are not touched.
+// "gameSolo": the board only (with its extra words, none when the answer has none); the mode
+// is the caller's and the times are not touched.
 bool applyPracticeJoin(const protocol::JoinResponse& answer);
 // "Tutorial2020": boardletters, wordsTutorialSelected, words (in the answer's order),
-// keywordpath, tutorialSelectedPaths and keyword.
+// keywordpath, tutorialSelectedPaths, keyword and extrawords.
 bool applyTutorial(const protocol::tutorialResponse& answer);
 
 // Sorts words longest first (lengths in UTF-16 units); equal lengths keep their order.
