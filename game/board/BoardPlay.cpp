@@ -67,12 +67,16 @@ void BoardPlay::update() {
     if (traceReleased()) endTrace();
 }
 
-bool BoardPlay::traceReleased() const {
+bool BoardPlay::traceReleased() {
+    const engine::Input& in = engine().input();
+    if (holdTrace) {
+        if (!in.mouseButton(0) && in.touchCount() == 0) return false;
+        holdTrace = false;  // a finger took over the typed trace
+    }
     if (Globals.currentInput == Globals::INPUTTYPE::TOUCHLESS)
         // The counter was just counted for this frame: more than the threshold means that
         // many whole frames have passed since the last pen event.
         return Globals.framesAfterSPenInput > kTouchlessEndFrames;
-    const engine::Input& in = engine().input();
     return !in.mouseButton(0) && in.touchCount() == 0;
 }
 

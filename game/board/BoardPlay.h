@@ -43,6 +43,10 @@ class BoardPlay : public engine::Component {
         bool keyword = false;  // the board's keyword (Globals.keyword)
     };
 
+    // While set (a trace typed on the keyboard), a trace is not ended because no finger is
+    // down; endTrace() ends it. A press of the mouse or a finger clears it.
+    bool holdTrace = false;
+
     // Runs after a new word has been scored and shown.
     std::function<void(const Accepted&)> onWordAccepted;
     // Runs once, after onWordAccepted, when every shown word has been found.
@@ -77,7 +81,7 @@ class BoardPlay : public engine::Component {
     void update() override;
 
   private:
-    bool traceReleased() const;
+    bool traceReleased();
     void flashTrace(int type);
     void resetTrace();
     void showAccepted(const Accepted& a);

@@ -102,13 +102,23 @@ engine::Vec3 letterControllerScript::getPosition() const {
     return object().position();
 }
 
+void letterControllerScript::clearEndedTrace() {
+    if (!Globals.inputEnded) return;
+    if (auto* g = guessRow(engine())) g->clear();
+    if (auto* b = boardOf(engine())) b->clearArrows();
+    Globals.inputEnded = false;
+}
+
+void letterControllerScript::typedInput() {
+    if (isDisabled || Globals.gameEnded) return;
+    clearEndedTrace();
+    Globals.currentInput = Globals::INPUTTYPE::TOUCH;
+    letterinput();
+}
+
 void letterControllerScript::ProcessTouchBegin() {
     if (isDisabled || Globals.gameEnded) return;
-    if (Globals.inputEnded) {
-        if (auto* g = guessRow(engine())) g->clear();
-        if (auto* b = boardOf(engine())) b->clearArrows();
-        Globals.inputEnded = false;
-    }
+    clearEndedTrace();
     const engine::Input& in = engine().input();
     if (in.mouseButton(0) || in.touchCount() > 0) {
         Globals.currentInput = Globals::INPUTTYPE::TOUCH;
