@@ -210,9 +210,83 @@ void SceneRenderer::applyClip(const ui::Rect& clip) {
               y1 = static_cast<int>(std::ceil(clip.yMax()));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (clipSet_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
-    SDL_RenderSetClipRect(renderer_, &r);
+    sdlClip(&r);
     clip_ = r;
     clipSet_ = true;
+}
+
+DrawCall* SceneRenderer::recorded(DrawCall::Kind kind) {
+    if (!record_) return nullptr;
+    DrawCall& call = record_->emplace_back();
+    call.kind = kind;
+    return &call;
+}
+
+void SceneRenderer::sdlClip(const SDL_Rect* r) {
+    SDL_RenderSetClipRect(renderer_, r);
+    if (DrawCall* call = recorded(DrawCall::Kind::Clip)) {
+        if (r) call->dst = *r;
+        call->unclipped = !r;
+    }
+}
+
+void SceneRenderer::sdlClear(SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    if (DrawCall* call = recorded(DrawCall::Kind::Clear)) call->color = c;
+}
+
+void SceneRenderer::sdlFill(const SDL_Rect& r, SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+    if (DrawCall* call = recorded(DrawCall::Kind::Fill)) {
+        call->color = c;
+        call->dst = r;
+    }
+}
+
+void SceneRenderer::sdlCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                            SDL_Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+    if (DrawCall* call = recorded(DrawCall::Kind::Copy)) {
+        call->texture = tex;
+        call->color = c;
+        call->src = src;
+        call->dst = dst;
+    }
+}
+
+void SceneRenderer::sdlCopyEx(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                              double angle, const SDL_FPoint& centre, SDL_RendererFlip flip,
+                              SDL_Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre, flip);
+    if (DrawCall* call = recorded(DrawCall::Kind::CopyEx)) {
+        call->texture = tex;
+        call->color = c;
+        call->src = src;
+        call->dstF = dst;
+        call->angle = angle;
+        call->centre = centre;
+        call->flip = flip;
+    }
+}
+
+void SceneRenderer::sdlGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
+                                int ni) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer_, tex, v, nv, idx, ni);
+    if (DrawCall* call = recorded(DrawCall::Kind::Geometry)) {
+        call->texture = tex;
+        call->vertices.assign(v, v + nv);
+        call->indices.assign(idx, idx + ni);
+    }
 }
 
 void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, int texH,
@@ -241,9 +315,7 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         }
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         ++stats_.scaledCopies;
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+        sdlGeometry(tex, v, 4, idx, 6);
         return;
     }
     if (const std::optional<SDL_Rect> box = uprightBox(local, T)) {
@@ -251,10 +323,7 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         if (dst.w <= 0 || dst.h <= 0) return;
         if (tex == white_) {
             // A flat block: filling is much cheaper than copying a stretched texture.
-            SDL_SetRenderDrawBlendMode(renderer_,
-                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &dst);
+            sdlFill(dst, c);
             return;
         }
         // Sizes that agree up to the rounding of the edges: copied at the texture's own size
@@ -265,9 +334,7 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         } else {
             ++stats_.scaledCopies;
         }
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopy(renderer_, tex, &src, &dst);
+        sdlCopy(tex, src, dst, c);
         return;
     }
     // local -> screen = rotation(-phi) * (sx x, -sy y) + t, in SDL's y-down terms.
@@ -285,15 +352,12 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         std::swap(qy0, qy1);
         flip |= SDL_FLIP_VERTICAL;
     }
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     const double angle = -phi * 180.0 / kPi;
     const SDL_FRect dst{static_cast<float>(T.tx + qx0), static_cast<float>(T.ty + qy0),
                         static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)};
     const SDL_FPoint centre{static_cast<float>(-qx0), static_cast<float>(-qy0)};
     ++stats_.scaledCopies;
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    sdlCopyEx(tex, src, dst, angle, centre, static_cast<SDL_RendererFlip>(flip), c);
 }
 
 void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine2& T,
@@ -329,10 +393,8 @@ void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    sdlGeometry(tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                static_cast<int>(idx.size()));
 }
 
 void SceneRenderer::drawImage(const ui::DrawItem& item) {
@@ -469,12 +531,9 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    sdlClip(nullptr);
     clipSet_ = false;
-    const SDL_Color bg = sdlColor(clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
+    sdlClear(sdlColor(clearColor));
 
     for (const ui::DrawItem& item : items_) {
         applyClip(item.node.clip);
@@ -483,7 +542,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         else if (item.text)
             drawText(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    sdlClip(nullptr);
     clipSet_ = false;
     evict();
     stats_.cachedTextures = sprites_.size() + texts_.size();

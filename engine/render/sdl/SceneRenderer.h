@@ -40,6 +40,23 @@ struct RenderStats {
     std::size_t cachedTextures = 0;
 };
 
+// One SDL drawing call of a frame, as the renderer made it (for replaying a frame with plain
+// SDL calls in a benchmark). Textures are the renderer's own and live while they are cached.
+struct DrawCall {
+    enum class Kind { Clear, Clip, Fill, Copy, CopyEx, Geometry };
+    Kind kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{255, 255, 255, 255};  // colour and alpha modulation, or the fill colour
+    SDL_Rect src{}, dst{};                // dst: copy target, fill or clip rectangle
+    SDL_FRect dstF{};                     // CopyEx
+    double angle = 0;
+    SDL_FPoint centre{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    bool unclipped = false;            // Clip: the clip rectangle is removed
+    std::vector<SDL_Vertex> vertices;  // Geometry
+    std::vector<int> indices;
+};
+
 class SceneRenderer : private ui::TextMeasure {
   public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -53,6 +70,8 @@ class SceneRenderer : private ui::TextMeasure {
     // Lays the scene out for a width x height output and draws it. Does not present.
     void render(Engine& engine, int width, int height);
     const RenderStats& lastFrame() const { return stats_; }
+    // While set, every SDL drawing call of the following frames is also appended to `calls`.
+    void recordCalls(std::vector<DrawCall>* calls) { record_ = calls; }
     void clearCaches();
 
   private:
@@ -98,6 +117,15 @@ class SceneRenderer : private ui::TextMeasure {
     void drawRadial(SDL_Texture* tex, const ui::Rect& local, const Affine2& toScreen,
                     const ui::Color& color, float amount, int origin, bool clockwise);
     void applyClip(const ui::Rect& clip);
+    // The SDL calls, each recorded when recording.
+    DrawCall* recorded(DrawCall::Kind kind);  // a new record, or null when not recording
+    void sdlClip(const SDL_Rect* r);
+    void sdlClear(SDL_Color c);
+    void sdlFill(const SDL_Rect& r, SDL_Color c);
+    void sdlCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
+    void sdlCopyEx(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                   const SDL_FPoint& centre, SDL_RendererFlip flip, SDL_Color c);
+    void sdlGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
     void evict();
 
     SDL_Renderer* renderer_;
@@ -108,6 +136,7 @@ class SceneRenderer : private ui::TextMeasure {
     std::vector<ui::DrawItem> items_;
     std::int64_t frame_ = 0;
     RenderStats stats_;
+    std::vector<DrawCall>* record_ = nullptr;
     bool clipSet_ = false;
     SDL_Rect clip_{};
 };
