@@ -525,11 +525,72 @@ void SceneRenderer::evict() {
     sweep(texts_);
 }
 
+bool SceneRenderer::Look::operator==(const Look& o) const {
+    const auto sameMatrix = [](const Affine2& x, const Affine2& y) {
+        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+    };
+    return graphic == o.graphic && sameMatrix(toScreen, o.toScreen) && clip == o.clip &&
+           rect == o.rect && color == o.color && caret == o.caret && block == o.block &&
+           fillMethod == o.fillMethod && fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
+           fillClockwise == o.fillClockwise && sprite.sameLook(o.sprite);
+}
+
+SceneRenderer::Look SceneRenderer::lookOf(const ui::DrawItem& item) {
+    Look l;
+    l.graphic = item.image ? static_cast<const void*>(item.image) : item.text;
+    l.toScreen = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+    l.clip = item.node.clip;
+    l.rect = item.rect;
+    l.color = item.color;
+    l.caret = item.caret;
+    l.block = item.extent.block;
+    if (const ui::Image* img = item.image) {
+        l.sprite = img->sprite();
+        l.fillMethod = static_cast<int>(img->fillMethod());
+        l.fillOrigin = static_cast<int>(img->fillOrigin());
+        l.fillAmount = img->fillAmount();
+        l.fillClockwise = img->fillClockwise();
+    }
+    return l;
+}
+
+bool SceneRenderer::sameAsShown(int width, int height) const {
+    if (shown_.empty() || width != shownW_ || height != shownH_ || !(clearColor == shownClear_) ||
+        items_.size() + 1 != shown_.size())
+        return false;
+    // shown_ ends with a sentinel, so an empty scene drawn once also counts as shown.
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!(lookOf(items_[i]) == shown_[i])) return false;
+    return true;
+}
+
 void SceneRenderer::render(Engine& engine, int width, int height) {
     ++frame_;
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
+    draw(width, height);
+}
+
+bool SceneRenderer::renderIfChanged(Engine& engine, int width, int height) {
+    ++frame_;
+    stats_ = {};
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    ui::buildDrawList(engine, screen, *this, items_);
+    if (sameAsShown(width, height)) return false;
+    draw(width, height);
+    return true;
+}
+
+void SceneRenderer::draw(int width, int height) {
+    stats_.drawn = true;
+    shown_.clear();
+    shown_.reserve(items_.size() + 1);
+    for (const ui::DrawItem& item : items_) shown_.push_back(lookOf(item));
+    shown_.emplace_back();
+    shownW_ = width;
+    shownH_ = height;
+    shownClear_ = clearColor;
 
     sdlClip(nullptr);
     clipSet_ = false;

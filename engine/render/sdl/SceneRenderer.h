@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct RenderStats {
     int textsRasterised = 0;    // text textures made this frame
     int scaledCopies = 0;       // textures drawn at a size other than their own
     std::size_t cachedTextures = 0;
+    bool drawn = false;  // false: nothing visible changed and the frame was not drawn
 };
 
 // One SDL drawing call of a frame, as the renderer made it (for replaying a frame with plain
@@ -69,6 +71,13 @@ class SceneRenderer : private ui::TextMeasure {
 
     // Lays the scene out for a width x height output and draws it. Does not present.
     void render(Engine& engine, int width, int height);
+    // The same, but only when something visible changed since the last frame drawn: a graphic
+    // moved, turned, scaled, faded, was recoloured, re-texted, re-sprited or refilled, one
+    // came or went, the clip or the output size changed, or the caret blinked. Returns
+    // whether it drew (the target then needs presenting). The scene is laid out either way.
+    bool renderIfChanged(Engine& engine, int width, int height);
+    // The next renderIfChanged draws whatever happened (the target's pixels were lost).
+    void invalidate() { shown_.clear(); }
     const RenderStats& lastFrame() const { return stats_; }
     // While set, every SDL drawing call of the following frames is also appended to `calls`.
     void recordCalls(std::vector<DrawCall>* calls) { record_ = calls; }
@@ -105,6 +114,25 @@ class SceneRenderer : private ui::TextMeasure {
         int endX = 0, endTop = 0, endHeight = 0;  // text only
     };
 
+    // What one draw item shows, kept from the last frame drawn to tell whether the next one
+    // would look the same.
+    struct Look {
+        const void* graphic = nullptr;
+        Affine2 toScreen;
+        ui::Rect clip, rect;
+        ui::Color color;
+        std::optional<ui::Rect> caret;
+        const void* block = nullptr;  // texts: the laid-out block (keyed by what it shows)
+        ui::Sprite sprite;            // images only, from here on
+        int fillMethod = 0, fillOrigin = 0;
+        float fillAmount = 0;
+        bool fillClockwise = false;
+        bool operator==(const Look& o) const;
+    };
+    static Look lookOf(const ui::DrawItem& item);
+    bool sameAsShown(int width, int height) const;
+    void draw(int width, int height);
+
     const Entry* spriteTexture(const ui::Sprite& s, int w, int h);
     const Entry* textTexture(const TextKey& key);
     SDL_Texture* whiteTexture();
@@ -134,6 +162,9 @@ class SceneRenderer : private ui::TextMeasure {
     std::unordered_map<TextKey, Entry, TextKeyHash> texts_;
     SDL_Texture* white_ = nullptr;
     std::vector<ui::DrawItem> items_;
+    std::vector<Look> shown_;  // the last frame drawn; empty: draw the next one
+    int shownW_ = 0, shownH_ = 0;
+    ui::Color shownClear_;
     std::int64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawCall>* record_ = nullptr;
