@@ -62,6 +62,31 @@ SDL_Texture* makeTexture(SDL_Renderer* r, const PixelImage& img) {
     return t;
 }
 
+// The sprite painted into a new streaming texture; null for sprites drawn elsewhere.
+SDL_Texture* paintedTexture(SDL_Renderer* r, const ui::Sprite& s, int w, int h) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) {
+        log::error(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool painted = false;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        painted = rasterizeSpriteInto(s, w, h, static_cast<std::uint32_t*>(pixels),
+                                      static_cast<std::size_t>(pitch) / 4);
+        SDL_UnlockTexture(t);
+    }
+    if (!painted) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 SDL_Color sdlColor(const ui::Color& c) {
     return {ui::Color::to8(c.r), ui::Color::to8(c.g), ui::Color::to8(c.b), ui::Color::to8(c.a)};
 }
@@ -115,7 +140,10 @@ std::size_t SceneRenderer::TextKeyHash::operator()(const TextKey& k) const {
     return h;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
     clearCaches();
@@ -158,6 +186,14 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const ui::Sprite& s, in
             e.w = surf->w;
             e.h = surf->h;
             SDL_FreeSurface(surf);
+        }
+    } else if (software_) {
+        // The software renderer's streaming textures are plain surfaces: the sprite is
+        // painted straight into the texture, with no picture of its size in between.
+        e.texture = paintedTexture(renderer_, s, w, h);
+        if (e.texture) {
+            e.w = w;
+            e.h = h;
         }
     } else {
         const PixelImage img = rasterizeSprite(s, w, h);

@@ -157,6 +157,7 @@ class SceneRenderer : private ui::TextMeasure {
     void evict();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // SDL's software renderer: textures are plain surfaces
     FontCache fonts_;
     std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
     std::unordered_map<TextKey, Entry, TextKeyHash> texts_;
