@@ -300,6 +300,7 @@ TweenManager::~TweenManager() {
 
 void TweenManager::addAnimation(std::unique_ptr<Animation> a) {
     a->slot_ = active_.size();
+    unstarted_ = true;
     if (!a->removed_) ++running_;
     active_.push_back(std::move(a));
 }
@@ -347,19 +348,40 @@ void TweenManager::update() {
         // Only what runs at the start of the pass: animations started by completion
         // actions during it wait for the next frame (their clock starts now).
         const std::size_t n = active_.size();
-        // First every tween that starts now reads its start value, then all of them write:
-        // one tween's first step must not move the start of another started with it.
-        for (std::size_t i = 0; i < n; ++i) {
-            Animation* a = active_[i].get();
-            if (!a || a->removed_ || a->bornFrame_ >= frame) continue;
-            a->elapsed_ += dt;
-            a->advanced_ = true;
-            if (!a->started_) a->prepare(a->elapsed_);
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            Animation* a = active_[i].get();
-            if (!a || a->removed_ || !a->advanced_ || a->bornFrame_ >= frame) continue;
-            if (a->seek(a->elapsed_, true) != Animation::Status::Running) drop(*a);
+        const bool startsPossible = unstarted_;
+        unstarted_ = false;  // set again below, and by every animation added from now on
+        if (startsPossible) {
+            // First every tween that starts now reads its start value, then all of them
+            // write: one tween's first step must not move the start of another started with
+            // it.
+            for (std::size_t i = 0; i < n; ++i) {
+                Animation* a = active_[i].get();
+                if (!a || a->removed_) continue;
+                if (a->bornFrame_ >= frame) {
+                    unstarted_ = true;
+                    continue;
+                }
+                a->elapsed_ += dt;
+                a->advanced_ = true;
+                if (!a->started_) a->prepare(a->elapsed_);
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                Animation* a = active_[i].get();
+                if (!a || a->removed_ || !a->advanced_ || a->bornFrame_ >= frame) continue;
+                if (a->seek(a->elapsed_, true) != Animation::Status::Running)
+                    drop(*a);
+                else if (!a->started_)
+                    unstarted_ = true;  // still in its delay
+            }
+        } else {
+            // Everything in the list has started: one pass advances and writes.
+            for (std::size_t i = 0; i < n; ++i) {
+                Animation* a = active_[i].get();
+                if (!a || a->removed_) continue;
+                a->elapsed_ += dt;
+                a->advanced_ = true;
+                if (a->seek(a->elapsed_, true) != Animation::Status::Running) drop(*a);
+            }
         }
     }
     compact();

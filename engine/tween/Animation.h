@@ -255,6 +255,7 @@ class TweenManager final : public EngineService {
     std::vector<std::unique_ptr<Animation>> active_;
     std::size_t running_ = 0;  // animations in active_ that are not removed
     std::size_t gaps_ = 0;     // removed animations and empty slots in active_
+    bool unstarted_ = false;   // active_ may hold animations that have not started yet
     bool inPass_ = false;
     std::uint32_t seed_ = 0x9E3779B9u;
 };
