@@ -112,6 +112,11 @@ std::uint32_t blendOver(std::uint32_t dst, std::uint32_t src) {
            channel(0);
 }
 
+std::uint32_t gradientPixel(const ui::Sprite& s, int y, int height) {
+    const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(std::max(1, height));
+    return pack(ui::lerp(s.fill, s.accent, t), 1);
+}
+
 bool rasterizeSpriteInto(const ui::Sprite& s, int w, int h, std::uint32_t* pixels,
                          std::size_t pitch) {
     if (!pixels || w < 1 || h < 1 || w > kMaxRaster || h > kMaxRaster ||
@@ -126,8 +131,7 @@ bool rasterizeSpriteInto(const ui::Sprite& s, int w, int h, std::uint32_t* pixel
         case SpriteKind::Plain:
             return paint(target, [&](P) { return pack(s.fill, 1); });
         case SpriteKind::Gradient:
-            return paint(target,
-                         [&](P p) { return pack(ui::lerp(s.fill, s.accent, p.y / fh), 1); });
+            return paint(target, [&](P p) { return gradientPixel(s, static_cast<int>(p.y), h); });
         case SpriteKind::RoundedRect:
         case SpriteKind::Circle: {
             // With a shadow the shape takes the top 95 % and a darker copy shows below it.

@@ -31,6 +31,10 @@ PixelImage rasterizeSprite(const ui::Sprite& sprite, int width, int height);
 bool rasterizeSpriteInto(const ui::Sprite& sprite, int w, int h, std::uint32_t* pixels,
                          std::size_t pitch);
 
+// Row `y` (0 at the top) of a gradient sprite `height` pixels high: every pixel of a row is
+// the same.
+std::uint32_t gradientPixel(const ui::Sprite& sprite, int y, int height);
+
 // Straight-alpha "over": draws `src` (0xAARRGGBB) onto `dst`.
 std::uint32_t blendOver(std::uint32_t dst, std::uint32_t src);
 

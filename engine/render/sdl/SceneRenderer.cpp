@@ -433,6 +433,28 @@ void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine
                 static_cast<int>(idx.size()));
 }
 
+bool SceneRenderer::drawGradientRows(const ui::Sprite& s, const ui::Rect& local, const Affine2& T,
+                                     const ui::Color& color) {
+    const SDL_Color mod = sdlColor(color);
+    const std::optional<SDL_Rect> box = uprightBox(local, T);
+    // Opaque and upright only: then each row is one fill of exactly the colour the texture
+    // would have there (the same gradient row, modulated as SDL modulates a copy).
+    if (!box || mod.a != 255 || (gradientPixel(s, 0, 2) >> 24) != 255 ||
+        (gradientPixel(s, 1, 2) >> 24) != 255)
+        return false;
+    const SDL_Rect dst = *box;
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    const auto channel = [](std::uint32_t p, int shift, Uint8 m) {
+        return static_cast<Uint8>((((p >> shift) & 0xFF) * m) / 255);
+    };
+    for (int y = 0; y < dst.h; ++y) {
+        const std::uint32_t p = gradientPixel(s, y, dst.h);
+        sdlFill({dst.x, dst.y + y, dst.w, 1},
+                {channel(p, 16, mod.r), channel(p, 8, mod.g), channel(p, 0, mod.b), 255});
+    }
+    return true;
+}
+
 void SceneRenderer::drawImage(const ui::DrawItem& item) {
     const ui::Image& img = *item.image;
     const ui::Rect& r = item.rect;
@@ -444,6 +466,11 @@ void SceneRenderer::drawImage(const ui::DrawItem& item) {
     int tw = 4, th = 4;
     bool uniform = true;  // a flat colour: the texture need not be cropped
     const ui::Sprite& sp = img.sprite();
+    if (sp.kind == ui::SpriteKind::Gradient && img.fillMethod() == ui::FillMethod::None &&
+        drawGradientRows(sp, r, T, color)) {
+        ++stats_.graphics;
+        return;
+    }
     if (!sp.valid() || sp.kind == ui::SpriteKind::Plain) {
         tex = whiteTexture();
     } else {

@@ -138,6 +138,10 @@ class SceneRenderer : private ui::TextMeasure {
     SDL_Texture* whiteTexture();
     ui::TextExtent measure(const ui::DrawItem& item) override;
     void drawImage(const ui::DrawItem& item);
+    // An opaque upright gradient as one fill per pixel row, with no texture; false when the
+    // gradient must be drawn as a texture.
+    bool drawGradientRows(const ui::Sprite& s, const ui::Rect& local, const Affine2& toScreen,
+                          const ui::Color& color);
     void drawText(const ui::DrawItem& item);
     // Draws the part `src` of a texture onto the local rectangle `local`, through `toScreen`.
     void drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, int texH, const ui::Rect& local,
