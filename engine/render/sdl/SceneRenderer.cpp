@@ -588,14 +588,20 @@ void SceneRenderer::evict() {
     sweep(texts_);
 }
 
-bool SceneRenderer::Look::operator==(const Look& o) const {
-    const auto sameMatrix = [](const Affine2& x, const Affine2& y) {
-        return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-    };
-    return graphic == o.graphic && sameMatrix(toScreen, o.toScreen) && clip == o.clip &&
-           rect == o.rect && color == o.color && caret == o.caret && block == o.block &&
-           fillMethod == o.fillMethod && fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
-           fillClockwise == o.fillClockwise && sprite.sameLook(o.sprite);
+bool SceneRenderer::Look::shows(const ui::DrawItem& item) const {
+    const void* g = item.image ? static_cast<const void*>(item.image) : item.text;
+    if (g != graphic || !(item.node.clip == clip) || !(item.rect == rect) ||
+        !(item.color == color) || item.caret != caret || item.extent.block != block)
+        return false;
+    const Affine2 m = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+    if (m.a != toScreen.a || m.b != toScreen.b || m.c != toScreen.c || m.d != toScreen.d ||
+        m.tx != toScreen.tx || m.ty != toScreen.ty)
+        return false;
+    const ui::Image* img = item.image;
+    return !img ||
+           (static_cast<int>(img->fillMethod()) == fillMethod &&
+            static_cast<int>(img->fillOrigin()) == fillOrigin && img->fillAmount() == fillAmount &&
+            img->fillClockwise() == fillClockwise && img->sprite().sameLook(sprite));
 }
 
 SceneRenderer::Look SceneRenderer::lookOf(const ui::DrawItem& item) {
@@ -623,7 +629,7 @@ bool SceneRenderer::sameAsShown(int width, int height) const {
         return false;
     // shown_ ends with a sentinel, so an empty scene drawn once also counts as shown.
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!(lookOf(items_[i]) == shown_[i])) return false;
+        if (!shown_[i].shows(items_[i])) return false;
     return true;
 }
 
@@ -632,7 +638,8 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
-    draw(width, height);
+    shown_.clear();  // not kept: the next renderIfChanged draws
+    draw();
 }
 
 bool SceneRenderer::renderIfChanged(Engine& engine, int width, int height) {
@@ -641,12 +648,6 @@ bool SceneRenderer::renderIfChanged(Engine& engine, int width, int height) {
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
     if (sameAsShown(width, height)) return false;
-    draw(width, height);
-    return true;
-}
-
-void SceneRenderer::draw(int width, int height) {
-    stats_.drawn = true;
     shown_.clear();
     shown_.reserve(items_.size() + 1);
     for (const ui::DrawItem& item : items_) shown_.push_back(lookOf(item));
@@ -654,6 +655,12 @@ void SceneRenderer::draw(int width, int height) {
     shownW_ = width;
     shownH_ = height;
     shownClear_ = clearColor;
+    draw();
+    return true;
+}
+
+void SceneRenderer::draw() {
+    stats_.drawn = true;
 
     sdlClip(nullptr);
     clipSet_ = false;

@@ -127,11 +127,12 @@ class SceneRenderer : private ui::TextMeasure {
         int fillMethod = 0, fillOrigin = 0;
         float fillAmount = 0;
         bool fillClockwise = false;
-        bool operator==(const Look& o) const;
+        // Whether `item` shows the same as this (computed without copying anything).
+        bool shows(const ui::DrawItem& item) const;
     };
     static Look lookOf(const ui::DrawItem& item);
     bool sameAsShown(int width, int height) const;
-    void draw(int width, int height);
+    void draw();
 
     const Entry* spriteTexture(const ui::Sprite& s, int w, int h);
     const Entry* textTexture(const TextKey& key);
