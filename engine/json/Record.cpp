@@ -43,7 +43,8 @@ dom::parser& threadParser() {
     thread_local dom::parser parser = [] {
         dom::parser p;
         // The same nesting limit as the full parser.
-        if (p.allocate(64 * 1024, kMaxDepth) != simdjson::SUCCESS) log::error("JSON: no parser");
+        if (p.allocate(64 * 1024, kMaxDepth) != simdjson::SUCCESS)
+            log::error("JSON: the fast parser could not be set up; the full parser reads");
         return p;
     }();
     return parser;
@@ -55,9 +56,11 @@ bool parseFast(std::string_view body, Node& root) {
     if (body.size() > kFastLimit || body.find('\0') != std::string_view::npos) return false;
     // A UTF-8 byte order mark at the very start is skipped, as the full parser does.
     if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.remove_prefix(3);
+    dom::parser& parser = threadParser();
+    // Without its nesting limit (it could not be set up) the fast parser is not used at all.
+    if (parser.max_depth() != kMaxDepth) return false;
     dom::element element;
-    if (threadParser().parse(body.data(), body.size()).get(element) != simdjson::SUCCESS)
-        return false;
+    if (parser.parse(body.data(), body.size()).get(element) != simdjson::SUCCESS) return false;
     store(root.raw_, element);
     return true;
 }
