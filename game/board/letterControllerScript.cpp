@@ -59,7 +59,9 @@ void letterControllerScript::start() {
     isDisabled = false;
     const auto& letters = Globals.boardletters;
     if (id < 1 || letters.size() < static_cast<std::size_t>(id)) {
-        letterText = "A";
+        // A cell the board has no letter for shows A (assigned as one character: g++ 12's
+        // release build warns falsely about a C string here).
+        letterText.assign(1, 'A');
     } else {
         letterText = letters[static_cast<std::size_t>(id - 1)];
         showGlyph(lettersPurple, letterText);

@@ -10,8 +10,8 @@
 namespace game {
 
 void globalrankSceneScript2020::opened() {
-    Globals.playerrank = ranks::kUnknownTxt;
-    Globals.playerpoints = ranks::kUnknownTxt;
+    Globals.playerrank = std::string(ranks::kUnknownTxt);
+    Globals.playerpoints = std::string(ranks::kUnknownTxt);
     showOwnRow();
 }
 
