@@ -115,6 +115,39 @@ TEST_F(ContestTest, TheKeywordAndPassingTheBestScoreGiveTheirBanners) {
     run(4.5);
     trace(more);
     EXPECT_TRUE(banners().empty());
+
+    // The result tells the record with the old and the new score.
+    ASSERT_TRUE(pumpUntil([&] { return script()->rankShown; }, 60 * 30));
+    EXPECT_TRUE(script()->result.boardRecord);
+    EXPECT_EQ(textOf(script()->resultRecord),
+              Globals.boardHighScoreTxt + "\n" + Globals.boardOldScoreTxt +
+                  std::to_string(Globals.targetPoint) + Globals.boardNewScoreTxt +
+                  std::to_string(Globals.score));
+}
+
+TEST_F(ContestTest, AfterARejoinTheServersScoreOfTheCycleIsShown) {
+    // Words found before leaving the cycle stay the player's; a new join of the same cycle
+    // starts at 0 locally, and the first answer brings the server's score.
+    joinFromHome();
+    std::vector<std::string> picked;
+    for (const auto& w : Globals.words)
+        if (picked.size() < 2 && w != Globals.keyword && !pathOf(w).empty()) picked.push_back(w);
+    ASSERT_EQ(picked.size(), 2u);
+    trace(picked[0]);
+    ASSERT_TRUE(settle());
+    tapOn(eng().find("backButton"));
+    frame();
+    ASSERT_NE(openDialogWindow(), nullptr);
+    openDialogWindow()->buttonClicked(1);
+    ASSERT_TRUE(pumpUntil([&] { return eng().sceneName() == "StartNew"; }));
+    joinFromHome();
+    EXPECT_EQ(Globals.score, 0);
+    trace(picked[1]);
+    EXPECT_EQ(Globals.score, BoardModel::wordPoints(picked[1]));
+    ASSERT_TRUE(settle());
+    const int both = BoardModel::wordPoints(picked[0]) + BoardModel::wordPoints(picked[1]);
+    EXPECT_EQ(Globals.score, both);
+    EXPECT_EQ(textOf(script()->pointsTxt), std::to_string(both));
 }
 
 TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
