@@ -1,19 +1,24 @@
-// The Lexitorn game for the desktop: a window, sound, and the scenes of the game.
-//
-//   lexitorn                                  play in a window
-//   lexitorn --screenshot out.png [--scene ClassicGame --demo] [--size 632x1366] [--seconds 2]
-//                                             draw one scene without a display
-#include <charconv>
+// The Lexitorn game for the desktop: a window, sound, and the scenes of the game; or, with
+// --script / --headless, scripted play on virtual time; or, with --screenshot, one picture.
+// `lexitorn --help` lists the options.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <locale>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "apps/lexitorn/DesktopKeys.h"
+#include "apps/lexitorn/Options.h"
+#include "apps/lexitorn/ScriptedPlay.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Window.h"
@@ -21,89 +26,78 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/scenes/DemoClassicGame.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/AnalyticsLog.h"
+#include "game/state/Globals.h"
+#include "game/state/Settings.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: lexitorn [options]\n"
-    "\n"
-    "Plays Lexitorn in a window. The game talks to the game server named in the settings\n"
-    "file (by default the reference server on http://127.0.0.1:8787).\n"
-    "\n"
-    "Options:\n"
-    "  --screenshot PATH   draw a scene into a PNG file without opening a window, then quit\n"
-    "  --scene NAME        the scene to start with (default StartNew)\n"
-    "  --demo              with --scene ClassicGame or ClassicGameUntimed: play the built-in\n"
-    "                      demo game from its first level\n"
-    "  --size WxH          picture size for --screenshot (default 632x1366)\n"
-    "  --seconds S         game time to run before the picture is taken (default 1)\n"
-    "  --software          use SDL's software renderer for the window\n"
-    "  --help              this text\n"
-    "\n"
-    "Environment: LEXITORN_DATA_DIR (saved state), LEXITORN_SETTINGS (settings file),\n"
-    "LEXITORN_FONT_DIR (fonts).\n";
+using lexitorn::Options;
 
-struct Options {
-    std::string screenshot;
-    std::string scene = "StartNew";
-    int width = 632, height = 1366;
-    double seconds = 1.0;
-    bool software = false;
-    bool demo = false;
-};
-
-bool parseSize(std::string_view text, int& w, int& h) {
-    const auto x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    const auto a = std::from_chars(text.data(), text.data() + x, w);
-    const auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-    return a.ec == std::errc{} && a.ptr == text.data() + x && b.ec == std::errc{} &&
-           b.ptr == text.data() + text.size() && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "lexitorn: %s\nTry 'lexitorn --help' for the options.\n", message.c_str());
+    return 2;
 }
 
-// Returns 0 to go on, or the exit code.
-int parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (a == "--help") {
-            std::fputs(kUsage, stdout);
-            return -1;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--software") {
-            o.software = true;
-        } else if (a == "--screenshot" && value(v)) {
-            o.screenshot = v;
-        } else if (a == "--scene" && value(v)) {
-            o.scene = v;
-        } else if (a == "--size" && value(v) && parseSize(v, o.width, o.height)) {
-        } else if (a == "--seconds" && value(v)) {
-            char* end = nullptr;
-            const std::string s(v);
-            o.seconds = std::strtod(s.c_str(), &end);
-            if (end == s.c_str() || *end != '\0' || !(o.seconds >= 0) || o.seconds > 3600) {
-                std::fprintf(stderr, "lexitorn: bad value for --seconds: %s\n", s.c_str());
-                return 2;
-            }
-        } else {
-            std::fprintf(stderr, "lexitorn: unknown or incomplete option: %s\n%s", argv[i], kUsage);
-            return 2;
-        }
+bool readable(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// Points the data folder, the settings and the shared state at what the options ask for.
+// Settings are read here, after the command line, never before. Returns 0 or the exit code.
+int applyOptions(const Options& o) {
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        const auto dir = std::filesystem::absolute(o.dataDir, ec);
+        if (ec || (std::filesystem::create_directories(dir, ec), ec) ||
+            !std::filesystem::is_directory(dir, ec))
+            return usageError("cannot use the data folder " + o.dataDir);
+        // The store, the device id and the settings search all read the data folder here.
+        ::setenv("LEXITORN_DATA_DIR", dir.c_str(), 1);
     }
+    std::optional<std::filesystem::path> file;
+    if (!o.settings.empty())
+        file = o.settings;
+    else
+        file = game::Settings::locate();
+    if (file && !readable(*file))
+        return usageError("cannot read the settings file " + file->string());
+    game::Settings settings = file ? game::Settings::fromFile(*file) : game::Settings::defaults();
+    if (file) engine::log::info("Settings read from " + file->string());
+    if (!o.server.empty())
+        settings.mainServerURL = settings.regionalServerURL = settings.testServerURL = o.server;
+    // The shared state takes the server addresses, links and ad units from these settings;
+    // the optional record of analytics events starts before anything is sent.
+    game::Settings::setCurrent(settings);
+    game::Globals.applySettings(game::Settings::current());
+    game::installAnalyticsLog(game::Settings::current());
+    game::Globals.Test = o.testMode;
+    if (o.seed) engine::Random::shared().seed(*o.seed);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (const int rc = parseOptions(argc, argv, options); rc != 0) return rc < 0 ? 0 : rc;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto parsed = lexitorn::parseOptions(args);
+    if (!parsed.error.empty()) return usageError(parsed.error);
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(lexitorn::usageText(), stdout);
+        return 0;
+    }
+    if (const int rc = applyOptions(options); rc != 0) return rc;
+
+    // The script file is checked before anything starts.
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) return usageError("cannot read the script " + options.script);
+    }
 
     // Upper-casing follows the player's language, as on a phone.
     try {
@@ -112,48 +106,46 @@ int main(int argc, char** argv) {
         // An unknown locale in the environment: keep the C locale.
     }
 
-    engine::Engine engine;
     game::registerScenes();
-    if (!engine::Scenes::has(options.scene)) {
-        std::fprintf(stderr, "lexitorn: no scene named %s\n", options.scene.c_str());
-        return 2;
-    }
+    if (!engine::Scenes::has(options.scene)) return usageError("no scene named " + options.scene);
     const bool untimed = options.scene == "ClassicGameUntimed";
-    if (options.demo && !untimed && options.scene != "ClassicGame") {
-        std::fprintf(stderr,
-                     "lexitorn: --demo goes with --scene ClassicGame or ClassicGameUntimed\n");
-        return 2;
-    }
     // Loads the first scene (at the end of the next frame).
     auto start = [&] {
         if (options.demo) return game::scenes::startDemoClassicGame(!untimed);
-        return engine.loadScene(options.scene);
+        return engine::Engine::current().loadScene(options.scene);
     };
 
+    // Sound goes with a window; headless runs and pictures keep the silent device.
+    if (options.screenshot.empty() && !options.headless)
+        engine::audio::AudioDevice::setCurrent(engine::audio::SdlMixerAudioDevice::openOrSilent());
+
     int rc = 0;
-    if (!options.screenshot.empty()) {
+    if (!options.script.empty()) {
+        std::istream& in = options.script == "-" ? std::cin : scriptFile;
+        rc = lexitorn::runScriptedPlay(options, in, start);
+    } else if (!options.screenshot.empty()) {
+        engine::Engine engine;
         engine::Screen::setSize(options.width, options.height);
         if (!start()) return 1;
         engine.advance(options.seconds);
-        engine::render::OffscreenRenderer picture(options.width, options.height);
-        if (!picture.ok()) {
-            rc = 1;
-        } else {
-            picture.render(engine);
-            rc = picture.savePng(options.screenshot) ? 0 : 1;
-        }
+        rc = engine::render::renderToPng(engine, options.width, options.height, options.screenshot)
+                 ? 0
+                 : 1;
     } else {
-        engine::audio::AudioDevice::setCurrent(engine::audio::SdlMixerAudioDevice::openOrSilent());
+        engine::Engine engine;
         engine::render::WindowSettings settings;
         settings.software = options.software;
         engine::render::Window window(settings);
         if (!window.ok()) return 1;
+        lexitorn::installDesktopKeys(engine, [] { lexitorn::saveScreenshotToDataFolder(); });
         // The game's own quit (the back key on the home screen) ends the loop too.
         engine.addPhaseHook(engine::Phase::Render, [&engine] {
             if (engine::services::quitRequested()) engine.requestQuit();
         });
         if (!start()) return 1;
+        // Returns when the game quits or the window is closed.
         window.run(engine);
+        engine::KeyValueStore::shared().save();
     }
     // Save the stored state before the engine (and with it every scene) goes.
     engine::KeyValueStore::setShared(nullptr);

@@ -32,6 +32,11 @@ void Component::invoke(std::string name, double delay, std::function<void()> fn)
                           std::move(name), std::move(fn)});
 }
 
+void Component::reportForeignMethod() const {
+    log::error("delayed call of a method that the component on \"" + object_->name() +
+               "\" does not have: not scheduled");
+}
+
 void Component::cancelInvoke(std::string_view name) {
     auto& list = engine().invokes_;
     std::erase_if(list,

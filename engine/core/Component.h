@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
@@ -63,6 +64,16 @@ class Component {
     // operation by name after a delay. Several may be pending at once.
     void invoke(std::string name, double delay, std::function<void()> fn);
     void invoke(double delay, std::function<void()> fn) { invoke({}, delay, std::move(fn)); }
+    // Calls this component's own `method` after `delay`: `invoke(&Cls::method, 0.5)`. Like
+    // every delayed call it never runs once the component is destroyed, so the method needs
+    // no guard of its own.
+    template <class C>
+    void invoke(void (C::*method)(), double delay) {
+        static_assert(std::is_base_of_v<Component, C>, "invoke calls a component's own method");
+        C* self = dynamic_cast<C*>(this);
+        if (!self || !method) return reportForeignMethod();
+        invoke(delay, [self, method] { (self->*method)(); });
+    }
     void cancelInvoke(std::string_view name);
     void cancelAllInvokes();
     bool isInvoking(std::string_view name) const;
@@ -75,6 +86,8 @@ class Component {
 
   private:
     friend class Object;
+    // The error line of a member-pointer invoke given a method this component does not have.
+    void reportForeignMethod() const;
     friend class Engine;
     Object* object_ = nullptr;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();

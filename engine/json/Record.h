@@ -271,9 +271,11 @@ class Writer {
 
 }  // namespace detail
 
-// Reads `body` into a fresh record by the rules at the top of this file.
+// Reads `body` into a fresh record by the rules at the top of this file. A failure writes
+// its one error line unless `logFailure` is false (a second look at a body whose reader
+// reports for itself).
 template <class R>
-Read<R> readRecord(std::string_view body) {
+Read<R> readRecord(std::string_view body, bool logFailure = true) {
     static_assert(detail::RecordType<R>, "readRecord needs a record type with fields()");
     Read<R> result;
     if (isBlank(body)) return result;
@@ -296,7 +298,7 @@ Read<R> readRecord(std::string_view body) {
         result.failed = true;
         result.error = reader.error();
     }
-    detail::logReadError(result.error);
+    if (logFailure) detail::logReadError(result.error);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -38,6 +39,11 @@ Graphic* Button::targetGraphic() const {
 void Button::setTargetGraphic(Graphic* g) {
     hasTarget_ = true;
     target_ = g ? g->ref() : Ref<Component>();
+}
+
+void reportForeignClickTarget(const Button& button) {
+    log::error("click of \"" + button.object().name() +
+               "\" bound to a method its target does not have: not bound");
 }
 
 Color Button::currentTint() const {

@@ -4,6 +4,7 @@
 // own object) while pressed or disabled; the tint is applied when drawing and leaves the
 // graphic's own colour alone.
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,5 +78,24 @@ class Button : public Component {
     Ref<Component> target_;
     bool hasTarget_ = false;
 };
+
+// The error line of a click bound to a method its target does not have.
+void reportForeignClickTarget(const Button& button);
+
+// Binds a click of `button` to `target`'s `method`: `bindClick(*button, script,
+// &Script::submitClicked)`. The call is skipped once the target is destroyed. Returns the
+// listener's id, or 0 (with an error line) when the target is not a C.
+template <class C>
+int bindClick(Button& button, Component& target, void (C::*method)()) {
+    static_assert(std::is_base_of_v<Component, C>, "clicks are bound to a component's method");
+    Ref<C> ref = target.refAs<C>();
+    if (!ref || !method) {
+        reportForeignClickTarget(button);
+        return 0;
+    }
+    return button.onClick().addListener([ref, method] {
+        if (C* c = ref.get()) (c->*method)();
+    });
+}
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -65,7 +66,8 @@ Rect screenBounds(const Affine2& toScreen, const Rect& r) {
     return Rect::fromMinMax(mn, mx);
 }
 
-void walk(const Object& o, WalkState st, Vec2 screen, std::vector<UiNode>& out) {
+void walk(const Object& o, WalkState st, Vec2 screen, std::vector<UiNode>& out,
+          std::vector<const Button*>* buttons) {
     if (o.isDestroyed() || !o.activeSelf()) return;
     if (!st.insideCanvas) {
         if (const Canvas* c = enabledCanvas(o)) {
@@ -84,6 +86,8 @@ void walk(const Object& o, WalkState st, Vec2 screen, std::vector<UiNode>& out) 
         if (c->isDestroyed() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get()))
             out.push_back({g, m, st.alpha, st.blocks, st.clip, st.mapping});
+        else if (auto* b = buttons ? dynamic_cast<const Button*>(c.get()) : nullptr)
+            buttons->push_back(b);
     }
     for (auto* mask : o.getComponents<RectMask>()) {
         if (!mask->enabled()) continue;
@@ -92,7 +96,7 @@ void walk(const Object& o, WalkState st, Vec2 screen, std::vector<UiNode>& out) 
     }
     st.parent = m;
     const auto& kids = o.children();
-    for (std::size_t i = 0; i < kids.size(); ++i) walk(*kids[i], st, screen, out);
+    for (std::size_t i = 0; i < kids.size(); ++i) walk(*kids[i], st, screen, out, buttons);
 }
 
 int sortingOrderOf(const Object& root) {
@@ -124,8 +128,10 @@ void updateLayout(Engine& engine, Vec2 screen) {
     for (std::size_t i = 0; i < roots.size(); ++i) layoutTree(*roots[i], false, screen);
 }
 
-void collectUiNodes(Engine& engine, Vec2 screen, std::vector<UiNode>& out) {
+void collectUiNodes(Engine& engine, Vec2 screen, std::vector<UiNode>& out,
+                    std::vector<const Button*>* buttons) {
     out.clear();
+    if (buttons) buttons->clear();
     std::vector<const Object*> roots;
     for (const auto& r : engine.roots())
         if (!r->isDestroyed() && r->activeSelf()) roots.push_back(r.get());
@@ -135,7 +141,7 @@ void collectUiNodes(Engine& engine, Vec2 screen, std::vector<UiNode>& out) {
     WalkState st;
     st.mapping = CanvasMapping::compute(screen);
     st.clip = st.mapping.viewport;
-    for (const Object* r : roots) walk(*r, st, screen, out);
+    for (const Object* r : roots) walk(*r, st, screen, out, buttons);
 }
 
 }  // namespace engine::ui

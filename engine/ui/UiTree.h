@@ -18,6 +18,7 @@ class Object;
 
 namespace engine::ui {
 
+class Button;
 class Graphic;
 
 struct UiNode {
@@ -31,8 +32,10 @@ struct UiNode {
 
 // Sizes the root canvases for the screen and brings every RectTransform up to date.
 void updateLayout(Engine& engine, Vec2 screenSize);
-// The enabled graphics of active objects in draw order (cleared first).
-void collectUiNodes(Engine& engine, Vec2 screenSize, std::vector<UiNode>& out);
+// The enabled graphics of active objects in draw order (cleared first); with `buttons`, also
+// the enabled buttons of those objects (cleared first), in the same order.
+void collectUiNodes(Engine& engine, Vec2 screenSize, std::vector<UiNode>& out,
+                    std::vector<const Button*>* buttons = nullptr);
 
 // The canvas mapping that applies to `o` (its outermost canvas's, else the default) for the
 // current Screen size.

@@ -4,36 +4,13 @@
 #include <utility>
 
 #include "game/state/Text.h"
+#include "protocol/LetterPoints.h"
 
 namespace game::board {
 
 int letterPoints(std::string_view letter) {
-    if (letter.size() != 1) return 1;
-    switch (letter[0]) {
-        case 'D':
-        case 'L':
-            return 2;
-        case 'M':
-        case 'W':
-        case 'F':
-        case 'C':
-        case 'U':
-        case 'G':
-        case 'Y':
-        case 'P':
-            return 3;
-        case 'B':
-        case 'V':
-        case 'K':
-            return 4;
-        case 'J':
-        case 'X':
-        case 'Q':
-        case 'Z':
-            return 5;
-        default:
-            return 1;
-    }
+    // A cell holds one letter; anything else (empty, several characters) is worth 1.
+    return letter.size() == 1 ? protocol::letterPoints(letter[0]) : 1;
 }
 
 std::string maskWord(std::string_view word) {

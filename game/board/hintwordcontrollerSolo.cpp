@@ -98,10 +98,7 @@ void hintwordcontrollerSolo::showPrev() {
 void hintwordcontrollerSolo::checkMatch(const std::string& guessWord) {
     if (engine::Object* t = Tick.get()) t->setActive(true);
     setWord(guessWord);
-    auto self = refAs<hintwordcontrollerSolo>();
-    invoke("showCurrent", 2.0, [self] {
-        if (auto* s = self.get()) s->showCurrent();
-    });
+    invoke(&hintwordcontrollerSolo::showCurrent, 2.0);
 }
 
 }  // namespace game

@@ -173,10 +173,8 @@ void letterControllerScript::animate(int type) {
     } else {
         return;
     }
-    auto self = refAs<letterControllerScript>();
-    invoke("animateDefault", 0.4, [self] {
-        if (auto* s = self.get()) s->animateDefault();
-    });
+    // Named, so the flash can be asked about; the engine drops it with its component.
+    invoke("animateDefault", 0.4, [this] { animateDefault(); });
 }
 
 void letterControllerScript::animateDefault() {

@@ -38,10 +38,7 @@ void CLletterControllerScript::showFace(std::size_t index) {
 void CLletterControllerScript::animate(int type) {
     if (type == static_cast<int>(states::CORRECT) || type == static_cast<int>(states::WRONG)) {
         showFace(static_cast<std::size_t>(type + 1));
-        auto self = refAs<CLletterControllerScript>();
-        invoke("animateDefault", 0.2, [self] {
-            if (auto* s = self.get()) s->animateDefault();
-        });
+        invoke(&CLletterControllerScript::animateDefault, 0.2);
     } else if (type == static_cast<int>(states::NORMAL)) {
         showFace(0);
     }

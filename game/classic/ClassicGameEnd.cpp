@@ -1,5 +1,7 @@
 #include "game/classic/ClassicGameEnd.h"
 
+#include "game/services/CustomReviewMgr.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -109,7 +111,7 @@ void ClassicGameEnd::onJoinError(engine::net::WebRequest& /*www*/) {}
 void ClassicGameEnd::rateCheck() {
     if (!Globals::RateChecker::shouldAskForReviewClassic()) return;
     engine::Object* manager = engine().findWithTag("reviewmanager");
-    auto* reviews = manager ? manager->getComponent<ReviewRequester>() : nullptr;
+    auto* reviews = manager ? manager->getComponent<CustomReviewMgr>() : nullptr;
     if (reviews) reviews->AskForGooglePlayReview();
 }
 

@@ -21,14 +21,6 @@
 
 namespace game {
 
-// What the game end asks of the review manager it finds by the tag "reviewmanager": a
-// component on that object implementing this shows the store's review flow.
-class ReviewRequester {
-  public:
-    virtual ~ReviewRequester() = default;
-    virtual void AskForGooglePlayReview() = 0;
-};
-
 class ClassicGameEnd : public ClassicLevelEndScreen {
   public:
     // Stored key of the player's points as the server last reported them at a game end.

@@ -1,5 +1,7 @@
 #include "game/classic/ClassicGameSceneScript.h"
 
+#include "game/widgets/zeminbarscaler.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Palette.h"
@@ -97,6 +99,8 @@ void ClassicGameSceneScript::onTimerTick(const std::string& /*time*/) {
     if (!label) return;
     const bool runningOut = timer->GetRemainingTime() <= kDangerSeconds;
     label->setColor(runningOut ? engine::ui::palette::danger : engine::ui::palette::white);
+    // The top bar pulses while time runs short.
+    zeminbarscaler::colorTween = runningOut;
 }
 
 void ClassicGameSceneScript::onBuyClick() {
@@ -150,10 +154,7 @@ void ClassicGameSceneScript::dialogWait() {
     if (engine::Object* window = dialog->findInChildren("DialogWindow"))
         if (auto* dc = window->getComponent<dialogController>())
             dc->setText(Globals.msgClPlayMore, std::to_string(dialogTimeCounter), "");
-    auto self = refAs<ClassicGameSceneScript>();
-    invoke("dialogWait", 1.0, [self] {
-        if (auto* s = self.get()) s->dialogWait();
-    });
+    invoke(&ClassicGameSceneScript::dialogWait, 1.0);
 }
 
 void ClassicGameSceneScript::onRewardedVideoClosed() {

@@ -10,6 +10,7 @@
 #include "game/net/REST2020.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
+#include "game/state/ServerAnswers.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/topinfoController.h"
 #include "protocol/JoinClassicResponse.h"
@@ -41,23 +42,10 @@ bool applyClassicJoinAnswer(const std::string& body) {
         if (!read.failed) engine::log::error("Classic join answer holds no record");
         return false;
     }
-    protocol::JoinClassicResponse& game = *read;
-    if (!game.classic_games || game.classic_games->empty()) {
-        engine::log::error("Classic join answer holds no levels");
-        return false;
-    }
-    Globals.setClassicGames(std::move(game.classic_games));
-    Globals.CLMaxLevels = game.classic_roundcount;
-    Globals.CLBoardTime = game.classic_boardtime;
-    Globals.CLTARGETPTS = game.classic_targetbonus;
-    Globals.CLBONUSPTS = game.classic_wordbonus;
-    Globals.CLRAREPTS = game.classic_rarebonus;
-    Globals.CLTIMEPTS = game.classic_timebonus;
-    Globals.CLGameEndMinCoins = game.classic_gameendmincoins;
-    Globals.CLGameEndMaxCoins = game.classic_gameendmaxcoins;
+    // Checked and applied in the one place every classic join goes through; stored for a
+    // later resume only once it was accepted.
+    if (!applyClassicJoin(std::move(*read))) return false;
     Globals.ClSaveGameResponse(body);
-    Globals.CLcurrentLevel = 0;
-    Globals.CLprevPoints = 0;
     return true;
 }
 
@@ -104,8 +92,8 @@ void ClassicLevelEndScreen::showRound(const engine::Ref<engine::ui::Text>& round
                         std::to_string(Globals.CLMaxLevels));
     if (auto* p = progress.get())
         p->setFillAmount(Globals.CLMaxLevels > 0 ? static_cast<float>(Globals.CLcurrentLevel) /
-                                                        static_cast<float>(Globals.CLMaxLevels)
-                                                  : 0.0f);
+                                                       static_cast<float>(Globals.CLMaxLevels)
+                                                 : 0.0f);
 }
 
 void ClassicLevelEndScreen::showWordLines() const {

@@ -286,13 +286,8 @@ void ClassicLevelScript::handleSlider() {
     slideIdx = rules_.sliderCount();
     if (auto* slider = letterslider.get()) slider->setFillAmount(rules_.sliderFill());
     if (slideIdx < classic::ClassicLevel::kSliderSteps) return;
-    auto self = refAs<ClassicLevelScript>();
-    invoke("RevealOneLetter", 0.7, [self] {
-        if (auto* s = self.get()) s->RevealOneLetter();
-    });
-    invoke("ResetSlider", 1.0, [self] {
-        if (auto* s = self.get()) s->ResetSlider();
-    });
+    invoke(&ClassicLevelScript::RevealOneLetter, 0.7);
+    invoke(&ClassicLevelScript::ResetSlider, 1.0);
 }
 
 void ClassicLevelScript::ResetSlider() {
@@ -327,10 +322,7 @@ void ClassicLevelScript::RevealOneLetter() {
 // ---------------------------------------------------------------- level end and navigation
 
 void ClassicLevelScript::scheduleChangeScene() {
-    auto self = refAs<ClassicLevelScript>();
-    invoke("changeScene", 2.0, [self] {
-        if (auto* s = self.get()) s->changeScene();
-    });
+    invoke(&ClassicLevelScript::changeScene, 2.0);
 }
 
 void ClassicLevelScript::prevScene() {
@@ -368,10 +360,7 @@ void ClassicLevelScript::showInfo(const std::string& msg, bool refusal) {
 }
 
 void ClassicLevelScript::ClearInfo() {
-    auto self = refAs<ClassicLevelScript>();
-    invoke("complete", 1.0, [self] {
-        if (auto* s = self.get()) s->complete();
-    });
+    invoke(&ClassicLevelScript::complete, 1.0);
 }
 
 void ClassicLevelScript::complete() {

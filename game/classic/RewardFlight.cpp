@@ -8,10 +8,7 @@
 namespace game::classic {
 
 void RewardFlight::awake() {
-    auto self = refAs<RewardFlight>();
-    invoke("toDestination", 0.1, [self] {
-        if (auto* s = self.get()) s->toDestination();
-    });
+    invoke(&RewardFlight::toDestination, 0.1);
 }
 
 void RewardFlight::update() {

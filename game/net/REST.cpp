@@ -4,12 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/net/RequestPump.h"
+#include "game/net/SendAndWait.h"
 
 namespace game {
 
 using engine::net::WebRequest;
-using engine::net::WebRequests;
 using engine::net::WebResult;
 
 namespace {
@@ -74,6 +73,8 @@ REST::Download::Download(const WebRequest& request) : request_(request) {
     if (request.result() != WebResult::Success) {
         error_ =
             request.error().empty() ? std::string(toString(request.result())) : request.error();
+    } else if (error_ = net::oversizeAnswer(request); !error_.empty()) {
+        // Too large to use, whatever its status.
     } else if (request.status() >= 400) {
         const std::string reason =
             request.reason().empty() ? standardReason(request.status()) : request.reason();
@@ -83,15 +84,12 @@ REST::Download::Download(const WebRequest& request) : request_(request) {
 }
 
 void REST::GET(const std::string& url, Callback onComplete, Callback onError) {
-    engine::net::ensureRequestPump(engine());
-    send(WebRequests::shared().get(url, nullptr), std::move(onComplete), std::move(onError));
+    send(net::startGet(engine(), url), std::move(onComplete), std::move(onError));
 }
 
 void REST::GET(const std::string& url, const RequestHeaders& headers, Callback onComplete,
                Callback onError) {
-    engine::net::ensureRequestPump(engine());
-    const WebRequests::Headers list(headers.begin(), headers.end());
-    send(WebRequests::shared().get(url, list, nullptr), std::move(onComplete), std::move(onError));
+    send(net::startGet(engine(), url, headers), std::move(onComplete), std::move(onError));
 }
 
 void REST::POST(const std::string& url, const FormFields& post, const RequestHeaders& headers,
@@ -104,10 +102,8 @@ void REST::POST2(const std::string& url, const FormFields& postString, const Int
                  Callback onError) {
     lookUpSpinner();
     if (engine::Object* s = spinner.get()) s->setActive(true);
-    engine::log::info("POST ");
-    engine::net::ensureRequestPump(engine());
-    send(WebRequests::shared().post(url, buildForm(postString, postInt), nullptr),
-         std::move(onComplete), std::move(onError));
+    send(net::startPost(engine(), url, postString, postInt), std::move(onComplete),
+         std::move(onError));
 }
 
 void REST::lookUpSpinner() {
@@ -120,30 +116,21 @@ void REST::hideSpinner() {
 }
 
 void REST::send(std::shared_ptr<WebRequest> www, Callback onComplete, Callback onError) {
-    // A routine that cannot start (inactive object) is dropped with the request, which
-    // aborts the transfer: no callback runs.
-    startRoutine(WaitForRequest(std::move(www), std::move(onComplete), std::move(onError)));
-}
-
-engine::Routine REST::WaitForRequest(std::shared_ptr<WebRequest> www, Callback onComplete,
-                                     Callback onError) {
     lookUpSpinner();
-    // The routine frame owns the request: killing the routine (owner destroyed or
-    // deactivated) drops the last pointer and aborts the transfer silently.
-    const WebRequest* request = www.get();
-    // Callbacks always run in a later frame, never inside the sending call.
-    co_await engine::nextFrame();
-    co_await engine::until([request] { return request->isDone() || request->isAborted(); });
-    if (www->isAborted()) co_return;
-    Download download(*www);
-    if (!download.error().empty()) {
-        engine::log::error(download.error());
-        hideSpinner();
-        if (onError) onError(download);
-        co_return;
-    }
-    hideSpinner();
-    if (onComplete) onComplete(download);
+    const bool waiting = net::sendAndWait(
+        *this, std::move(www),
+        [this, onComplete = std::move(onComplete), onError = std::move(onError)](WebRequest& done) {
+            Download download(done);
+            hideSpinner();
+            if (!download.error().empty()) {
+                engine::log::error(download.error());
+                if (onError) onError(download);
+                return;
+            }
+            if (onComplete) onComplete(download);
+        });
+    // Nothing is sent from an inactive object: an indicator shown for it goes again.
+    if (!waiting) hideSpinner();
 }
 
 }  // namespace game

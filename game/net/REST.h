@@ -4,9 +4,11 @@
 //   - POST and POST2 show the indicator (the active object tagged "tg_spinner") while the
 //     request runs, and every request hides it when it ends;
 //   - an HTTP status of 400 or more is an error: the callee gets onError, with the error
-//     text "<status> <reason phrase>", like a connection failure.
+//     text "<status> <reason phrase>", like a connection failure; so is an answer larger
+//     than net::kMaxAnswerBytes, whatever its status.
 // Nothing is retried and no time-out is set; a runner destroyed or deactivated before the
-// answer aborts the transfer and calls nothing.
+// answer aborts the transfer and calls nothing. A runner whose object is inactive sends
+// nothing and leaves the indicator hidden.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/net/WebRequests.h"
 #include "game/net/RequestFields.h"
 
@@ -46,9 +47,7 @@ class REST : public engine::Component {
 
     // An HTTP GET of `url` exactly as given; the indicator is not shown.
     void GET(const std::string& url, Callback onComplete, Callback onError);
-    // As above, with request headers. The engine's web-request service cannot send custom
-    // headers yet: a non-empty `headers` is reported with one error line and the GET is sent
-    // without them.
+    // As above, with `headers` sent as request headers in their order.
     void GET(const std::string& url, const RequestHeaders& headers, Callback onComplete,
              Callback onError);
     // Shows the indicator, logs "POST " and posts `post` as an urlencoded form in its order.
@@ -63,8 +62,6 @@ class REST : public engine::Component {
     void lookUpSpinner();
     void hideSpinner();
     void send(std::shared_ptr<engine::net::WebRequest> www, Callback onComplete, Callback onError);
-    engine::Routine WaitForRequest(std::shared_ptr<engine::net::WebRequest> www,
-                                   Callback onComplete, Callback onError);
 };
 
 }  // namespace game

@@ -5,7 +5,8 @@
 //
 // Every HTTP answer, whatever its status (4xx and 5xx included), reaches onComplete; only a
 // request that got no usable HTTP answer (unreachable server, refused or broken connection,
-// TLS failure, malformed reply) reaches onError, after its error text is logged. Nothing is
+// TLS failure, malformed reply, or an answer larger than net::kMaxAnswerBytes) reaches
+// onError, after its error text is logged. Nothing is
 // retried and no time-out is set. The request lives in its routine: when the object is
 // destroyed or deactivated first, the transfer is aborted and neither callback runs.
 #include <functional>
@@ -15,7 +16,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/net/WebRequests.h"
 #include "game/net/RequestFields.h"
 
@@ -41,8 +41,6 @@ class REST2020 : public engine::Component {
 
   private:
     void send(std::shared_ptr<engine::net::WebRequest> www, Callback onComplete, Callback onError);
-    engine::Routine WaitForRequest(std::shared_ptr<engine::net::WebRequest> www,
-                                   Callback onComplete, Callback onError);
 };
 
 }  // namespace game

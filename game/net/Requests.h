@@ -7,6 +7,11 @@
 // Base address: Globals.server, except for the active-server request, which goes to
 // regionalServerURL when Globals.TR is set and to mainServerURL otherwise.
 //
+// The player's secret: every request for the current player carries Globals.playerSecret as
+// "_secret" (added by the request runners); the answers of "/registernewplayer", "/profile"
+// and "/classic_join" that carry a new one have it kept (Globals.savePlayerSecret) before
+// onComplete runs.
+//
 // Requests keeps no state; each sending scene script owns one. A missing runner (the
 // sender's object has no REST2020) is logged as one error line and nothing is sent.
 #include <string>
@@ -54,8 +59,9 @@ class Requests {
     void FBgetaccountsRequest(REST2020* urlLoader, Callback onComplete, Callback onError);
 
     // The answer of "/coins": raises Globals.coins to the server's balance, never lowers
-    // it. A balance of -1 (unknown player) is logged as "coins not exists in db"; an answer
-    // that holds no record changes nothing (one error line).
+    // it. A balance of -1 (unknown player) is logged as "coins not exists in db". An empty
+    // body changes nothing and logs nothing; a body that is not a coins record (not JSON, a
+    // wrong shape) changes nothing, with the reader's error line.
     static void onCoinsRequestComplete(engine::net::WebRequest& www);
     // Handlers that do nothing.
     static void onJoinError(engine::net::WebRequest& www);

@@ -20,6 +20,7 @@
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
+#include "game/widgets/zeminbarscaler.h"
 
 namespace game::scenes {
 namespace {
@@ -56,15 +57,7 @@ ButtonStyle amber(int textSize) {
     return {pal::accent, pal::onAccent, textSize};
 }
 
-template <class Script>
-void bindClick(ui::Button* b, engine::Ref<Script> script, void (Script::*op)()) {
-    b->onClick().addListener([script, op] {
-        if (auto* s = script.get()) (s->*op)();
-    });
-}
-
 void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
-    const auto self = script.refAs<ClassicLevelScript>();
     // One layer for the bar, drawn after every panel of the level: the rewards that fly to
     // its counters travel inside it and stay in view all the way.
     Object* canvas = fill(screen, ClassicLevelScript::kTopBarName);
@@ -110,8 +103,7 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
     if (timed) {
         auto* store = button(canvas, "StoreButton", "", fromTop(coinsX, kBarY), {240, kBarHeight},
                              {kPill, pal::white, 60, 0.5f});
-        bindClick(store, script.refAs<ClassicGameSceneScript>(),
-                  &ClassicGameSceneScript::onBuyClick);
+        ui::bindClick(*store, script, &ClassicGameSceneScript::onBuyClick);
         coins = &store->object();
         Object* plus = node(coins, "Plus", {78, 0, 0}, {64, 64});
         image(plus, ui::Sprite::circle(64, pal::accent));
@@ -129,12 +121,12 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
 
     auto* settings = button(canvas, "SettingsButton", "\u2699", fromTop(1180, kBarY), {140, 140},
                             {pal::panel, pal::letterPurple, 84, 0.18f, true});
-    bindClick(settings, self, &ClassicLevelScript::onSettingClick);
+    ui::bindClick(*settings, script, &ClassicLevelScript::onSettingClick);
 
     // The points pill opens the list of the words found so far. It comes last in the bar, so
     // the stars that fly into its counter pass over the bar's other pills too.
     Object* points = pill(canvas, "PointsBox", timed ? 450 : 329, 220);
-    bindClick(points->addComponent<ui::Button>(), self, &ClassicLevelScript::showFoundWords);
+    ui::bindClick(*points->addComponent<ui::Button>(), script, &ClassicLevelScript::showFoundWords);
     points->getComponent<ui::Image>()->setRaycastTarget(true);
     Object* star = node(points, "PointsStar", {-64, 0, 0}, {76, 76});
     image(star, ui::Sprite::star(76, pal::accent));
@@ -142,6 +134,28 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
         label(points, "PointsText", "0", {60, pal::white, true}, {140, 100}, {36, 0, 0});
     pointsTxt->setWrap(false);
     pointsTxt->object().setTag("tg_points");
+
+    // The bar itself: a strip under the pills that zeminbarscaler stretches by 1.1 (more on
+    // no screen: the stretch is capped there), while every pill keeps its proportions. The
+    // pills move onto it, laid out for that stretch so they land where they were designed.
+    constexpr float kStretch = 1.1f;
+    const Vec2 barSize{kLayoutWidth / kStretch, kBarHeight + 40};
+    Object* bar = nodeTop(canvas, "TopBarGround", {kLayoutWidth / 2, kBarY}, barSize);
+    image(bar, ui::Sprite::roundedRect(barSize, 0.5f, ui::Color(1, 1, 1, 0.06f)));
+    bar->setSiblingIndex(0);
+    auto* scaler = bar->addComponent<zeminbarscaler>();
+    const float barY = bar->localPosition().y;
+    std::vector<Object*> pieces;
+    for (const auto& child : canvas->children())
+        if (child.get() != bar) pieces.push_back(child.get());
+    for (Object* piece : pieces) {
+        const Vec3 at = piece->localPosition();
+        piece->setParent(bar, false);
+        piece->setLocalPosition({at.x / kStretch, at.y - barY, at.z});
+        scaler->pieces.push_back(piece->ref());
+    }
+    scaler->kupa = points->ref();
+    if (Object* clock = bar->findInChildren("TimerBox")) scaler->saat = clock->ref();
 }
 
 void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {
@@ -241,24 +255,23 @@ void buildRack(Object* canvas, ClassicLevelScript& script, CLGuessLetterControll
         k->pressed = [row](const std::string& letter) {
             if (auto* g = row.get()) g->Add(letter);
         };
-        bindClick(b, k->refAs<CLTouchLetterScript>(), &CLTouchLetterScript::click);
+        ui::bindClick(*b, *k, &CLTouchLetterScript::click);
     }
     auto* mix = button(rack, "MixButton", "Mix", {}, {150, 150},
                        {pal::hiddenCell, pal::white, 52, 0.18f, true});
-    bindClick(mix, script.refAs<ClassicLevelScript>(), &ClassicLevelScript::mixClicked);
+    ui::bindClick(*mix, script, &ClassicLevelScript::mixClicked);
 }
 
 void buildControls(Object* canvas, ClassicLevelScript& script) {
-    const auto self = script.refAs<ClassicLevelScript>();
     auto* clear = button(canvas, "ClearButton", "Clear", fromTop(170, kButtonsY), {260, 180},
                          {pal::danger, pal::white, 62});
-    bindClick(clear, self, &ClassicLevelScript::clearClicked);
+    ui::bindClick(*clear, script, &ClassicLevelScript::clearClicked);
     auto* submit =
         button(canvas, "SubmitButton", "Submit", fromTop(632.5f, kButtonsY), {460, 200}, amber(76));
-    bindClick(submit, self, &ClassicLevelScript::submitClicked);
+    ui::bindClick(*submit, script, &ClassicLevelScript::submitClicked);
     auto* hint = button(canvas, "HintButton", "Hint", fromTop(1095, kButtonsY), {260, 180},
                         {pal::panel, pal::letterPurple, 62});
-    bindClick(hint, self, &ClassicLevelScript::HintClicked);
+    ui::bindClick(*hint, script, &ClassicLevelScript::HintClicked);
     script.HintButton = hint->refAs<ui::Button>();
     Object* badge = node(&hint->object(), "HintBadge", {100, 75, 0}, {90, 90});
     image(badge, ui::Sprite::circle(90, pal::accent, 0.25f));
@@ -274,7 +287,7 @@ void buildFoundWords(Object* canvas, ClassicLevelScript& script) {
           true);
     auto* list = overlay->addComponent<CLFoundWordsList>();
     auto* close = overlay->addComponent<ui::Button>();
-    bindClick(close, list->refAs<CLFoundWordsList>(), &CLFoundWordsList::hide);
+    ui::bindClick(*close, *list, &CLFoundWordsList::hide);
     constexpr Vec2 size{1120, 1800};
     Object* panel = nodeTop(overlay, "Panel", {632.5f, 1300}, size);
     image(panel, ui::Sprite::roundedRect(size, 0.05f, pal::panel, 0.2f));

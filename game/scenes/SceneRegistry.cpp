@@ -9,7 +9,9 @@
 #include "game/scenes/ClassicGameScene.h"
 #include "game/scenes/ClassicTemplates.h"
 #include "game/scenes/ContestScene.h"
+#include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/PlaceholderScreen.h"
+#include "game/scenes/ProfileScene.h"
 #include "game/scenes/StartScreens.h"
 
 namespace game {
@@ -28,13 +30,13 @@ void registerScenes() {
     engine::Scenes::add("ClassicLevelEndUntimed", scenes::buildClassicLevelEndUntimed);
     engine::Scenes::add("ClassicGameEnd", scenes::buildClassicGameEnd);
     engine::Scenes::add("Game2020", scenes::buildContestScene);
+    engine::Scenes::add("Globalrank2020", scenes::buildGlobalrankScene);
+    engine::Scenes::add("Profile2020", scenes::buildProfileScene);
 
     // PLACEHOLDER: screens of later versions. Each stays until its real scene is registered.
     const std::pair<const char*, const char*> later[] = {
         {"gameSolo", "Practice"},
         {"Tutorial2020", "Tutorial"},
-        {"Globalrank2020", "Leaderboard"},
-        {"Profile2020", "Profile"},
     };
     for (const auto& [name, title] : later) {
         if (engine::Scenes::has(name)) continue;

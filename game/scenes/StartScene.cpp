@@ -8,6 +8,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
 #include "game/services/CustomReviewMgr.h"
+#include "game/services/ServiceStartup.h"
 #include "game/start/startSceneScript2020.h"
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
@@ -82,6 +83,8 @@ void buildStartScene() {
     enablePointerEvents();
     registerStartTemplates();
     createSoundManager();
+    // The outside services start with the first scene and stay for the whole run.
+    addServiceStartup();
     Object* canvas = ui::createCanvas("StartNewCanvas");
     canvas->setTag("canvas");
     background(canvas);

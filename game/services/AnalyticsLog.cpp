@@ -30,8 +30,10 @@ void JsonLinesAnalyticsService::sendEvent(std::string_view name,
                                           const svc::EventParameters& parameters) {
     if (out_) {
         nlohmann::json params = nlohmann::json::object();
-        for (const auto& [key, value] : parameters)
-            std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        for (const auto& parameter : parameters) {
+            const std::string& key = parameter.first;
+            std::visit([&params, &key](const auto& v) { params[key] = v; }, parameter.second);
+        }
         nlohmann::json line = {{"name", std::string(name)}, {"params", std::move(params)}};
         // Names and keys come from the game, but a value may hold any bytes: invalid UTF-8
         // is replaced rather than ending the run.

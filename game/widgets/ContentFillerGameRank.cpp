@@ -31,6 +31,7 @@ engine::Object* ContentFillerGameRank::GetListItem(int position, int /*itemType*
                      label ? rankText::fitLabel(*label, e.name) : rankText::clean(e.name),
                      std::to_string(e.score));
         row->draw();
+        if (auto* points = row->pointsTxt.get()) rankText::fitFontSize(*points, kRowPointsFontSize);
     }
     return obj;
 }

@@ -44,7 +44,11 @@ engine::Object* ContentFillerRank::GetListItem(int position, int /*itemType*/,
         engine::Object* nameObj = bg ? bg->findChild("namex") : nullptr;
         if (auto* name = nameObj ? nameObj->getComponent<engine::ui::Text>() : nullptr)
             name->setText(rankText::fitLabel(*name, e.name));
-        setChildText(bg, "score", std::to_string(e.score));
+        engine::Object* scoreObj = bg ? bg->findChild("score") : nullptr;
+        if (auto* score = scoreObj ? scoreObj->getComponent<engine::ui::Text>() : nullptr) {
+            score->setText(std::to_string(e.score));
+            rankText::fitFontSize(*score, kRowPointsFontSize);
+        }
     }
     if (auto* row = obj->getComponentInChildren<listitemRankController>(true)) row->drawMedals();
     return obj;
@@ -137,6 +141,16 @@ std::string fitLabel(const engine::ui::Text& label, std::string_view text) {
     const float width = engine::ui::rectTransformOf(label.object()).width();
     return fitWidth(clean(text), width, label.fontSize(),
                     label.fontStyle() == engine::ui::FontStyle::Bold);
+}
+
+void fitFontSize(engine::ui::Text& label, int designSize) {
+    const bool bold = label.fontStyle() == engine::ui::FontStyle::Bold;
+    const float width = engine::ui::rectTransformOf(label.object()).width();
+    const float needed = estimatedWidth(label.text(), designSize, bold);
+    int size = designSize;
+    if (needed > width && needed > 0)
+        size = static_cast<int>(static_cast<float>(designSize) * width / needed);
+    label.setFontSize(size);
 }
 
 }  // namespace rankText

@@ -5,7 +5,8 @@
 // row of the leaderboard looks the same, the player's own place is shown apart.
 //
 // Also the text helpers of ranking rows: names from the server are cleaned of control
-// characters and cut with an ellipsis where they would run past their label.
+// characters and cut with an ellipsis where they would run past their label, and points of
+// many digits are drawn smaller so that they keep to their label.
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@
 #include "engine/ui/Text.h"
 
 namespace game {
+
+// Font size of the points label of a ranking row as designed; long numbers are drawn smaller.
+inline constexpr int kRowPointsFontSize = 56;
 
 class ContentFillerRank : public engine::Component, public engine::ListFiller {
   public:
@@ -47,6 +51,10 @@ std::string fitWidth(std::string_view text, float width, int fontSize, bool bold
 
 // `text` cleaned and fitted to the rectangle and font of `label`.
 std::string fitLabel(const engine::ui::Text& label, std::string_view text);
+
+// Sets the font size of `label` to `designSize`, or as much smaller as its text needs to fit
+// the label's width (at least 1).
+void fitFontSize(engine::ui::Text& label, int designSize);
 
 }  // namespace rankText
 

@@ -19,10 +19,7 @@ void DialogButtonBase::bindClick(bool replaceListeners, std::string_view who) {
         return;
     }
     if (replaceListeners) b->onClick().removeAllListeners();
-    auto self = refAs<DialogButtonBase>();
-    b->onClick().addListener([self] {
-        if (auto* s = self.get()) s->onClick();
-    });
+    engine::ui::bindClick(*b, *this, &DialogButtonBase::onClick);
 }
 
 }  // namespace game

@@ -173,10 +173,8 @@ Object* buildBanner(bool withHeader) {
     button->setActive(false);
     c->btnText =
         button->findChild("Text")->getComponent<engine::ui::Text>()->refAs<engine::ui::Text>();
-    auto ref = c->refAs<topinfoController>();
-    button->getComponent<engine::ui::Button>()->onClick().addListener([ref] {
-        if (auto* b = ref.get()) b->buttonClicked();
-    });
+    engine::ui::bindClick(*button->getComponent<engine::ui::Button>(), *c,
+                          &topinfoController::buttonClicked);
     return root;
 }
 
@@ -189,10 +187,8 @@ Object* buildPopup() {
     addLabel(root, "Title", "", {1000, 150}, {0, 500}, 72, ink, true);
     addLabel(root, "Text", "", {1000, 700}, {0, 60}, 56, ink);
     Object* exit = makeButton("btnExit", root, {400, 150}, {0, -470}, Globals.exitTxt);
-    auto ref = pc->refAs<popupScreenController>();
-    exit->getComponent<engine::ui::Button>()->onClick().addListener([ref] {
-        if (auto* p = ref.get()) p->btnExitClick();
-    });
+    engine::ui::bindClick(*exit->getComponent<engine::ui::Button>(), *pc,
+                          &popupScreenController::btnExitClick);
     return root;
 }
 
@@ -213,7 +209,8 @@ Object* buildSoundButton() {
     const Vec2 size{320, 150};
     Object* root = uiObject(std::string(widgetTemplates::kSoundButton), nullptr, size);
     Object* on = makeButton("SoundOn", root, size, {}, Globals.sndonTxt, palette::accent, 48);
-    Object* off = makeButton("SoundOff", root, size, {}, Globals.sndoffTxt, palette::mutedText, 48);
+    Object* off =
+        makeButton("SoundOff", root, size, {}, Globals.sndoffTxt, palette::mutedText, 48);
     auto* sc = root->addComponent<soundBtnController>();
     sc->onButton = on->ref();
     sc->offButton = off->ref();
@@ -293,9 +290,9 @@ dialogController* openDialog(engine::Object* parent, const DialogContent& conten
     Object* root = instantiateNamed(templateName, parent);
     auto* dc = controllerOn<dialogController>(root, "DialogWindow", "dialog window");
     if (!dc) return nullptr;
-    dialogController::str = content.str;
-    dialogController::str2 = content.str2;
-    dialogController::str3 = content.str3;
+    if (content.str) dialogController::str = *content.str;
+    if (content.str2) dialogController::str2 = *content.str2;
+    if (content.str3) dialogController::str3 = *content.str3;
     dc->setFontSize(content.fontsize1, content.fontsize2, content.fontsize3);
     dc->setButtonNames(content.buttonNames);
     dc->setDelegate(content.onClick);

@@ -41,6 +41,7 @@
 //   "TimerLabel"         "TimerLabel" (Text, TimerController with timerLabel bound).
 //   "SoundManager"       "SoundManager" (AudioSource, SoundManager).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,9 @@ engine::Object* instantiateOnTop(const engine::Template& t, engine::Object* pare
 
 // What a dialog shows and whom it tells.
 struct DialogContent {
-    // Written to the shared dialogController::str / str2 / str3 (all three, always; a caller
-    // that wants to keep a previous text copies it from there).
-    std::string str, str2, str3;
+    // Written to the shared dialogController::str / str2 / str3; a text left unset keeps the
+    // shared text it stands for (a caller may set only the first).
+    std::optional<std::string> str, str2, str3;
     std::int32_t fontsize1 = 56, fontsize2 = 70, fontsize3 = 56;
     std::vector<std::string> buttonNames;
     dialogController::onClick onClick;

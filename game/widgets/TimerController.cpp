@@ -30,9 +30,14 @@ std::string TimerController::formatLabel(std::int32_t shown, bool raw) {
     const std::int32_t minutes = shown / 60;
     const std::int32_t secs = shown % 60;
     if (raw) return std::to_string(secs);
-    std::string s = "0" + std::to_string(minutes) + ":";
-    if (secs >= 0 && secs < 10) s += "0";
-    return s + std::to_string(secs);
+    // Appended piece by piece: GCC 12's -Wrestrict misreads "0" + std::string in a release
+    // build as an overlapping copy.
+    std::string s = "0";
+    s += std::to_string(minutes);
+    s += ':';
+    if (secs >= 0 && secs < 10) s += '0';
+    s += std::to_string(secs);
+    return s;
 }
 
 std::string TimerController::floatText(float v) {

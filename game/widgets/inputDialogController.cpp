@@ -7,7 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "game/state/Text.h"
 #include "game/widgets/dialogButtonInputScript.h"
 
 namespace game {
@@ -62,7 +62,7 @@ void inputDialogController::pulseWarning() {
 
 void inputDialogController::buttonClicked(std::int32_t id) {
     if (closing_) return;  // one choice per dialog
-    if (id != 1 && engine::ui::utf8::count(inputText()) < kMinCharacters) {
+    if (id != 1 && text::utf16Length(inputText()) < kMinCharacters) {
         pulseWarning();
         return;
     }

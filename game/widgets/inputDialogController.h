@@ -1,7 +1,8 @@
 #pragma once
 // The input dialog: a text field and a row of buttons; used for the nickname change. Any
-// button other than index 1 needs an entry of at least 3 characters (counted as characters,
-// not bytes); a shorter entry only pulses the warning label. Closing scales the window to 0.6
+// button other than index 1 needs an entry at least 3 long, counted in UTF-16 code units as
+// every length the server and the stored data see (so a character outside the Basic
+// Multilingual Plane counts 2, and no length is counted in bytes); a shorter entry only pulses the warning label. Closing scales the window to 0.6
 // and hands the index and the text to the callback, then destroys the window object (the
 // template's root object stays).
 #include <cstdint>
@@ -27,7 +28,7 @@ class inputDialogController : public engine::Component {
     // Told the button and the typed text.
     using onClick = std::function<void(std::int32_t, const std::string&)>;
 
-    // The fewest characters an entry needs for buttons other than index 1.
+    // The shortest entry (UTF-16 code units) that buttons other than index 1 take.
     static constexpr std::size_t kMinCharacters = 3;
 
     // Button template: a dialogButtonInputScript, a Button and a child "Text" label.

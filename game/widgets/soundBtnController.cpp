@@ -10,7 +10,6 @@ namespace game {
 
 void soundBtnController::start() {
     showState(Globals.soundState == 1);
-    auto self = refAs<soundBtnController>();
     for (const auto& ref : {onButton, offButton}) {
         engine::Object* o = ref.get();
         auto* b = o ? o->getComponent<engine::ui::Button>() : nullptr;
@@ -18,9 +17,7 @@ void soundBtnController::start() {
             engine::log::error("soundBtnController: a sound button is missing");
             continue;
         }
-        b->onClick().addListener([self] {
-            if (auto* s = self.get()) s->onClick();
-        });
+        engine::ui::bindClick(*b, *this, &soundBtnController::onClick);
     }
 }
 

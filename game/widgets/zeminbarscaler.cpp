@@ -16,6 +16,8 @@ void zeminbarscaler::start() {
     object().setLocalScale({s, 1, 1});
     for (const auto& piece : {kupa, stat, saat, timetext})
         if (auto* o = piece.get()) o->setLocalScale({1.1f / s, 1.1f, 1.1f});
+    for (const auto& piece : pieces)
+        if (auto* o = piece.get()) o->setLocalScale({1.1f / s, 1.1f, 1.1f});
 }
 
 zeminbarscaler::Rgb zeminbarscaler::pulseColor(double seconds) {

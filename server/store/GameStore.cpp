@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "server/store/Sqlite.h"
@@ -24,7 +26,9 @@ CREATE TABLE IF NOT EXISTS players(
   huntercount INTEGER NOT NULL DEFAULT 0,
   mastercount INTEGER NOT NULL DEFAULT 0,
   legendcount INTEGER NOT NULL DEFAULT 0,
-  boardrecordcount INTEGER NOT NULL DEFAULT 0
+  boardrecordcount INTEGER NOT NULL DEFAULT 0,
+  secret_digest TEXT,
+  secret_confirmed INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS classic_results(
   player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
@@ -98,16 +102,90 @@ std::vector<std::string> splitWords(std::string_view joined) {
     return out;
 }
 
-std::optional<std::vector<RankRow>> readRanking(Connection::Use& q) {
-    std::vector<RankRow> rows;
+// --- queries: prepare, bind every parameter in order, step, check ---------------------------
+
+void bindParam(Statement& s, int index, std::int64_t value) {
+    s.bind(index, value);
+}
+void bindParam(Statement& s, int index, std::string_view value) {
+    s.bind(index, value);
+}
+void bindParam(Statement& s, int index, const std::optional<std::int64_t>& value) {
+    if (value)
+        s.bind(index, *value);
+    else
+        s.bindNull(index);
+}
+
+// The cached statement for `sql` with `params` bound to its parameters 1, 2, ... in order
+// (an empty optional binds NULL); empty, after an error line, when it cannot be prepared.
+template <class... Params>
+Connection::Use query(Connection& db, const char* sql, const Params&... params) {
+    auto q = db.prepare(sql);
+    if (q) {
+        int index = 0;
+        (bindParam(*q, ++index, params), ...);
+    }
+    return q;
+}
+
+// Runs a statement that returns no rows; false (after an error line) when it fails.
+template <class... Params>
+bool execute(Connection& db, const char* sql, const Params&... params) {
+    auto q = query(db, sql, params...);
+    return q && q->run();
+}
+
+// The first row of a query. Ok: the statement stands on that row, read its columns through
+// `->`; NotFound: the query gave no row; Failed: it could not be prepared or stepped (one
+// error line is written).
+struct FirstRow {
+    Connection::Use q;
+    Status status;
+    explicit operator bool() const { return status == Status::Ok; }
+    const Statement* operator->() const { return q.operator->(); }
+};
+
+template <class... Params>
+FirstRow firstRow(Connection& db, const char* sql, const Params&... params) {
+    auto q = query(db, sql, params...);
+    if (!q) return {std::move(q), Status::Failed};
+    const auto s = q->step();
+    const Status status = s == Statement::Step::Row    ? Status::Ok
+                          : s == Statement::Step::Done ? Status::NotFound
+                                                       : Status::Failed;
+    return {std::move(q), status};
+}
+
+// Hands every row of `q` to `read`; false when the query cannot be prepared or fails.
+template <class Read>
+bool forEachRow(Connection::Use q, Read&& read) {
+    if (!q) return false;
     for (;;) {
         const auto s = q->step();
-        if (s == Statement::Step::Error) return std::nullopt;
-        if (s == Statement::Step::Done) break;
-        rows.push_back({q->columnText(0), q->columnText(1), q->columnText(2), q->columnInt(3)});
+        if (s == Statement::Step::Error) return false;
+        if (s == Statement::Step::Done) return true;
+        read(std::as_const(*q));
     }
+}
+
+std::optional<std::vector<RankRow>> readRanking(Connection::Use q) {
+    std::vector<RankRow> rows;
+    if (!forEachRow(std::move(q), [&](const Statement& r) {
+            rows.push_back({r.columnText(0), r.columnText(1), r.columnText(2), r.columnInt(3)});
+        }))
+        return std::nullopt;
     return rows;
 }
+
+BoardRecord readBoardRecord(const FirstRow& row) {
+    return {row->columnInt(0), row->columnText(1), row->columnText(2)};
+}
+
+constexpr const char* kKnownPlayer = "SELECT 1 FROM players WHERE id = ?";
+constexpr const char* kSetMeta =
+    "INSERT INTO meta(key, value) VALUES(?, ?) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 }  // namespace
 
@@ -142,101 +220,155 @@ std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) 
     return store;
 }
 
+// The changes that bring a file of schema version N - 1 to version N, in order: entry k
+// upgrades version k + 1 to k + 2. A fresh file gets kSchema, which is already the newest.
+constexpr const char* kUpgrades[] = {
+    // 2: the digest of the player's secret (NULL for players stored before secrets were
+    // issued, who get theirs at their next registration or profile exchange) and whether a
+    // request has carried it yet.
+    "ALTER TABLE players ADD COLUMN secret_digest TEXT;"
+    "ALTER TABLE players ADD COLUMN secret_confirmed INTEGER NOT NULL DEFAULT 0",
+};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
+
 bool GameStore::createSchema() {
     Transaction tx(*db_);
-    if (!tx.ok() || !db_->exec(kSchema)) return false;
-    auto q = db_->prepare("SELECT value FROM meta WHERE key = 'schema_version'");
-    if (!q) return false;
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return false;
-    if (s == Statement::Step::Row) {
-        const auto version = parseInt(q->columnText(0));
-        if (!version || *version > kSchemaVersion) {
+    if (!tx.ok()) return false;
+    // A file without a players table is new: it is given the newest schema at once.
+    const auto existing =
+        firstRow(*db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'players'");
+    if (existing.status == Status::Failed) return false;
+    const bool fresh = existing.status == Status::NotFound;
+    std::int64_t version = kSchemaVersion;
+    if (!fresh) {
+        const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = 'schema_version'");
+        if (row.status == Status::Failed) return false;
+        const auto stored = row ? parseInt(row->columnText(0)) : std::nullopt;
+        if (stored && *stored > kSchemaVersion) {
             engine::log::error("store: the data folder was written by a newer server (schema " +
-                               q->columnText(0) + ")");
+                               row->columnText(0) + ")");
             return false;
         }
-    } else {
-        auto w = db_->prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)");
-        if (!w || !w->bind(1, std::to_string(kSchemaVersion)).run()) return false;
+        if (!stored || *stored < 1) {
+            engine::log::error("store: the data folder holds no usable schema version");
+            return false;
+        }
+        version = *stored;
     }
+    // Upgrades first (they change tables that exist), then whatever table or index is missing.
+    for (; version < kSchemaVersion; ++version) {
+        if (!db_->exec(kUpgrades[version - 1])) return false;
+        engine::log::info("store: upgraded the data to schema " + std::to_string(version + 1));
+    }
+    if (!db_->exec(kSchema)) return false;
+    if (!execute(*db_, kSetMeta, "schema_version", std::to_string(kSchemaVersion))) return false;
     return tx.commit();
 }
 
-constexpr const char* kClassicRankRow =
-    "SELECT best_score, best_seq FROM classic_results WHERE player_id = ?";
-constexpr const char* kContestRankRow =
-    "SELECT points, reached_seq FROM contest_points WHERE player_id = ?";
+// The SQL of one ranking. Every query reads its table only; the players' rows are joined
+// for the top rows alone.
+struct RankingSql {
+    const char* all;       // player_id, score, seq of every ranked player
+    const char* one;       // score, seq of one player
+    const char* standing;  // points shown, score, seq of one player
+    const char* higher;    // how many players have a higher score
+    const char* tied;      // how many have the same score, reached earlier
+    const char* top;       // the first rows
+};
+
+// Classic: by best game score; the points shown are the accumulated total.
+constexpr RankingSql kClassicRanking{
+    "SELECT player_id, best_score, best_seq FROM classic_results",
+    "SELECT best_score, best_seq FROM classic_results WHERE player_id = ?",
+    "SELECT total_score, best_score, best_seq FROM classic_results WHERE player_id = ?",
+    "SELECT count(*) FROM classic_results WHERE best_score > ?",
+    "SELECT count(*) FROM classic_results WHERE best_score = ? AND best_seq < ?",
+    "SELECT p.id, p.publicid, p.nickname, r.best_score "
+    "FROM classic_results r JOIN players p ON p.id = r.player_id "
+    "ORDER BY r.best_score DESC, r.best_seq LIMIT ?",
+};
+
+// Contest: by the points of every closed cycle added up.
+constexpr RankingSql kContestRanking{
+    "SELECT player_id, points, reached_seq FROM contest_points",
+    "SELECT points, reached_seq FROM contest_points WHERE player_id = ?",
+    "SELECT points, points, reached_seq FROM contest_points WHERE player_id = ?",
+    "SELECT count(*) FROM contest_points WHERE points > ?",
+    "SELECT count(*) FROM contest_points WHERE points = ? AND reached_seq < ?",
+    "SELECT p.id, p.publicid, p.nickname, c.points FROM contest_points c "
+    "JOIN players p ON p.id = c.player_id "
+    "ORDER BY c.points DESC, c.reached_seq LIMIT ?",
+};
 
 bool GameStore::loadRanks() {
-    struct Source {
-        RankIndex& index;
-        const char* sql;
+    const std::pair<RankIndex*, const RankingSql*> rankings[] = {
+        {&classicRanks_, &kClassicRanking},
+        {&contestRanks_, &kContestRanking},
     };
-    const Source sources[] = {
-        {classicRanks_, "SELECT player_id, best_score, best_seq FROM classic_results"},
-        {contestRanks_, "SELECT player_id, points, reached_seq FROM contest_points"},
-    };
-    for (const auto& source : sources) {
-        source.index.clear();
-        auto q = db_->prepare(source.sql);
-        if (!q) return false;
-        for (;;) {
-            const auto s = q->step();
-            if (s == Statement::Step::Error) return false;
-            if (s == Statement::Step::Done) break;
-            source.index.set(q->columnText(0), q->columnInt(1), q->columnInt(2));
-        }
+    for (const auto& [index, sql] : rankings) {
+        index->clear();
+        RankIndex& filled = *index;  // a lambda cannot capture a binding with clang before 16
+        if (!forEachRow(query(*db_, sql->all), [&](const Statement& r) {
+                filled.set(r.columnText(0), r.columnInt(1), r.columnInt(2));
+            }))
+            return false;
     }
     return true;
 }
 
-void GameStore::refreshRank(RankIndex& index, const char* sql, const std::string& id) {
-    auto q = db_->prepare(sql);
-    if (q) {
-        q->bind(1, id);
-        if (q->step() == Statement::Step::Row) {
-            index.set(id, q->columnInt(0), q->columnInt(1));
-            return;
-        }
+void GameStore::refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id) {
+    if (const auto row = firstRow(*db_, sql.one, id)) {
+        index.set(id, row->columnInt(0), row->columnInt(1));
+        return;
     }
     // The write is committed but could not be read back: rebuild the index from the table.
     engine::log::error("store: rank of a player could not be read back; rebuilding the rankings");
     loadRanks();
 }
 
+std::optional<std::vector<RankRow>> GameStore::top(const RankingSql& sql, int limit) {
+    std::lock_guard lock(mutex_);
+    return readRanking(query(*db_, sql.top, std::max(0, limit)));
+}
+
+Found<Standing> GameStore::standing(const RankIndex& index, const RankingSql& sql,
+                                    std::string_view id) {
+    std::lock_guard lock(mutex_);
+    const auto row = firstRow(*db_, sql.standing, id);
+    if (!row) return {row.status, {}};
+    const std::int64_t points = row->columnInt(0);
+    if (const auto rank = index.rankOf(std::string(id)); rank > 0)
+        return {Status::Ok, {clampInt(rank), points}};
+    // Not in the index (a write that could not be read back, or more players than the
+    // index holds): count the rows ahead.
+    const auto higher = firstRow(*db_, sql.higher, row->columnInt(1));
+    if (!higher) return {};
+    const auto tied = firstRow(*db_, sql.tied, row->columnInt(1), row->columnInt(2));
+    if (!tied) return {};
+    return {Status::Ok, {clampInt(higher->columnInt(0) + tied->columnInt(0) + 1), points}};
+}
+
 // --- meta ---------------------------------------------------------------------------------
 
 Found<std::string> GameStore::meta(std::string_view key) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare("SELECT value FROM meta WHERE key = ?");
-    if (!q) return {};
-    q->bind(1, key);
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return {};
-    if (s == Statement::Step::Done) return {Status::NotFound, {}};
-    return {Status::Ok, q->columnText(0)};
+    const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = ?", key);
+    if (!row) return {row.status, {}};
+    return {Status::Ok, row->columnText(0)};
 }
 
 Status GameStore::setMeta(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "INSERT INTO meta(key, value) VALUES(?, ?) "
-        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    if (!q || !q->bind(1, key).bind(2, value).run()) return Status::Failed;
-    return Status::Ok;
+    return execute(*db_, kSetMeta, key, value) ? Status::Ok : Status::Failed;
 }
 
 std::optional<std::int64_t> GameStore::nextCounterLocked(std::string_view key) {
     std::int64_t value = 0;
     {
-        auto q = db_->prepare("SELECT value FROM meta WHERE key = ?");
-        if (!q) return std::nullopt;
-        q->bind(1, key);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return std::nullopt;
-        if (s == Statement::Step::Row) {
-            const auto stored = parseInt(q->columnText(0));
+        const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = ?", key);
+        if (row.status == Status::Failed) return std::nullopt;
+        if (row) {
+            const auto stored = parseInt(row->columnText(0));
             if (!stored) {
                 engine::log::error("store: counter " + std::string(key) + " is not a number");
                 return std::nullopt;
@@ -249,10 +381,7 @@ std::optional<std::int64_t> GameStore::nextCounterLocked(std::string_view key) {
         return std::nullopt;
     }
     ++value;
-    auto w = db_->prepare(
-        "INSERT INTO meta(key, value) VALUES(?, ?) "
-        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    if (!w || !w->bind(1, key).bind(2, std::to_string(value)).run()) return std::nullopt;
+    if (!execute(*db_, kSetMeta, key, std::to_string(value))) return std::nullopt;
     return value;
 }
 
@@ -279,179 +408,140 @@ std::string GameStore::newPublicId() {
 
 Created GameStore::createPlayer(std::string_view id, std::string_view nickname) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "INSERT INTO players(id, publicid, nickname) VALUES(?, ?, ?) ON CONFLICT(id) DO NOTHING");
-    if (!q) return Created::Failed;
-    if (!q->bind(1, id).bind(2, newPublicId()).bind(3, nickname).run()) return Created::Failed;
+    if (!execute(*db_,
+                 "INSERT INTO players(id, publicid, nickname) VALUES(?, ?, ?) "
+                 "ON CONFLICT(id) DO NOTHING",
+                 id, newPublicId(), nickname))
+        return Created::Failed;
     return db_->changes() == 1 ? Created::Created : Created::Exists;
 }
 
 Found<Player> GameStore::player(std::string_view id) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT id, publicid, nickname, coins, huntercount, mastercount, legendcount, "
-        "boardrecordcount FROM players WHERE id = ?");
-    if (!q) return {};
-    q->bind(1, id);
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return {};
-    if (s == Statement::Step::Done) return {Status::NotFound, {}};
+    const auto row = firstRow(*db_,
+                              "SELECT id, publicid, nickname, coins, huntercount, mastercount, "
+                              "legendcount, boardrecordcount FROM players WHERE id = ?",
+                              id);
+    if (!row) return {row.status, {}};
     Player p;
-    p.id = q->columnText(0);
-    p.publicId = q->columnText(1);
-    p.nickname = q->columnText(2);
-    p.coins = q->columnInt(3);
-    p.huntercount = clampInt(q->columnInt(4));
-    p.mastercount = clampInt(q->columnInt(5));
-    p.legendcount = clampInt(q->columnInt(6));
-    p.boardrecordcount = clampInt(q->columnInt(7));
+    p.id = row->columnText(0);
+    p.publicId = row->columnText(1);
+    p.nickname = row->columnText(2);
+    p.coins = row->columnInt(3);
+    p.huntercount = clampInt(row->columnInt(4));
+    p.mastercount = clampInt(row->columnInt(5));
+    p.legendcount = clampInt(row->columnInt(6));
+    p.boardrecordcount = clampInt(row->columnInt(7));
     return {Status::Ok, std::move(p)};
+}
+
+Found<PlayerSecret> GameStore::playerSecret(std::string_view id) {
+    std::lock_guard lock(mutex_);
+    const auto row =
+        firstRow(*db_, "SELECT secret_digest, secret_confirmed FROM players WHERE id = ?", id);
+    if (!row) return {row.status, {}};
+    return {Status::Ok,
+            {row->columnIsNull(0) ? std::string() : row->columnText(0), row->columnInt(1) != 0}};
+}
+
+Status GameStore::setSecretDigest(std::string_view id, std::string_view digest) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_,
+                 "UPDATE players SET secret_digest = ?, secret_confirmed = 0 "
+                 "WHERE id = ? AND secret_confirmed = 0",
+                 digest, id))
+        return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
+}
+
+Status GameStore::confirmSecret(std::string_view id, std::string_view digest) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_,
+                 "UPDATE players SET secret_confirmed = 1 "
+                 "WHERE id = ? AND secret_digest = ? AND secret_confirmed = 0",
+                 id, digest))
+        return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
 Status GameStore::setNickname(std::string_view id, std::string_view nickname) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare("UPDATE players SET nickname = ? WHERE id = ?");
-    if (!q || !q->bind(1, nickname).bind(2, id).run()) return Status::Failed;
+    if (!execute(*db_, "UPDATE players SET nickname = ? WHERE id = ?", nickname, id))
+        return Status::Failed;
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
 Status GameStore::setCoins(std::string_view id, std::int64_t coins) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare("UPDATE players SET coins = ? WHERE id = ?");
-    if (!q || !q->bind(1, coins).bind(2, id).run()) return Status::Failed;
+    if (!execute(*db_, "UPDATE players SET coins = ? WHERE id = ?", coins, id))
+        return Status::Failed;
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
 // --- classic ------------------------------------------------------------------------------
 
+constexpr const char* kLastClassicGame =
+    "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?";
+
 Status GameStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
                                    std::int64_t maxScore) {
     std::lock_guard lock(mutex_);
-    {
-        auto known = db_->prepare("SELECT 1 FROM players WHERE id = ?");
-        if (!known) return Status::Failed;
-        known->bind(1, id);
-        const auto s = known->step();
-        if (s == Statement::Step::Error) return Status::Failed;
-        if (s == Statement::Step::Done) return Status::NotFound;
-    }
-    auto q = db_->prepare(
-        "INSERT INTO classic_issued(player_id, game_number, max_score, submitted) "
-        "VALUES(?, ?, ?, 0) ON CONFLICT(player_id) DO UPDATE SET "
-        "game_number = excluded.game_number, max_score = excluded.max_score, submitted = 0");
-    if (!q || !q->bind(1, id).bind(2, gameNumber).bind(3, maxScore).run()) return Status::Failed;
+    if (const auto known = firstRow(*db_, kKnownPlayer, id); !known) return known.status;
+    if (!execute(*db_,
+                 "INSERT INTO classic_issued(player_id, game_number, max_score, submitted) "
+                 "VALUES(?, ?, ?, 0) ON CONFLICT(player_id) DO UPDATE SET "
+                 "game_number = excluded.game_number, max_score = excluded.max_score, "
+                 "submitted = 0",
+                 id, gameNumber, maxScore))
+        return Status::Failed;
     return Status::Ok;
 }
 
 Found<IssuedGame> GameStore::lastClassicGame(std::string_view id) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?");
-    if (!q) return {};
-    q->bind(1, id);
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return {};
-    if (s == Statement::Step::Done) return {Status::NotFound, {}};
-    return {Status::Ok, {q->columnInt(0), q->columnInt(1), q->columnInt(2) != 0}};
+    const auto row = firstRow(*db_, kLastClassicGame, id);
+    if (!row) return {row.status, {}};
+    return {Status::Ok, {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0}};
 }
 
 ClassicSubmit GameStore::submitClassicScore(std::string_view id, std::int64_t score) {
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return ClassicSubmit::Failed;
+    if (const auto known = firstRow(*db_, kKnownPlayer, id); !known)
+        return known.status == Status::NotFound ? ClassicSubmit::UnknownPlayer
+                                                : ClassicSubmit::Failed;
     IssuedGame game;
     {
-        auto known = db_->prepare("SELECT 1 FROM players WHERE id = ?");
-        if (!known) return ClassicSubmit::Failed;
-        known->bind(1, id);
-        const auto s = known->step();
-        if (s == Statement::Step::Error) return ClassicSubmit::Failed;
-        if (s == Statement::Step::Done) return ClassicSubmit::UnknownPlayer;
-    }
-    {
-        auto q = db_->prepare(
-            "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?");
-        if (!q) return ClassicSubmit::Failed;
-        q->bind(1, id);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return ClassicSubmit::Failed;
-        if (s == Statement::Step::Done) return ClassicSubmit::NoGame;
-        game = {q->columnInt(0), q->columnInt(1), q->columnInt(2) != 0};
+        const auto row = firstRow(*db_, kLastClassicGame, id);
+        if (!row)
+            return row.status == Status::NotFound ? ClassicSubmit::NoGame : ClassicSubmit::Failed;
+        game = {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0};
     }
     if (game.submitted) return ClassicSubmit::AlreadySubmitted;
     if (score < 0 || score > game.maxScore) return ClassicSubmit::OverMaximum;
-    {
-        // best_seq: the number of the game that set the best score, so of two equal bests the
-        // one reached first ranks higher.
-        auto q = db_->prepare(
-            "INSERT INTO classic_results(player_id, best_score, total_score, games, best_seq) "
-            "VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
-            "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
-            "best_score = max(best_score, ?2), "
-            "total_score = total_score + ?2, games = games + 1");
-        if (!q || !q->bind(1, id).bind(2, score).bind(3, game.gameNumber).run())
-            return ClassicSubmit::Failed;
-    }
-    {
-        auto q = db_->prepare("UPDATE classic_issued SET submitted = 1 WHERE player_id = ?");
-        if (!q || !q->bind(1, id).run()) return ClassicSubmit::Failed;
-    }
-    if (!tx.commit()) return ClassicSubmit::Failed;
-    refreshRank(classicRanks_, kClassicRankRow, std::string(id));
+    // best_seq: the number of the game that set the best score, so of two equal bests the
+    // one reached first ranks higher.
+    if (!execute(*db_,
+                 "INSERT INTO classic_results(player_id, best_score, total_score, games, best_seq) "
+                 "VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
+                 "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
+                 "best_score = max(best_score, ?2), "
+                 "total_score = total_score + ?2, games = games + 1",
+                 id, score, game.gameNumber) ||
+        !execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", id) ||
+        !tx.commit())
+        return ClassicSubmit::Failed;
+    refreshRank(classicRanks_, kClassicRanking, std::string(id));
     return ClassicSubmit::Recorded;
 }
 
 std::optional<std::vector<RankRow>> GameStore::classicTop(int limit) {
-    std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT p.id, p.publicid, p.nickname, r.best_score FROM classic_results r "
-        "JOIN players p ON p.id = r.player_id "
-        "ORDER BY r.best_score DESC, r.best_seq LIMIT ?");
-    if (!q) return std::nullopt;
-    q->bind(1, static_cast<std::int64_t>(std::max(0, limit)));
-    return readRanking(q);
+    return top(kClassicRanking, limit);
 }
 
 Found<Standing> GameStore::classicStanding(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    std::int64_t total = 0, best = 0, seq = 0;
-    {
-        auto q = db_->prepare(
-            "SELECT total_score, best_score, best_seq FROM classic_results WHERE player_id = ?");
-        if (!q) return {};
-        q->bind(1, id);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return {};
-        if (s == Statement::Step::Done) return {Status::NotFound, {}};
-        total = q->columnInt(0);
-        best = q->columnInt(1);
-        seq = q->columnInt(2);
-    }
-    if (const auto rank = classicRanks_.rankOf(std::string(id)); rank > 0)
-        return {Status::Ok, {clampInt(rank), total}};
-    // Not in the index (it cannot be, unless a write could not be read back): count.
-    const auto ahead = countAhead(
-        "SELECT count(*) FROM classic_results WHERE best_score > ?",
-        "SELECT count(*) FROM classic_results WHERE best_score = ? AND best_seq < ?", best, seq);
-    if (!ahead) return {};
-    return {Status::Ok, {clampInt(*ahead + 1), total}};
-}
-
-std::optional<std::int64_t> GameStore::countAhead(const char* higherSql, const char* tiedSql,
-                                                  std::int64_t score, std::int64_t seq) {
-    std::int64_t ahead = 0;
-    {
-        auto q = db_->prepare(higherSql);
-        if (!q) return std::nullopt;
-        q->bind(1, score);
-        if (q->step() != Statement::Step::Row) return std::nullopt;
-        ahead += q->columnInt(0);
-    }
-    auto q = db_->prepare(tiedSql);
-    if (!q) return std::nullopt;
-    q->bind(1, score).bind(2, seq);
-    if (q->step() != Statement::Step::Row) return std::nullopt;
-    return ahead + q->columnInt(0);
+    return standing(classicRanks_, kClassicRanking, id);
 }
 
 // --- contest ------------------------------------------------------------------------------
@@ -459,38 +549,33 @@ std::optional<std::int64_t> GameStore::countAhead(const char* higherSql, const c
 std::optional<Cycle> GameStore::cycle(std::int64_t startMs, std::int64_t lengthMs,
                                       std::int64_t conquestMs, std::string_view letters) {
     std::lock_guard lock(mutex_);
-    {
-        auto q = db_->prepare(
-            "INSERT INTO contest_cycles(start_ms, length_ms, conquest_ms, letters) "
-            "VALUES(?, ?, ?, ?) ON CONFLICT(start_ms, length_ms) DO NOTHING");
-        if (!q || !q->bind(1, startMs).bind(2, lengthMs).bind(3, conquestMs).bind(4, letters).run())
-            return std::nullopt;
-    }
-    auto q = db_->prepare(
-        "SELECT id, start_ms, length_ms, conquest_ms, letters, finalized FROM contest_cycles "
-        "WHERE start_ms = ? AND length_ms = ?");
-    if (!q) return std::nullopt;
-    q->bind(1, startMs).bind(2, lengthMs);
-    if (q->step() != Statement::Step::Row) return std::nullopt;
-    return Cycle{q->columnInt(0), q->columnInt(1),  q->columnInt(2),
-                 q->columnInt(3), q->columnText(4), q->columnInt(5) != 0};
+    if (!execute(*db_,
+                 "INSERT INTO contest_cycles(start_ms, length_ms, conquest_ms, letters) "
+                 "VALUES(?, ?, ?, ?) ON CONFLICT(start_ms, length_ms) DO NOTHING",
+                 startMs, lengthMs, conquestMs, letters))
+        return std::nullopt;
+    const auto row = firstRow(*db_,
+                              "SELECT id, start_ms, length_ms, conquest_ms, letters, finalized "
+                              "FROM contest_cycles WHERE start_ms = ? AND length_ms = ?",
+                              startMs, lengthMs);
+    if (!row) return std::nullopt;
+    return Cycle{row->columnInt(0), row->columnInt(1),  row->columnInt(2),
+                 row->columnInt(3), row->columnText(4), row->columnInt(5) != 0};
 }
 
 std::optional<std::vector<Cycle>> GameStore::cyclesToFinalize(std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT id, start_ms, length_ms, conquest_ms, letters, finalized FROM contest_cycles "
-        "WHERE finalized = 0 AND start_ms + conquest_ms <= ? ORDER BY start_ms");
-    if (!q) return std::nullopt;
-    q->bind(1, nowMs);
     std::vector<Cycle> cycles;
-    for (;;) {
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return std::nullopt;
-        if (s == Statement::Step::Done) break;
-        cycles.push_back({q->columnInt(0), q->columnInt(1), q->columnInt(2), q->columnInt(3),
-                          q->columnText(4), false});
-    }
+    if (!forEachRow(
+            query(*db_,
+                  "SELECT id, start_ms, length_ms, conquest_ms, letters FROM contest_cycles "
+                  "WHERE finalized = 0 AND start_ms + conquest_ms <= ? ORDER BY start_ms",
+                  nowMs),
+            [&](const Statement& r) {
+                cycles.push_back({r.columnInt(0), r.columnInt(1), r.columnInt(2), r.columnInt(3),
+                                  r.columnText(4), false});
+            }))
+        return std::nullopt;
     return cycles;
 }
 
@@ -501,12 +586,10 @@ Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string
     Transaction tx(*db_);
     if (!tx.ok()) return {};
     {
-        auto q = db_->prepare("SELECT finalized FROM contest_cycles WHERE id = ?");
-        if (!q) return {};
-        q->bind(1, cycleId);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return {};
-        if (s == Statement::Step::Done || q->columnInt(0) != 0) return {Status::NotFound, {}};
+        const auto row =
+            firstRow(*db_, "SELECT finalized FROM contest_cycles WHERE id = ?", cycleId);
+        if (row.status == Status::Failed) return {};
+        if (!row || row->columnInt(0) != 0) return {Status::NotFound, {}};
     }
     std::string joined;
     std::int64_t score = 0;
@@ -514,18 +597,16 @@ Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string
     bool hasKeyword = false;
     std::vector<std::string> previous;
     {
-        auto q = db_->prepare(
-            "SELECT words, score, keyword_seq FROM contest_results "
-            "WHERE cycle_id = ? AND player_id = ?");
-        if (!q) return {};
-        q->bind(1, cycleId).bind(2, id);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return {};
-        if (s == Statement::Step::Row) {
+        const auto row = firstRow(*db_,
+                                  "SELECT words, score, keyword_seq FROM contest_results "
+                                  "WHERE cycle_id = ? AND player_id = ?",
+                                  cycleId, id);
+        if (row.status == Status::Failed) return {};
+        if (row) {
             hasRow = true;
-            joined = q->columnText(0);
-            score = q->columnInt(1);
-            hasKeyword = !q->columnIsNull(2);
+            joined = row->columnText(0);
+            score = row->columnInt(1);
+            hasKeyword = !row->columnIsNull(2);
             previous = splitWords(joined);
         }
     }
@@ -547,85 +628,63 @@ Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string
 
     const auto seq = nextCounterLocked("contest_seq");
     if (!seq) return {};
-    if (hasRow) {
-        auto q = db_->prepare(
-            "UPDATE contest_results SET words = ?, score = ?, word_count = ?, reached_seq = ?, "
-            "keyword_seq = coalesce(keyword_seq, ?) WHERE cycle_id = ? AND player_id = ?");
-        if (!q) return {};
-        q->bind(1, joined).bind(2, score).bind(3, static_cast<std::int64_t>(entry.wordCount));
-        q->bind(4, *seq);
-        if (foundKeyword && !hasKeyword)
-            q->bind(5, *seq);
-        else
-            q->bindNull(5);
-        q->bind(6, cycleId).bind(7, id);
-        if (!q->run()) return {};
-    } else {
-        auto q = db_->prepare(
-            "INSERT INTO contest_results(cycle_id, player_id, score, words, word_count, "
-            "keyword_seq, reached_seq) VALUES(?, ?, ?, ?, ?, ?, ?)");
-        if (!q) return {};
-        q->bind(1, cycleId).bind(2, id).bind(3, score).bind(4, joined);
-        q->bind(5, static_cast<std::int64_t>(entry.wordCount));
-        if (foundKeyword)
-            q->bind(6, *seq);
-        else
-            q->bindNull(6);
-        q->bind(7, *seq);
-        if (!q->run()) return {};
-    }
-    if (!tx.commit()) return {};
+    const auto wordCount = static_cast<std::int64_t>(entry.wordCount);
+    // The moment the keyword was first found is kept once set.
+    const bool written =
+        hasRow ? execute(*db_,
+                         "UPDATE contest_results SET words = ?, score = ?, word_count = ?, "
+                         "reached_seq = ?, keyword_seq = coalesce(keyword_seq, ?) "
+                         "WHERE cycle_id = ? AND player_id = ?",
+                         joined, score, wordCount, *seq,
+                         foundKeyword && !hasKeyword ? seq : std::nullopt, cycleId, id)
+               : execute(*db_,
+                         "INSERT INTO contest_results(cycle_id, player_id, score, words, "
+                         "word_count, keyword_seq, reached_seq) VALUES(?, ?, ?, ?, ?, ?, ?)",
+                         cycleId, id, score, joined, wordCount, foundKeyword ? seq : std::nullopt,
+                         *seq);
+    if (!written || !tx.commit()) return {};
     return {Status::Ok, entry};
 }
 
 std::optional<std::vector<std::string>> GameStore::contestWords(std::int64_t cycleId,
                                                                 std::string_view id) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare("SELECT words FROM contest_results WHERE cycle_id = ? AND player_id = ?");
-    if (!q) return std::nullopt;
-    q->bind(1, cycleId).bind(2, id);
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return std::nullopt;
-    if (s == Statement::Step::Done) return std::vector<std::string>{};
-    return splitWords(q->columnText(0));
+    const auto row =
+        firstRow(*db_, "SELECT words FROM contest_results WHERE cycle_id = ? AND player_id = ?",
+                 cycleId, id);
+    if (row.status == Status::Failed) return std::nullopt;
+    if (!row) return std::vector<std::string>{};
+    return splitWords(row->columnText(0));
 }
 
 std::optional<std::vector<RankRow>> GameStore::cycleRanking(std::int64_t cycleId, int limit) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT p.id, p.publicid, p.nickname, r.score FROM contest_results r "
-        "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = ? "
-        "ORDER BY r.score DESC, r.reached_seq LIMIT ?");
-    if (!q) return std::nullopt;
-    q->bind(1, cycleId).bind(2, static_cast<std::int64_t>(std::max(0, limit)));
-    return readRanking(q);
+    return readRanking(query(*db_,
+                             "SELECT p.id, p.publicid, p.nickname, r.score FROM contest_results r "
+                             "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = ? "
+                             "ORDER BY r.score DESC, r.reached_seq LIMIT ?",
+                             cycleId, std::max(0, limit)));
 }
 
 Found<BoardRecord> GameStore::cycleBest(std::int64_t cycleId) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT r.score, p.id, p.nickname FROM contest_results r "
-        "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = ? "
-        "ORDER BY r.score DESC, r.reached_seq LIMIT 1");
-    if (!q) return {};
-    q->bind(1, cycleId);
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return {};
-    if (s == Statement::Step::Done) return {Status::NotFound, {}};
-    return {Status::Ok, {q->columnInt(0), q->columnText(1), q->columnText(2)}};
+    const auto row = firstRow(*db_,
+                              "SELECT r.score, p.id, p.nickname FROM contest_results r "
+                              "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = ? "
+                              "ORDER BY r.score DESC, r.reached_seq LIMIT 1",
+                              cycleId);
+    if (!row) return {row.status, {}};
+    return {Status::Ok, readBoardRecord(row)};
 }
 
 Found<BoardRecord> GameStore::boardRecord(std::string_view letters) {
     std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT b.best_score, p.id, p.nickname FROM board_records b "
-        "JOIN players p ON p.id = b.player_id WHERE b.letters = ?");
-    if (!q) return {};
-    q->bind(1, letters);
-    const auto s = q->step();
-    if (s == Statement::Step::Error) return {};
-    if (s == Statement::Step::Done) return {Status::NotFound, {}};
-    return {Status::Ok, {q->columnInt(0), q->columnText(1), q->columnText(2)}};
+    const auto row = firstRow(*db_,
+                              "SELECT b.best_score, p.id, p.nickname FROM board_records b "
+                              "JOIN players p ON p.id = b.player_id WHERE b.letters = ?",
+                              letters);
+    if (!row) return {row.status, {}};
+    return {Status::Ok, readBoardRecord(row)};
 }
 
 Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
@@ -635,13 +694,11 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
     if (!tx.ok()) return {};
     std::string letters;
     {
-        auto q = db_->prepare("SELECT letters, finalized FROM contest_cycles WHERE id = ?");
-        if (!q) return {};
-        q->bind(1, cycleId);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return {};
-        if (s == Statement::Step::Done || q->columnInt(1) != 0) return {Status::NotFound, {}};
-        letters = q->columnText(0);
+        const auto row =
+            firstRow(*db_, "SELECT letters, finalized FROM contest_cycles WHERE id = ?", cycleId);
+        if (row.status == Status::Failed) return {};
+        if (!row || row->columnInt(1) != 0) return {Status::NotFound, {}};
+        letters = row->columnText(0);
     }
     struct Result {
         std::string id;
@@ -650,27 +707,24 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
         std::optional<std::int64_t> keywordSeq;
     };
     std::vector<Result> results;  // ranking order
-    {
-        auto q = db_->prepare(
-            "SELECT player_id, score, word_count, keyword_seq, words FROM contest_results "
-            "WHERE cycle_id = ? ORDER BY score DESC, reached_seq");
-        if (!q) return {};
-        q->bind(1, cycleId);
-        for (;;) {
-            const auto s = q->step();
-            if (s == Statement::Step::Error) return {};
-            if (s == Statement::Step::Done) break;
-            Result r{q->columnText(0), q->columnInt(1), q->columnInt(2), std::nullopt};
-            if (!q->columnIsNull(3)) r.keywordSeq = q->columnInt(3);
-            if (shownWords != nullptr) {
-                const auto found = splitWords(q->columnText(4));
-                r.wordCount = std::count_if(found.begin(), found.end(), [&](const std::string& w) {
-                    return shownWords->count(w) != 0;
-                });
-            }
-            results.push_back(std::move(r));
-        }
-    }
+    if (!forEachRow(
+            query(*db_,
+                  "SELECT player_id, score, word_count, keyword_seq, words FROM contest_results "
+                  "WHERE cycle_id = ? ORDER BY score DESC, reached_seq",
+                  cycleId),
+            [&](const Statement& r) {
+                Result result{r.columnText(0), r.columnInt(1), r.columnInt(2), std::nullopt};
+                if (!r.columnIsNull(3)) result.keywordSeq = r.columnInt(3);
+                if (shownWords != nullptr) {
+                    // Extra words count as found but not towards "every word found".
+                    const auto found = splitWords(r.columnText(4));
+                    result.wordCount = std::count_if(
+                        found.begin(), found.end(),
+                        [&](const std::string& w) { return shownWords->count(w) != 0; });
+                }
+                results.push_back(std::move(result));
+            }))
+        return {};
     CycleSummary summary;
     summary.players = results.size();
     std::optional<std::int64_t> firstKeyword;
@@ -685,95 +739,60 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
     if (!results.empty() && results.front().score > 0) {
         summary.master = results.front().id;
         summary.winnerScore = results.front().score;
-        auto q = db_->prepare("SELECT best_score FROM board_records WHERE letters = ?");
-        if (!q) return {};
-        q->bind(1, letters);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return {};
-        summary.boardRecord = s == Statement::Step::Done || summary.winnerScore > q->columnInt(0);
+        const auto record =
+            firstRow(*db_, "SELECT best_score FROM board_records WHERE letters = ?", letters);
+        if (record.status == Status::Failed) return {};
+        summary.boardRecord = !record || summary.winnerScore > record->columnInt(0);
     }
 
-    auto bump = [&](const char* sql, const std::string& id) {
-        auto q = db_->prepare(sql);
-        return q && q->bind(1, id).run();
-    };
     if (!summary.hunter.empty() &&
-        !bump("UPDATE players SET huntercount = huntercount + 1 WHERE id = ?", summary.hunter))
+        !execute(*db_, "UPDATE players SET huntercount = huntercount + 1 WHERE id = ?",
+                 summary.hunter))
         return {};
     if (!summary.master.empty() &&
-        !bump("UPDATE players SET mastercount = mastercount + 1 WHERE id = ?", summary.master))
+        !execute(*db_, "UPDATE players SET mastercount = mastercount + 1 WHERE id = ?",
+                 summary.master))
         return {};
     for (const auto& id : summary.legends)
-        if (!bump("UPDATE players SET legendcount = legendcount + 1 WHERE id = ?", id)) return {};
-    if (summary.boardRecord) {
-        if (!bump("UPDATE players SET boardrecordcount = boardrecordcount + 1 WHERE id = ?",
-                  summary.master))
+        if (!execute(*db_, "UPDATE players SET legendcount = legendcount + 1 WHERE id = ?", id))
             return {};
-        auto q = db_->prepare(
-            "INSERT INTO board_records(letters, best_score, player_id, cycle_id) "
-            "VALUES(?, ?, ?, ?) ON CONFLICT(letters) DO UPDATE SET "
-            "best_score = excluded.best_score, player_id = excluded.player_id, "
-            "cycle_id = excluded.cycle_id");
-        if (!q || !q->bind(1, letters)
-                       .bind(2, summary.winnerScore)
-                       .bind(3, summary.master)
-                       .bind(4, cycleId)
-                       .run())
-            return {};
-    }
+    if (summary.boardRecord &&
+        (!execute(*db_, "UPDATE players SET boardrecordcount = boardrecordcount + 1 WHERE id = ?",
+                  summary.master) ||
+         !execute(*db_,
+                  "INSERT INTO board_records(letters, best_score, player_id, cycle_id) "
+                  "VALUES(?, ?, ?, ?) ON CONFLICT(letters) DO UPDATE SET "
+                  "best_score = excluded.best_score, player_id = excluded.player_id, "
+                  "cycle_id = excluded.cycle_id",
+                  letters, summary.winnerScore, summary.master, cycleId)))
+        return {};
     // Contest points: every player's cycle score is added; the ranking order of this cycle
     // decides who of two players with equal totals reached them first.
     for (const auto& r : results) {
         if (r.score <= 0) continue;
         const auto seq = nextCounterLocked("contest_seq");
-        if (!seq) return {};
-        auto q = db_->prepare(
-            "INSERT INTO contest_points(player_id, points, reached_seq) VALUES(?, ?, ?) "
-            "ON CONFLICT(player_id) DO UPDATE SET points = points + excluded.points, "
-            "reached_seq = excluded.reached_seq");
-        if (!q || !q->bind(1, r.id).bind(2, r.score).bind(3, *seq).run()) return {};
+        if (!seq ||
+            !execute(*db_,
+                     "INSERT INTO contest_points(player_id, points, reached_seq) VALUES(?, ?, ?) "
+                     "ON CONFLICT(player_id) DO UPDATE SET points = points + excluded.points, "
+                     "reached_seq = excluded.reached_seq",
+                     r.id, r.score, *seq))
+            return {};
     }
-    {
-        auto q = db_->prepare("UPDATE contest_cycles SET finalized = 1 WHERE id = ?");
-        if (!q || !q->bind(1, cycleId).run()) return {};
-    }
-    if (!tx.commit()) return {};
+    if (!execute(*db_, "UPDATE contest_cycles SET finalized = 1 WHERE id = ?", cycleId) ||
+        !tx.commit())
+        return {};
     for (const auto& r : results)
-        if (r.score > 0) refreshRank(contestRanks_, kContestRankRow, r.id);
+        if (r.score > 0) refreshRank(contestRanks_, kContestRanking, r.id);
     return {Status::Ok, std::move(summary)};
 }
 
 std::optional<std::vector<RankRow>> GameStore::contestTop(int limit) {
-    std::lock_guard lock(mutex_);
-    auto q = db_->prepare(
-        "SELECT p.id, p.publicid, p.nickname, c.points FROM contest_points c "
-        "JOIN players p ON p.id = c.player_id "
-        "ORDER BY c.points DESC, c.reached_seq LIMIT ?");
-    if (!q) return std::nullopt;
-    q->bind(1, static_cast<std::int64_t>(std::max(0, limit)));
-    return readRanking(q);
+    return top(kContestRanking, limit);
 }
 
 Found<Standing> GameStore::contestStanding(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    std::int64_t points = 0, seq = 0;
-    {
-        auto q = db_->prepare("SELECT points, reached_seq FROM contest_points WHERE player_id = ?");
-        if (!q) return {};
-        q->bind(1, id);
-        const auto s = q->step();
-        if (s == Statement::Step::Error) return {};
-        if (s == Statement::Step::Done) return {Status::NotFound, {}};
-        points = q->columnInt(0);
-        seq = q->columnInt(1);
-    }
-    if (const auto rank = contestRanks_.rankOf(std::string(id)); rank > 0)
-        return {Status::Ok, {clampInt(rank), points}};
-    const auto ahead = countAhead(
-        "SELECT count(*) FROM contest_points WHERE points > ?",
-        "SELECT count(*) FROM contest_points WHERE points = ? AND reached_seq < ?", points, seq);
-    if (!ahead) return {};
-    return {Status::Ok, {clampInt(*ahead + 1), points}};
+    return standing(contestRanks_, kContestRanking, id);
 }
 
 }  // namespace server::store

@@ -5,7 +5,9 @@
 //
 // Tables:
 //   meta             key/value settings of the server (schema version, seed, counters)
-//   players          id, public id, nickname, coins and the four badge counters
+//   players          id, public id, nickname, coins, the four badge counters, the
+//                    SHA-256 digest of the player's secret (see Secret.h) and whether a
+//                    request has carried that secret yet
 //   classic_results  best game score, accumulated total and game count per player
 //   classic_issued   the last classic game issued to each player, with its maximum score
 //   contest_cycles   every contest cycle that was played: start, lengths, board letters
@@ -39,8 +41,11 @@
 namespace server::store {
 
 class Connection;
+struct RankingSql;  // the queries of one ranking (GameStore.cpp)
 
-inline constexpr int kSchemaVersion = 1;
+// 1: the first schema; 2: players.secret_digest and secret_confirmed. An older file is upgraded in
+// place when it is opened; a newer one is refused.
+inline constexpr int kSchemaVersion = 2;
 inline constexpr const char* kDatabaseFileName = "lexitorn-server.sqlite";
 
 enum class Status { Ok, NotFound, Failed };
@@ -62,6 +67,13 @@ struct Player {
     int mastercount = 0;
     int legendcount = 0;
     int boardrecordcount = 0;
+};
+
+// The credential of a player: the digest of their secret (empty: none issued yet) and
+// whether a request has carried the secret since it was issued.
+struct PlayerSecret {
+    std::string digest;
+    bool confirmed = false;
 };
 
 enum class Created { Created, Exists, Failed };
@@ -155,6 +167,15 @@ class GameStore {
     Found<Player> player(std::string_view id);
     Status setNickname(std::string_view id, std::string_view nickname);
     Status setCoins(std::string_view id, std::int64_t coins);
+    // The player's secret as stored (an empty digest for a player who has none yet).
+    Found<PlayerSecret> playerSecret(std::string_view id);
+    // Gives the player the secret with this digest, in place of one no request has carried
+    // yet (its answer may never have reached the device). NotFound for an unknown player and
+    // for one whose secret is confirmed (which is never replaced).
+    Status setSecretDigest(std::string_view id, std::string_view digest);
+    // Marks the player's secret as carried by a request (confirmed) when its digest is still
+    // `digest`. NotFound when it is not, or is confirmed already.
+    Status confirmSecret(std::string_view id, std::string_view digest);
 
     // --- classic --------------------------------------------------------------------------
     // Records `gameNumber` (allocate one with nextCounter) as the player's last issued game;
@@ -206,14 +227,14 @@ class GameStore {
     bool createSchema();
     std::optional<std::int64_t> nextCounterLocked(std::string_view key);
     std::string newPublicId();
-    // Rows ranked above (score, seq): `higherSql` counts higher scores, `tiedSql` equal
-    // scores reached earlier.
     // Loads both rank indexes from their tables.
     bool loadRanks();
-    // Re-reads one player's row (score, seq by id) into a rank index after a write.
-    void refreshRank(RankIndex& index, const char* sql, const std::string& id);
-    std::optional<std::int64_t> countAhead(const char* higherSql, const char* tiedSql,
-                                           std::int64_t score, std::int64_t seq);
+    // Re-reads one player's (score, seq) into a rank index after a write.
+    void refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id);
+    std::optional<std::vector<RankRow>> top(const RankingSql& sql, int limit);
+    // The player's place, from the index (or, when it is not there, by counting the rows
+    // ahead), with the points the ranking shows.
+    Found<Standing> standing(const RankIndex& index, const RankingSql& sql, std::string_view id);
 
     std::mutex mutex_;
     std::unique_ptr<Connection> db_;

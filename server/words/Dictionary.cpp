@@ -167,9 +167,11 @@ std::optional<Dictionary> Dictionary::load(const DictionaryOptions& options) {
         }
         ++listsRead;
         dict.maxSize_ = std::max(dict.maxSize_, size);
+        const auto listSize =
+            static_cast<std::uint8_t>(size);  // clang before 16 cannot capture a binding
         forEachLine(texts[i], [&](std::string_view line) {
             if (!isPlainWord(line) || onList(dict.blocked_, line)) return;
-            entries.emplace_back(line, static_cast<std::uint8_t>(size));
+            entries.emplace_back(line, listSize);
         });
     }
     if (listsRead == 0) {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRaster.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -78,6 +77,22 @@ Vec2 rayToEdge(const ui::Rect& r, double angle) {
     return {static_cast<float>(c.x + cs * t), static_cast<float>(c.y + sn * t)};
 }
 
+// The screen pixels that the local rectangle covers under `toScreen` when that is upright (no
+// turn, no mirror, no skew; canvas y up, screen y down), each edge rounded to the nearest
+// whole pixel. Sprite sizes and destinations both come from here, so a sprite's texture is
+// exactly as large as what it covers and neighbouring tiles neither gap nor overlap.
+std::optional<SDL_Rect> uprightBox(const ui::Rect& local, const Affine2& T) {
+    if (!(T.a > 0) || !(T.d < 0)) return std::nullopt;
+    if (std::fabs(T.b) > 1e-5f * T.a || std::fabs(T.c) > 1e-5f * -T.d) return std::nullopt;
+    auto edge = [](float offset, float scale, float at) {
+        return static_cast<int>(
+            std::lround(static_cast<double>(offset) + static_cast<double>(scale) * at));
+    };
+    const int x0 = edge(T.tx, T.a, local.xMin()), x1 = edge(T.tx, T.a, local.xMax());
+    const int y0 = edge(T.ty, T.d, local.yMax()), y1 = edge(T.ty, T.d, local.yMin());
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 std::size_t SceneRenderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
@@ -98,14 +113,6 @@ std::size_t SceneRenderer::TextKeyHash::operator()(const TextKey& k) const {
     mix(h, static_cast<std::size_t>(k.wrap));
     mix(h, std::hash<float>{}(k.spacing));
     return h;
-}
-
-ui::Color buttonTintFor(const ui::Graphic& g) {
-    const Object* o = &g.object();
-    for (int up = 0; o && up < 3; ++up, o = o->parent())
-        for (const ui::Button* b : o->getComponents<ui::Button>())
-            if (b->enabled() && b->targetGraphic() == &g) return b->currentTint();
-    return {1, 1, 1, 1};
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -233,9 +240,34 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
             v[i] = {{p.x, p.y}, c, uv[i]};
         }
         const int idx[6] = {0, 1, 2, 0, 2, 3};
+        ++stats_.scaledCopies;
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+        return;
+    }
+    if (const std::optional<SDL_Rect> box = uprightBox(local, T)) {
+        SDL_Rect dst = *box;
+        if (dst.w <= 0 || dst.h <= 0) return;
+        if (tex == white_) {
+            // A flat block: filling is much cheaper than copying a stretched texture.
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            return;
+        }
+        // Sizes that agree up to the rounding of the edges: copied at the texture's own size
+        // from the rounded corner, which SDL does without scaling.
+        if (std::abs(dst.w - src.w) <= 1 && std::abs(dst.h - src.h) <= 1) {
+            dst.w = src.w;
+            dst.h = src.h;
+        } else {
+            ++stats_.scaledCopies;
+        }
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopy(renderer_, tex, &src, &dst);
         return;
     }
     // local -> screen = rotation(-phi) * (sx x, -sy y) + t, in SDL's y-down terms.
@@ -256,28 +288,10 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     const double angle = -phi * 180.0 / kPi;
-    if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE) {
-        // Upright: snap the edges to whole pixels so neighbouring tiles neither gap nor overlap.
-        const int x0 = static_cast<int>(std::lround(T.tx + qx0)),
-                  x1 = static_cast<int>(std::lround(T.tx + qx1));
-        const int y0 = static_cast<int>(std::lround(T.ty + qy0)),
-                  y1 = static_cast<int>(std::lround(T.ty + qy1));
-        if (x1 <= x0 || y1 <= y0) return;
-        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-        if (tex == white_) {
-            // A flat block: filling is much cheaper than copying a stretched texture.
-            SDL_SetRenderDrawBlendMode(renderer_,
-                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &dst);
-            return;
-        }
-        SDL_RenderCopy(renderer_, tex, &src, &dst);
-        return;
-    }
     const SDL_FRect dst{static_cast<float>(T.tx + qx0), static_cast<float>(T.ty + qy0),
                         static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)};
     const SDL_FPoint centre{static_cast<float>(-qx0), static_cast<float>(-qy0)};
+    ++stats_.scaledCopies;
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -321,32 +335,28 @@ void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine
                        static_cast<int>(idx.size()));
 }
 
-void SceneRenderer::drawImage(const ui::UiNode& node, const ui::Image& img) {
-    ui::Rect r = img.rectTransform().rect();
-    if (!(r.width > 0) || !(r.height > 0)) return;
-    const ui::Sprite& sp = img.sprite();
-    if (img.preserveAspect() && sp.valid() && sp.nativeSize.x > 0 && sp.nativeSize.y > 0) {
-        const float aspect = sp.nativeSize.x / sp.nativeSize.y;
-        const Vec2 c = r.center();
-        if (r.width / r.height > aspect)
-            r = {c.x - r.height * aspect * 0.5f, r.yMin(), r.height * aspect, r.height};
-        else
-            r = {r.xMin(), c.y - r.width / aspect * 0.5f, r.width, r.width / aspect};
-    }
-    ui::Color color = img.color() * buttonTintFor(img);
-    color.a *= node.alpha;
-    if (color.a <= 0) return;
-    const Affine2 T = node.mapping.canvasToScreenMatrix() * node.toCanvas;
-    const float rs = node.mapping.scale * quantisedScale(node.toCanvas);
+void SceneRenderer::drawImage(const ui::DrawItem& item) {
+    const ui::Image& img = *item.image;
+    const ui::Rect& r = item.rect;
+    const ui::Color& color = item.color;
+    const Affine2 T = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+    const float rs = item.node.mapping.scale * quantisedScale(item.node.toCanvas);
 
     SDL_Texture* tex = nullptr;
     int tw = 4, th = 4;
     bool uniform = true;  // a flat colour: the texture need not be cropped
+    const ui::Sprite& sp = img.sprite();
     if (!sp.valid() || sp.kind == ui::SpriteKind::Plain) {
         tex = whiteTexture();
-        if (sp.valid()) color = color * sp.fill;
     } else {
-        const Entry* e = spriteTexture(sp, pixels(r.width, rs), pixels(r.height, rs));
+        int w = pixels(r.width, rs), h = pixels(r.height, rs);
+        // Drawn at its raster scale and upright: the texture takes the size of the rounded
+        // edges, so it is copied unscaled.
+        if (const std::optional<SDL_Rect> box = uprightBox(r, T)) {
+            if (box->w >= 1 && box->w <= kMaxTexture && std::abs(box->w - w) <= 1) w = box->w;
+            if (box->h >= 1 && box->h <= kMaxTexture && std::abs(box->h - h) <= 1) h = box->h;
+        }
+        const Entry* e = spriteTexture(sp, w, h);
         if (!e) return;
         tex = e->texture;
         tw = e->w;
@@ -398,55 +408,41 @@ void SceneRenderer::drawImage(const ui::UiNode& node, const ui::Image& img) {
     }
 }
 
-void SceneRenderer::drawText(Engine& engine, const ui::UiNode& node, const ui::Text& text) {
-    const ui::Rect r = text.rectTransform().rect();
-    ui::Color color = text.color() * buttonTintFor(text);
-    color.a *= node.alpha;
-    if (color.a <= 0) return;
-    const Affine2 T = node.mapping.canvasToScreenMatrix() * node.toCanvas;
-    const float rs = node.mapping.scale * quantisedScale(node.toCanvas);
-    const int h = static_cast<int>(text.alignment()) % 3,
-              v = static_cast<int>(text.alignment()) / 3;
+ui::TextExtent SceneRenderer::measure(const ui::DrawItem& item) {
+    const ui::Text& text = *item.text;
+    const float rs = item.node.mapping.scale * quantisedScale(item.node.toCanvas);
+    const float width = text.rectTransform().rect().width;
+    TextKey key{text.text(),
+                text.richText(),
+                static_cast<float>(text.fontSize()),
+                rs,
+                text.fontStyle() == ui::FontStyle::Bold,
+                item.color.withAlpha(1).rgbHex(),
+                static_cast<int>(text.alignment()) % 3,
+                text.wrap() ? std::max(1, static_cast<int>(std::lround(std::fabs(width) * rs))) : 0,
+                text.lineSpacing()};
+    const Entry* e = textTexture(key);
+    if (!e->texture) return {};
+    ui::TextExtent out;
+    out.width = e->w / rs;
+    out.height = e->h / rs;
+    out.endX = e->endX / rs;
+    out.endTop = e->endTop / rs;
+    out.endHeight = e->endHeight / rs;
+    out.block = e;
+    return out;
+}
 
-    const Entry* e = nullptr;
-    if (!text.text().empty()) {
-        const ui::Color opaque = color.withAlpha(1);
-        TextKey key{
-            text.text(),
-            text.richText(),
-            static_cast<float>(text.fontSize()),
-            rs,
-            text.fontStyle() == ui::FontStyle::Bold,
-            opaque.rgbHex(),
-            h,
-            text.wrap() ? std::max(1, static_cast<int>(std::lround(std::fabs(r.width) * rs))) : 0,
-            text.lineSpacing()};
-        e = textTexture(key);
-    }
-    // The block in local units, placed in the rectangle by the alignment.
-    const float bw = e && e->texture ? e->w / rs : 0,
-                bh = e && e->texture ? e->h / rs : text.fontSize() * 1.15f;
-    const float x0 = h == 0 ? r.xMin() : h == 1 ? r.center().x - bw * 0.5f : r.xMax() - bw;
-    const float top = v == 0 ? r.yMax() : v == 1 ? r.center().y + bh * 0.5f : r.yMin() + bh;
-    if (e && e->texture) {
+void SceneRenderer::drawText(const ui::DrawItem& item) {
+    const Affine2 T = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+    if (const auto* e = static_cast<const Entry*>(item.extent.block); e && e->texture) {
         ++stats_.graphics;
-        drawQuad(e->texture, SDL_Rect{0, 0, e->w, e->h}, e->w, e->h, {x0, top - bh, bw, bh}, T,
-                 ui::Color(1, 1, 1, color.a));
+        // The block is rasterised in the text's colour; only the alpha is applied here.
+        drawQuad(e->texture, SDL_Rect{0, 0, e->w, e->h}, e->w, e->h, item.rect, T,
+                 ui::Color(1, 1, 1, item.color.a));
     }
-
-    // The caret of a focused input field, blinking twice a second.
-    auto* events = engine.findService<ui::EventSystem>();
-    const ui::InputField* field = events ? events->focusedField() : nullptr;
-    if (!field || field->textComponent() != &text) return;
-    if (std::fmod(engine.time(), 1.0) >= 0.5) return;
-    const float cw = std::max(text.fontSize() * 0.06f, 2.0f / rs);
-    float cx = x0, ctop = top, ch = bh;
-    if (e && e->texture) {
-        cx = x0 + e->endX / rs;
-        ctop = top - e->endTop / rs;
-        ch = e->endHeight / rs;
-    }
-    drawQuad(whiteTexture(), SDL_Rect{0, 0, 4, 4}, 4, 4, {cx, ctop - ch, cw, ch}, T, color);
+    if (item.caret)
+        drawQuad(whiteTexture(), SDL_Rect{0, 0, 4, 4}, 4, 4, *item.caret, T, item.color);
 }
 
 void SceneRenderer::evict() {
@@ -471,8 +467,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     ++frame_;
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-    ui::updateLayout(engine, screen);
-    ui::collectUiNodes(engine, screen, nodes_);
+    ui::buildDrawList(engine, screen, *this, items_);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
@@ -481,13 +476,12 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(renderer_);
 
-    for (const ui::UiNode& node : nodes_) {
-        if (node.clip.empty()) continue;
-        applyClip(node.clip);
-        if (const auto* img = dynamic_cast<const ui::Image*>(node.graphic))
-            drawImage(node, *img);
-        else if (const auto* text = dynamic_cast<const ui::Text*>(node.graphic))
-            drawText(engine, node, *text);
+    for (const ui::DrawItem& item : items_) {
+        applyClip(item.node.clip);
+        if (item.image)
+            drawImage(item);
+        else if (item.text)
+            drawText(item);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;

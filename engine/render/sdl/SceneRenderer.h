@@ -1,14 +1,16 @@
 #pragma once
-// Draws the engine's UI tree into an SDL renderer: graphics in draw order with their world
-// transforms (rotation, scale, mirroring), colours multiplied by canvas-group alpha and
-// button tints, clipping to the canvas viewport and RectMasks.
+// Draws the UI's draw list into an SDL renderer: graphics in draw order with their world
+// transforms (rotation, scale, mirroring), in the colours the list gives, clipped to the
+// canvas viewport and RectMasks. What is drawn in which colour, and where the caret goes, is
+// decided where the list is built (engine/ui/DrawList.h); this backend only rasterises.
 //
 // Sprites are rasterised at the size they cover on the screen and text blocks at their
 // pixel font size; both are kept as textures, keyed by what they show, and reused while
 // unchanged, so a label whose text does not change is not drawn again by SDL_ttf. Object
 // scaling is taken in quarter-octave steps (a scale tween re-rasterises a few times, not
 // every frame); the rest of the scaling is done when the texture is drawn. Textures not used
-// for a while are freed.
+// for a while are freed. An upright texture whose size agrees with the pixels it covers is
+// copied unscaled (SDL's scaled copy costs several times as much).
 #include <SDL.h>
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/sdl/TextRaster.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Palette.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
@@ -26,11 +29,6 @@
 namespace engine {
 class Engine;
 }
-namespace engine::ui {
-class Image;
-class Text;
-class Graphic;
-}  // namespace engine::ui
 
 namespace engine::render::sdl {
 
@@ -38,13 +36,14 @@ struct RenderStats {
     int graphics = 0;           // graphics drawn
     int spritesRasterised = 0;  // sprite textures made this frame
     int textsRasterised = 0;    // text textures made this frame
+    int scaledCopies = 0;       // textures drawn at a size other than their own
     std::size_t cachedTextures = 0;
 };
 
-class SceneRenderer {
+class SceneRenderer : private ui::TextMeasure {
   public:
     explicit SceneRenderer(SDL_Renderer* renderer);
-    ~SceneRenderer();
+    ~SceneRenderer() override;
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -90,8 +89,9 @@ class SceneRenderer {
     const Entry* spriteTexture(const ui::Sprite& s, int w, int h);
     const Entry* textTexture(const TextKey& key);
     SDL_Texture* whiteTexture();
-    void drawImage(const ui::UiNode& node, const ui::Image& image);
-    void drawText(Engine& engine, const ui::UiNode& node, const ui::Text& text);
+    ui::TextExtent measure(const ui::DrawItem& item) override;
+    void drawImage(const ui::DrawItem& item);
+    void drawText(const ui::DrawItem& item);
     // Draws the part `src` of a texture onto the local rectangle `local`, through `toScreen`.
     void drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, int texH, const ui::Rect& local,
                   const Affine2& toScreen, const ui::Color& color);
@@ -105,14 +105,11 @@ class SceneRenderer {
     std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
     std::unordered_map<TextKey, Entry, TextKeyHash> texts_;
     SDL_Texture* white_ = nullptr;
-    std::vector<ui::UiNode> nodes_;
+    std::vector<ui::DrawItem> items_;
     std::int64_t frame_ = 0;
     RenderStats stats_;
     bool clipSet_ = false;
     SDL_Rect clip_{};
 };
-
-// The tint a button puts on a graphic (white when none targets it).
-ui::Color buttonTintFor(const ui::Graphic& g);
 
 }  // namespace engine::render::sdl

@@ -21,6 +21,17 @@ struct Counter : Component {
     void onDestroy() override { ++destroys; }
 };
 
+struct Waiter : Counter {
+    int rings = 0;
+    void ring() { ++rings; }
+    void scheduleRing(double t) { invoke(&Waiter::ring, t); }
+    void scheduleCount(double t) { invoke(&Counter::awake, t); }  // a base class's method
+};
+
+struct Stranger : Component {
+    void wave() {}
+};
+
 struct Thrower : Component {
     void update() override { throw std::runtime_error("boom"); }
 };
@@ -102,6 +113,61 @@ TEST(Lifetime, DelayedCallsDieWithTheirComponent) {
     e.advance(1.0);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(otherRan, 1);
+    EXPECT_EQ(e.pendingInvokeCount(), 0u);
+}
+
+TEST(Lifetime, DelayedCallOfAnOwnerDestroyedInTheFrameItFallsDueDoesNotRun) {
+    // The owner dies after the due calls were taken out for this frame, so only the owner
+    // check when each call runs can hold it back.
+    Engine e;
+    auto* killer = e.createObject("killer")->addComponent<Counter>();
+    auto* byCall = e.createObject("byCall")->addComponent<Counter>();
+    auto* byUpdate = e.createObject("byUpdate")->addComponent<Counter>();
+    std::vector<std::string> ran;
+    killer->invoke("first", 0.1, [&] {
+        ran.push_back("first");
+        e.destroy(&byCall->object());
+    });
+    byCall->invoke("second", 0.1, [&] { ran.push_back("second"); });
+    byUpdate->invoke("third", 0.1, [&] { ran.push_back("third"); });
+    Ref<Counter> byUpdateRef = byUpdate->refAs<Counter>();
+    killer->onUpdate = [&] {
+        if (e.time() + 1e-9 >= 0.1) e.destroy(byUpdateRef.get());
+    };
+    e.step(0.05);
+    EXPECT_TRUE(ran.empty());
+    e.step(0.05);  // all three fall due in this frame
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    e.step(0.1);
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    EXPECT_EQ(e.pendingInvokeCount(), 0u);
+}
+
+TEST(Lifetime, MemberDelayedCallsRunOnTimeAndNeverAfterTheirComponent) {
+    Engine e;
+    Object* o = e.createObject("a");
+    auto* w = o->addComponent<Waiter>();
+    e.step(0.01);
+    const int awakes = w->awakes;
+    w->scheduleRing(0.5);
+    w->scheduleCount(0.5);
+    e.advance(0.4);
+    EXPECT_EQ(w->rings, 0);
+    e.advance(0.2);
+    EXPECT_EQ(w->rings, 1);
+    EXPECT_EQ(w->awakes, awakes + 1);
+
+    // A method of another class is refused with an error line.
+    {
+        LogCapture capture;
+        w->invoke(&Stranger::wave, 0.1);
+        EXPECT_EQ(capture.errorCount(), 1);
+        EXPECT_EQ(e.pendingInvokeCount(), 0u);
+    }
+    w->scheduleRing(1.0);
+    e.advance(0.5);
+    e.destroy(o);
+    e.advance(1.0);  // the component has gone: the call is dropped, nothing is read
     EXPECT_EQ(e.pendingInvokeCount(), 0u);
 }
 

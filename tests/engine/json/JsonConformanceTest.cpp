@@ -30,7 +30,7 @@ struct Sample {
 };
 
 std::vector<Sample> load(const std::string& prefix) {
-    const fs::path dir = fs::path(LEXITORN_SHARED_DIR) / "conformance" / "json";
+    const fs::path dir = fs::path(LEXITORN_TEST_DATA_DIR) / "json";
     std::vector<Sample> out;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
@@ -45,7 +45,7 @@ std::vector<Sample> load(const std::string& prefix) {
 TEST(JsonConformance, AcceptsEveryValidDocument) {
     engine::LogCapture log;
     const auto samples = load("y_");
-    ASSERT_FALSE(samples.empty()) << "conformance data missing under " LEXITORN_SHARED_DIR;
+    ASSERT_FALSE(samples.empty()) << "conformance data missing under " LEXITORN_TEST_DATA_DIR;
     for (const auto& s : samples) {
         nlohmann::json doc;
         std::string error;

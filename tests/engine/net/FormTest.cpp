@@ -17,8 +17,8 @@ namespace {
 
 const json& vectors() {
     static const json data = [] {
-        std::ifstream in(std::string(LEXITORN_SHARED_DIR) + "/conformance/urlencoded/vectors.json");
-        if (!in) throw std::runtime_error("conformance/urlencoded/vectors.json not found");
+        std::ifstream in(std::string(LEXITORN_TEST_DATA_DIR) + "/urlencoded/vectors.json");
+        if (!in) throw std::runtime_error("tests/data/urlencoded/vectors.json not found");
         return json::parse(in);
     }();
     return data;

@@ -281,7 +281,7 @@ class WebRequestsTest : public ::testing::Test {
 
 TEST_F(WebRequestsTest, PostSendsTheFormInOrderAndItDecodesToTheSameText) {
     // The conformance vectors of the serializer, plus the game's typical awkward texts.
-    std::ifstream in(std::string(LEXITORN_SHARED_DIR) + "/conformance/urlencoded/vectors.json");
+    std::ifstream in(std::string(LEXITORN_TEST_DATA_DIR) + "/urlencoded/vectors.json");
     ASSERT_TRUE(in);
     const auto vectors = nlohmann::json::parse(in);
     std::vector<std::vector<FormField>> forms;
@@ -353,12 +353,15 @@ TEST_F(WebRequestsTest, GetSendsCallerHeadersAndRefusesUnsafeOnes) {
     EXPECT_EQ(r.headers.find("x-api-key")->second, "k 1");
 
     const std::size_t before = server_.requests().size();
+    // A bare CR is a line break to some servers and proxies, so it is refused on its own too.
     const WebRequests::Headers unsafe[] = {
-        {{"X-A", "v\r\nX-Injected: 1"}}, {{"Bad Name", "v"}}, {{"", "v"}}, {{"X-B", "a\nb"}}};
+        {{"X-A", "v\r\nX-Injected: 1"}}, {{"Bad Name", "v"}}, {{"", "v"}}, {{"X-B", "a\nb"}},
+        {{"X-C", "a\rX-Injected: 1"}},   {{"X-D", "a\r"}}};
     for (const auto& headers : unsafe) {
         Outcome out =
             run(web_, [&](auto cb) { return web_.get(server_.url("/echo"), headers, cb); });
-        EXPECT_EQ(out.result, WebResult::ConnectionError);
+        EXPECT_EQ(out.result, WebResult::ConnectionError) << headers.front().first;
+        EXPECT_EQ(out.error, "Refused an unsafe request header") << headers.front().first;
     }
     EXPECT_EQ(server_.requests().size(), before);  // nothing was sent
 }

@@ -222,3 +222,34 @@ TEST(OffscreenRender, UnchangedTextAndSpritesAreNotRasterisedAgain) {
     r.render(d.engine());
     EXPECT_EQ(r.scene()->lastFrame().textsRasterised, 0);
 }
+
+TEST(OffscreenRender, UprightTexturesCoverWholePixelsAndAreCopiedUnscaled) {
+    headless::Driver d;
+    Object* canvas = createCanvas();
+    // At 0.4 pixels per unit, two tiles 101.3 units wide (40.52 pixels) meet at a fraction
+    // of a pixel; the label sits between pixels too.
+    const Color red(1, 0, 0);
+    const Sprite solid = Sprite::gradient({101.3f, 77.7f}, red, red);
+    const float seam = 0.7f;
+    image(canvas, "left", {seam - 50.65f, 10.3f}, {101.3f, 77.7f}, Color(1, 1, 1), solid);
+    Object* right =
+        image(canvas, "right", {seam + 50.65f, 10.3f}, {101.3f, 77.7f}, Color(1, 1, 1), solid);
+    label(canvas, "label", {3.3f, -300.9f}, {600, 120}, "Score 10", 60, Color(1, 1, 1));
+    d.step();
+    OffscreenRenderer r(kW, kH);
+    r.render(d.engine());
+    EXPECT_EQ(r.scene()->lastFrame().graphics, 3);
+    EXPECT_EQ(r.scene()->lastFrame().scaledCopies, 0);
+    // Red from the left tile's rounded edge to the right tile's, no gap at the seam.
+    const Vec2 from = pixelOf({seam - 101.3f, 10.3f}), to = pixelOf({seam + 101.3f, 10.3f});
+    const int y = static_cast<int>(from.y);
+    const int x0 = static_cast<int>(std::lround(from.x)), x1 = static_cast<int>(std::lround(to.x));
+    for (int x = x0; x < x1; ++x) EXPECT_LE(diff(r.pixel(x, y), red), 1) << "at x " << x;
+    EXPECT_LE(diff(r.pixel(x0 - 1, y), kBackground), 1);
+    EXPECT_LE(diff(r.pixel(x1, y), kBackground), 1);
+
+    // Turned, the tile goes through the transforming copy.
+    right->setLocalEulerAngles({0, 0, 15});
+    r.render(d.engine());
+    EXPECT_EQ(r.scene()->lastFrame().scaledCopies, 1);
+}

@@ -11,7 +11,7 @@ using namespace engine::tween;
 
 namespace {
 
-const char* kReferenceFile = LEXITORN_SHARED_DIR "/conformance/easing/penner_stween.json";
+const char* kReferenceFile = LEXITORN_TEST_DATA_DIR "/easing/penner_stween.json";
 
 std::vector<Ease> allEases() {
     std::vector<Ease> out;

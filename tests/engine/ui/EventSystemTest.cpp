@@ -313,6 +313,35 @@ TEST(Button, ClicksOnlyWhenInteractableAndPressedAndReleasedOnIt) {
     EXPECT_EQ(clicks, 14);
 }
 
+struct Clicks : Component {
+    int count = 0;
+    void pressed() { ++count; }
+};
+struct Elsewhere : Component {
+    void pressed() {}
+};
+
+TEST(Button, BindClickCallsTheTargetsMethodWhileTheTargetLives) {
+    headless::Driver d;
+    Object* canvas = createCanvas();
+    auto* button = box(canvas, "button", {0, 0}, {300, 150})->addComponent<Button>();
+    Object* holder = createObject("holder", canvas);
+    auto* target = holder->addComponent<Clicks>();
+    EXPECT_NE(bindClick(*button, *target, &Clicks::pressed), 0);
+    tapAt(d, {0, 0});
+    EXPECT_TRUE(button->click());
+    EXPECT_EQ(target->count, 2);
+    {
+        LogCapture capture;
+        EXPECT_EQ(bindClick(*button, *target, &Elsewhere::pressed), 0);
+        EXPECT_EQ(capture.errorCount(), 1);
+    }
+    EXPECT_EQ(button->onClick().listenerCount(), 1u);
+    d.engine().destroy(holder);
+    d.step();
+    EXPECT_TRUE(button->click());  // the listener skips the destroyed target
+}
+
 TEST(InputField, TakesTypedTextWhileFocusedUpToTheLimit) {
     headless::Driver d;
     Object* canvas = createCanvas();

@@ -16,6 +16,7 @@
 #include "game/classic/ContentFillerCLRank.h"
 #include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/DemoClassicGame.h"
+#include "game/services/CustomReviewMgr.h"
 #include "game/widgets/listitemRankController.h"
 #include "game/widgets/topinfoController.h"
 #include "tests/game/classic/ClassicFixture.h"
@@ -260,14 +261,13 @@ TEST_F(ClassicEndTest, UntimedRestartResumesAStoredGame) {
 }
 
 TEST_F(ClassicEndTest, TheGameEndAddsUpTheGameAndAsksForAReviewThreeSecondsLater) {
-    struct Reviews : engine::Component, ReviewRequester {
-        int asked = 0;
-        void AskForGooglePlayReview() override { ++asked; }
-    };
     engine::Object* manager = eng().createObject("ReviewManager");
     manager->setTag("reviewmanager");
     manager->dontDestroyOnLoad();
-    auto* reviews = manager->addComponent<Reviews>();
+    manager->addComponent<CustomReviewMgr>();
+    const auto asked = [] {
+        return engine::services::CallRecord::shared().callsTo("review").empty() ? 0 : 1;
+    };
 
     engine::KeyValueStore::shared().setInt("clprevtotal", 500);
     Globals.clSuccessfulGameCount = 11;
@@ -289,9 +289,9 @@ TEST_F(ClassicEndTest, TheGameEndAddsUpTheGameAndAsksForAReviewThreeSecondsLater
     EXPECT_EQ(Globals.levelCount, 31);
 
     d().advance(2.9);
-    EXPECT_EQ(reviews->asked, 0);
+    EXPECT_EQ(asked(), 0);
     d().advance(0.2);
-    EXPECT_EQ(reviews->asked, 1);
+    EXPECT_EQ(asked(), 1) << "the store's review flow was asked for";
     d().advance(3);
     EXPECT_EQ(interstitials(), 0) << "the game end shows no advert";
     // The score request failed: the texts keep their defaults, nothing is stored.
@@ -346,7 +346,7 @@ TEST_F(ClassicEndTest, TheLeaderboardFillerReusesRowsForAnyPosition) {
     ASSERT_NE(row, nullptr) << "with no entries the row is still made";
 
     Globals.cl_leaderboard = {RankInfo("Ana", 70, "a"), RankInfo("Bo", 60, "b"),
-                               RankInfo("Cy", 50, "c")};
+                              RankInfo("Cy", 50, "c")};
     for (int i = 0; i < 3; ++i) Globals.cl_leaderboard[static_cast<std::size_t>(i)].rank = i + 1;
     EXPECT_EQ(filler->GetItemCount(), 3);
     EXPECT_EQ(filler->GetItemType(2), 0);

@@ -13,6 +13,7 @@
 #include "game/classic/CLFoundWordsList.h"
 #include "game/widgets/TimerController.h"
 #include "game/widgets/topinfoController.h"
+#include "game/widgets/zeminbarscaler.h"
 #include "tests/game/classic/ClassicFixture.h"
 
 namespace game::testing {
@@ -154,6 +155,27 @@ TEST_F(ClassicScreenTest, PressesReachTheTopBarWhileTheRoundBannerSlidesAway) {
     EXPECT_EQ(banner(), nullptr);
 }
 
+TEST_F(ClassicScreenTest, TopBarIsWidenedAndItsPillsKeepTheirPlacesAndShapes) {
+    for (const float stretch : {1.0f, 1.1f}) {
+        SCOPED_TRACE(stretch);
+        Globals.newxscale = stretch;
+        play();
+        engine::Object* bar = eng().find("TopBarGround");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->getComponent<zeminbarscaler>(), nullptr);
+        EXPECT_FLOAT_EQ(bar->localScale().x, 1.1f);
+        // The back and settings buttons sit where the layout puts them, round as drawn (the
+        // bar's pieces are drawn 1.1 times as large, in both directions).
+        for (const auto& [name, x] :
+             {std::pair{"backButton", 85.0f}, {"SettingsButton", 1180.0f}}) {
+            engine::Object* o = eng().find(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_NEAR(ui::screenPointOf(*o).x, x, 0.5f) << name;
+            EXPECT_NEAR(o->lossyScale().x, o->lossyScale().y, 1e-4) << name;
+        }
+    }
+}
+
 TEST_F(ClassicScreenTest, RefusalsAreShownInTheDangerColour) {
     play();
     struct Case {
@@ -213,7 +235,8 @@ TEST_F(ClassicScreenTest, ThePointsPillOpensTheFoundWordsAndATapClosesThem) {
     const int score = Globals.score;
     tapOn(pill);
     EXPECT_EQ(textOf("List"),
-              "<b>Target words</b>\nCAT +10\n<b>Rare words</b>\nTOGA +20\n<b>Bonus words</b>\nCOG +10   GOD +10");
+              "<b>Target words</b>\nCAT +10\n<b>Rare words</b>\nTOGA +20\n<b>Bonus words</b>\nCOG "
+              "+10   GOD +10");
     tapOn(eng().find("SubmitButton"));
     EXPECT_FALSE(list->activeSelf());
     // Opening and closing the list changed nothing in the level.

@@ -207,9 +207,10 @@ class ContestTest : public ClassicTest {
         if (!res) return {};
         return {res->status, res->body};
     }
-    // The player's score in the server's ranking of the running cycle (-1 when absent).
+    // The player's score in the server's ranking of the running cycle (-1 when absent). The
+    // server names the player's own row only to the holder of the player's secret.
     int serverScoreOf(const std::string& id) {
-        const auto r = post("/gamerank", {{"_id", id}});
+        const auto r = post("/gamerank", {{"_id", id}, {"_secret", Globals.playerSecret}});
         const auto rows = r.json().value("score", nlohmann::json::array());
         for (const auto& row : rows)
             if (row.value("_id", "") == id) return row.value("points", 0);

@@ -205,7 +205,7 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(textOf(script()->resultCoins), Globals.winCoinTxt);
     EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
     ASSERT_TRUE(settle());
-    const auto coins = post("/coins", {{"_id", Globals.id}});
+    const auto coins = post("/coins", {{"_id", Globals.id}, {"_secret", Globals.playerSecret}});
     EXPECT_EQ(coins.json().value("coins", -1), Globals.coins);
     EXPECT_GE(before, 0);
 

@@ -1,5 +1,7 @@
 // REST, the runner with a busy indicator, against a recording HTTP server on 127.0.0.1.
 #include "game/net/REST.h"
+#include "game/net/REST2020.h"
+#include "game/net/SendAndWait.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,32 @@ TEST_F(RESTTest, StatusOf400OrMoreIsAnErrorWithStatusAndReason) {
     }
 }
 
+TEST_F(RESTTest, AnAnswerLargerThanTheGameReadsIsAnErrorWhateverItsStatus) {
+    // Both runners: the limit is checked where they share the transfer.
+    engine::Object* other = engine().createObject("other");
+    auto* plain = other->addComponent<REST2020>();
+    for (const std::size_t size : {net::kMaxAnswerBytes, net::kMaxAnswerBytes + 1}) {
+        SCOPED_TRACE(size);
+        const bool tooLarge = size > net::kMaxAnswerBytes;
+        mainServer.reply("/big", {200, std::string(size, 'x'), "application/json"});
+        log.clear();
+        Outcome out;
+        rest->POST(mainServer.base() + "/big", {{"_id", "1"}}, {}, out.complete(), out.fail());
+        ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
+        EXPECT_EQ(out.errors, tooLarge ? 1 : 0);
+        EXPECT_EQ(out.error.find(std::to_string(size) + " bytes") != std::string::npos, tooLarge)
+            << out.error;
+        int completes = 0, errors = 0;
+        plain->POST(
+            mainServer.base() + "/big", {{"_id", "1"}}, {},
+            [&](engine::net::WebRequest&) { ++completes; },
+            [&](engine::net::WebRequest&) { ++errors; });
+        ASSERT_TRUE(pumpUntil([&] { return completes + errors > 0; }));
+        EXPECT_EQ(errors, tooLarge ? 1 : 0);
+        EXPECT_EQ(log.errorCount(), tooLarge ? 2 : 0);
+    }
+}
+
 TEST_F(RESTTest, ClosedPortLogsTheErrorHidesTheIndicatorAndCallsOnError) {
     Outcome out;
     rest->POST("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", {}, {}, out.complete(),
@@ -155,6 +183,19 @@ TEST_F(RESTTest, GetLeavesAHiddenIndicatorAloneAndSendsTheCallersHeaders) {
     EXPECT_EQ(got[0].method, "GET");
     EXPECT_EQ(got[0].target, "/g?q=1");
     EXPECT_TRUE(got[0].hasHeader("x-api-key"));
+}
+
+TEST_F(RESTTest, InactiveRunnerSendsNothingAndLeavesNoIndicatorShown) {
+    engine::Object* owner = engine().createObject("owner");
+    auto* runner = owner->addComponent<REST>();
+    owner->setActive(false);
+    Outcome out;
+    runner->POST(mainServer.base() + "/never", {}, {}, out.complete(), out.fail());
+    EXPECT_FALSE(spinner->activeSelf());
+    EXPECT_EQ(log.errorCount(), 1);  // the routine that could not start
+    pumpFrames(20);
+    EXPECT_EQ(out.calls(), 0);
+    EXPECT_FALSE(spinner->activeSelf());
 }
 
 TEST_F(RESTTest, RunnerDestroyedWhilePendingCallsNothing) {

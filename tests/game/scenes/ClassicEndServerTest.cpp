@@ -16,7 +16,7 @@
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/classic/ClassicFixture.h"
 #include "tests/game/net/NetTestSupport.h"
-#include "tests/game/scenes/ReferenceServer.h"
+#include "tests/support/ReferenceServer.h"
 #include "tests/support/TempDir.h"
 
 namespace game::testing {
@@ -86,9 +86,9 @@ class ClassicEndServerTest : public ClassicEndExchange {
     void SetUp() override {
         ClassicEndExchange::SetUp();
         std::string error;
-        server_ = startReferenceServer(data_.path(), error);
+        server_ = test::startReferenceServer(data_.path(), 2026, error);
         ASSERT_TRUE(server_) << error;
-        Globals.server = baseOf(*server_);
+        Globals.server = test::baseOf(*server_);
     }
     void TearDown() override {
         if (server_) server_->stop();

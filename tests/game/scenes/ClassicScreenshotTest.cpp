@@ -82,8 +82,7 @@ TEST_F(ClassicScreenshotTest, TheHomeScreenAndTheUntimedLevel) {
         const char* amberButton;
     };
     for (const Shot s : {Shot{"StartNew", "home.png", "PlayContestButton"},
-                         Shot{"ClassicGameUntimed", "classic-untimed.png", "SubmitButton"},
-                         Shot{"Profile2020", "placeholder.png", "HomeButton"}}) {
+                         Shot{"ClassicGameUntimed", "classic-untimed.png", "SubmitButton"}}) {
         SCOPED_TRACE(s.scene);
         useGame({fixtureLevel()});
         ASSERT_TRUE(d().loadScene(s.scene));

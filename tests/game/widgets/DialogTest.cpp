@@ -65,6 +65,27 @@ TEST_F(DialogTest, FirstFrameShowsTheSharedTextsOverTextsSetEarlier) {
                   sizes[i]);
 }
 
+TEST_F(DialogTest, ACallerMaySetOnlyTheFirstTextAndKeepTheOtherTwo) {
+    dialogController::str = "old one";
+    dialogController::str2 = "kept two";
+    dialogController::str3 = "kept three";
+    DialogContent content;
+    content.str = "Not enough coins";
+    content.buttonNames = {"OK"};
+    Object* root = openDialog(sceneObject(), content)->object().parent();
+    d().step();
+    EXPECT_EQ(dialogController::str, "Not enough coins");
+    EXPECT_EQ(dialogController::str2, "kept two");
+    EXPECT_EQ(dialogController::str3, "kept three");
+    EXPECT_EQ(labelText(root, "Text"), "Not enough coins");
+    EXPECT_EQ(labelText(root, "Text2"), "kept two");
+    EXPECT_EQ(labelText(root, "Text3"), "kept three");
+    // An empty text is a text: it replaces the shared one.
+    content.str2 = "";
+    openDialog(sceneObject(), content);
+    EXPECT_EQ(dialogController::str2, "");
+}
+
 TEST_F(DialogTest, WindowWithOnlyTextShowsTheFirstSharedText) {
     engine::Template::add("OneLineDialog", [] {
         Object* root = engine::createObject("OneLineDialog");
@@ -192,6 +213,7 @@ TEST_F(InputDialogTest, ThreeCharacterRuleAndTheExemptionOfButtonOne) {
         std::int32_t button;
         bool closes;
     };
+    const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600, outside the BMP
     const Case cases[] = {
         {"", 0, false},
         {"ab", 0, false},
@@ -200,6 +222,8 @@ TEST_F(InputDialogTest, ThreeCharacterRuleAndTheExemptionOfButtonOne) {
         {"ab", 1, true},
         {"abc", 0, true},
         {"\xC3\xA9t\xC3\xA9", 0, true},  // 3 chars
+        {kGrin + "a", 0, true},          // an emoji and a letter: 3 UTF-16 units
+        {kGrin, 0, false},               // 2 units
         {"abcd", 1, true},
     };
     for (const auto& c : cases) {

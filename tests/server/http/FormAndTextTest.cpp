@@ -15,7 +15,7 @@ using server::http::FormBody;
 using server::http::NameProblem;
 
 nlohmann::json vectors() {
-    std::ifstream in(std::string(LEXITORN_SHARED_DIR) + "/conformance/urlencoded/vectors.json");
+    std::ifstream in(std::string(LEXITORN_TEST_DATA_DIR) + "/urlencoded/vectors.json");
     return nlohmann::json::parse(in, nullptr, false);
 }
 

@@ -3,9 +3,11 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -33,6 +35,14 @@ class StoreTest : public ::testing::Test {
         store_.reset();
         store_ = GameStore::open(dir_);
         ASSERT_TRUE(store_);
+    }
+    // An empty store in a new folder.
+    void startOver() {
+        TearDown();
+        SetUp();
+    }
+    void createPlayers(std::initializer_list<const char*> ids) {
+        for (const char* id : ids) ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
     }
     // Issues a game allowing `max` and submits `score`.
     ClassicSubmit playClassic(const std::string& id, std::int64_t max, std::int64_t score) {
@@ -120,6 +130,73 @@ TEST_F(StoreTest, ClassicRankingOrdersByBestScoreAndEarlierBestFirst) {
     EXPECT_EQ(store_->classicStanding("c").value.rank, 3);
     EXPECT_EQ(store_->classicStanding("a").value.points, 1200);
     EXPECT_EQ(store_->classicStanding("d").status, Status::NotFound);
+}
+
+TEST_F(StoreTest, ClassicRankFollowsAPlayersChangingBest) {
+    // Each row: the games played in order (player, score), then the rank of "c" afterwards.
+    // A player's earlier best must leave the ranking when a new best replaces it.
+    const struct {
+        std::vector<std::pair<std::string, std::int64_t>> games;
+        std::int64_t rankOfC;
+    } cases[] = {
+        {{{"a", 10}, {"c", 5}, {"a", 50}}, 2},
+        {{{"a", 10}, {"b", 20}, {"c", 5}, {"a", 30}, {"a", 1}}, 3},
+        {{{"a", 6}, {"c", 5}, {"a", 8}, {"b", 7}}, 3},
+    };
+    for (const auto& c : cases) {
+        startOver();
+        std::set<std::string> created;
+        for (const auto& [id, score] : c.games) {
+            if (created.insert(id).second) store_->createPlayer(id, id);
+            ASSERT_EQ(playClassic(id, 1000, score), ClassicSubmit::Recorded);
+        }
+        const auto standing = store_->classicStanding("c");
+        ASSERT_TRUE(standing);
+        EXPECT_EQ(standing.value.rank, c.rankOfC) << "after " << c.games.size() << " games";
+        EXPECT_EQ(store_->classicTop(50)->size(), created.size());
+    }
+}
+
+TEST_F(StoreTest, ClassicPlayerEqualingTheirOwnBestKeepsTheEarlierMoment) {
+    createPlayers({"a", "b"});
+    ASSERT_EQ(playClassic("a", 1000, 100), ClassicSubmit::Recorded);
+    ASSERT_EQ(playClassic("b", 1000, 100), ClassicSubmit::Recorded);
+    ASSERT_EQ(playClassic("a", 1000, 100), ClassicSubmit::Recorded);  // equals, does not beat
+    const auto top = store_->classicTop(50);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->size(), 2u);
+    EXPECT_EQ((*top)[0].id, "a");
+    EXPECT_EQ((*top)[1].id, "b");
+    EXPECT_EQ(store_->classicStanding("a").value.rank, 1);
+    EXPECT_EQ(store_->classicStanding("b").value.rank, 2);
+    reopen();  // the order is stored, not only held in memory
+    EXPECT_EQ(store_->classicStanding("a").value.rank, 1);
+    EXPECT_EQ(store_->classicStanding("b").value.rank, 2);
+}
+
+TEST_F(StoreTest, ContestPointsRankFollowsGrowingTotals) {
+    createPlayers({"a", "b", "c"});
+    // Each cycle: who scores what; points add up over the cycles.
+    const std::vector<std::vector<std::pair<std::string, int>>> cycles = {
+        {{"a", 10}, {"c", 5}},
+        {{"a", 40}},
+        {{"b", 7}},
+        {{"b", 50}},
+    };
+    const std::int64_t rankOfC[] = {2, 2, 3, 3};
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        const auto cycle =
+            store_->cycle(static_cast<std::int64_t>(i) * 1000, 1000, 500, "ABCDEFGHIJKLMNOPQRS");
+        ASSERT_TRUE(cycle);
+        for (const auto& [id, points] : cycles[i])
+            ASSERT_TRUE(store_->addContestWords(cycle->id, id, {{"W" + id, points}}, "KEY"));
+        ASSERT_TRUE(store_->finalizeCycle(cycle->id, 3));
+        EXPECT_EQ(store_->contestStanding("c").value.rank, rankOfC[i]) << "after cycle " << i;
+    }
+    EXPECT_EQ(store_->contestStanding("a").value.points, 50);
+    EXPECT_EQ(store_->contestStanding("b").value.points, 57);
+    EXPECT_EQ(store_->contestStanding("b").value.rank, 1);
+    EXPECT_EQ(store_->contestStanding("a").value.rank, 2);
 }
 
 TEST_F(StoreTest, ContestWordsMergeAndCycleCloseGivesBadgesOnce) {
@@ -220,6 +297,57 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     // The game issued before the restart still takes its score, with its own maximum.
     EXPECT_EQ(store_->submitClassicScore("a", 91), ClassicSubmit::OverMaximum);
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
+}
+
+TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
+    EXPECT_EQ(store_->playerSecret("501").status, Status::NotFound);
+    EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
+    createPlayers({"501"});
+    const auto none = store_->playerSecret("501");
+    ASSERT_EQ(none.status, Status::Ok);
+    EXPECT_EQ(none.value.digest, "");
+    EXPECT_FALSE(none.value.confirmed);
+    EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
+    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("501", "first"), Status::NotFound);  // replaced
+    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::NotFound);  // already
+    EXPECT_EQ(store_->setSecretDigest("501", "third"), Status::NotFound);
+    reopen();
+    const auto kept = store_->playerSecret("501");
+    EXPECT_EQ(kept.value.digest, "second");
+    EXPECT_TRUE(kept.value.confirmed);
+}
+
+TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
+    createPlayers({"601"});
+    ASSERT_EQ(store_->setCoins("601", 42), Status::Ok);
+    store_.reset();
+    {
+        // The file as the first schema wrote it: no digest column, version 1.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "ALTER TABLE players DROP COLUMN secret_digest;"
+                               "ALTER TABLE players DROP COLUMN secret_confirmed;"
+                               "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    reopen();
+    EXPECT_EQ(store_->meta("schema_version").value, std::to_string(server::store::kSchemaVersion));
+    const auto p = store_->player("601");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.value.coins, 42);
+    EXPECT_EQ(store_->playerSecret("601").value.digest, "");
+    EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::Ok);
+    // Opening it again upgrades nothing twice.
+    reopen();
+    EXPECT_EQ(store_->playerSecret("601").value.digest, "d");
+    EXPECT_TRUE(store_->playerSecret("601").value.confirmed);
 }
 
 TEST(StoreOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone) {
