@@ -207,10 +207,17 @@ class ContestTest : public ClassicTest {
         if (!res) return {};
         return {res->status, res->body};
     }
-    // The player's score in the server's ranking of the running cycle (-1 when absent). The
-    // server names the player's own row only to the holder of the player's secret.
+    // The fields that name the game's player: the id, and the secret once the server gave one
+    // (a player held to a secret is served only with it; one without is refused with any).
+    static lexitorn::test::Fields asPlayer() {
+        lexitorn::test::Fields f = {{"_id", Globals.id}};
+        if (!Globals.playerSecret.empty()) f.emplace_back("_secret", Globals.playerSecret);
+        return f;
+    }
+    // The player's score in the server's ranking of the running cycle (-1 when absent).
     int serverScoreOf(const std::string& id) {
-        const auto r = post("/gamerank", {{"_id", id}, {"_secret", Globals.playerSecret}});
+        const auto r =
+            post("/gamerank", id == Globals.id ? asPlayer() : lexitorn::test::Fields{{"_id", id}});
         const auto rows = r.json().value("score", nlohmann::json::array());
         for (const auto& row : rows)
             if (row.value("_id", "") == id) return row.value("points", 0);

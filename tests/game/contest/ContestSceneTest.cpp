@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "game/board/BoardModel.h"
 #include "game/board/listwordController.h"
+#include "game/board/wordScript.h"
+#include "game/contest/ContestWordArea.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -150,6 +152,52 @@ TEST_F(ContestTest, AfterARejoinTheServersScoreOfTheCycleIsShown) {
     EXPECT_EQ(textOf(script()->pointsTxt), std::to_string(both));
 }
 
+TEST_F(ContestTest, TheWordRowsScrollAndAFoundRowComesIntoView) {
+    joinFromHome();
+    contest::ContestWordArea* area = script()->wordArea.get();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->rows.size(), Globals.words.size());
+    ASSERT_GT(area->maxScroll(), 300.0f);
+    // A finger slides up inside the rows: they follow it, and stop at the end.
+    const engine::Vec2 c = engine::ui::screenPointOf(area->object());
+    d().pointerDown(c.x, c.y + 100, 0);
+    frame();
+    for (int i = 1; i <= 10; ++i) {
+        d().pointerMove(c.x, c.y + 100 - 20.0f * static_cast<float>(i), 0);
+        frame();
+    }
+    EXPECT_NEAR(area->scrollPosition(), 200.0f, 1.0f);
+    d().pointerMove(c.x, c.y - 5000, 0);
+    frame();
+    d().pointerUp(c.x, c.y - 5000, 0);
+    frame();
+    EXPECT_FLOAT_EQ(area->scrollPosition(), area->maxScroll());
+    // A slide on the board does not scroll the rows.
+    slide(nonWordPath());
+    EXPECT_FLOAT_EQ(area->scrollPosition(), area->maxScroll());
+    // A word found brings its row, the first at the top, back into view.
+    ASSERT_EQ(script()->play()->play(Globals.words.front()), board::Verdict::New);
+    EXPECT_LT(area->scrollPosition(), 40.0f);
+    EXPECT_TRUE(area->rows.front()->isRevealed());
+}
+
+TEST_F(ContestTest, FindingEveryWordEndsPlayEarlyWithItsBanner) {
+    joinFromHome();
+    for (const auto& w : Globals.words) {
+        EXPECT_FALSE(script()->playEnded) << w;
+        ASSERT_EQ(script()->play()->play(w), board::Verdict::New) << w;
+    }
+    EXPECT_TRUE(script()->playEnded);
+    EXPECT_TRUE(Globals.gameEnded);
+    EXPECT_GT(script()->clock.playSeconds() - eng().time(), 20.0);  // long before the end
+    EXPECT_EQ(textOf(script()->resultTitle), Globals.amazingAllTxt);
+    run(4.5);  // after the keyword's banner
+    const auto shown = banners();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), Globals.amazingAllTxt), shown.end());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(serverScoreOf(Globals.id), Globals.score);
+}
+
 TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     joinFromHome();
     const std::string word = traceableWord(3);
@@ -205,7 +253,7 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(textOf(script()->resultCoins), Globals.winCoinTxt);
     EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
     ASSERT_TRUE(settle());
-    const auto coins = post("/coins", {{"_id", Globals.id}, {"_secret", Globals.playerSecret}});
+    const auto coins = post("/coins", asPlayer());
     EXPECT_EQ(coins.json().value("coins", -1), Globals.coins);
     EXPECT_GE(before, 0);
 
