@@ -13,14 +13,8 @@ class ContestCannedTest : public ContestTest {
         ContestTest::SetUp();
         Globals.server = canned_.base();
         canned_.reply("/score_submit", {200, R"({"elapsedtime":900,"state":"RUNNING"})"});
-        // A board of A's whose only word is AAA, 2 s of play, 0.5 s of scores.
-        Globals.boardletters.assign(19, "A");
-        Globals.words = {"AAA"};
-        Globals.keywordpath = {1, 2, 3};
-        Globals.keyword = "AAA";
-        Globals.conquesttime = 2000, Globals.scoretime = 500, Globals.ranktime = 5000;
-        Globals.elapsedtime = 0;
-        Globals.timeSum = 7500;
+        // 2 s of play, 0.5 s of scores.
+        useBoardOfA(2000, 500, 5000);
     }
     RecordingServer canned_;
 };

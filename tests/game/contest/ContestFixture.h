@@ -139,6 +139,18 @@ class ContestTest : public ClassicTest {
         return eng().findComponent<contest::gameSceneScript2020>();
     }
 
+    // A board of A's whose only word is AAA, as a join would leave it, with the phase lengths
+    // given in milliseconds, from the start of the cycle.
+    static void useBoardOfA(int playMs, int scoreMs, int rankMs) {
+        Globals.boardletters.assign(19, "A");
+        Globals.words = {"AAA"};
+        Globals.keywordpath = {1, 2, 3};
+        Globals.keyword = "AAA";
+        Globals.conquesttime = playMs, Globals.scoretime = scoreMs, Globals.ranktime = rankMs;
+        Globals.timeSum = playMs + scoreMs + rankMs;
+        Globals.elapsedtime = 0;
+    }
+
     // A path of cells spelling `word` on the board (ids 1..19), or none.
     static std::vector<int> pathOf(const std::string& word) {
         std::vector<int> path;

@@ -362,12 +362,7 @@ TEST_F(ContestTest, ABadBoardGoesHomeWithTheConnectionDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Globals.boardletters.assign(19, "A");
-        Globals.words = {"AAA"};
-        Globals.keywordpath = {1, 2, 3};
-        Globals.keyword = "AAA";
-        Globals.conquesttime = 30000, Globals.scoretime = 1000, Globals.ranktime = 1000;
-        Globals.elapsedtime = 0;
+        useBoardOfA(30000, 1000, 1000);
         c.spoil();
         const int errors = log().errorCount();
         ASSERT_TRUE(d().loadScene("Game2020"));
