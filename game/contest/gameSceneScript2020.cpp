@@ -108,7 +108,6 @@ void gameSceneScript2020::start() {
         t->setRemainingTime(static_cast<float>(clock.playSeconds()), [self] {
             if (auto* s = self.get()) s->endPlay();
         });
-    if (clock.playSeconds() == 0) endPlay();
     invoke("requestRanking", clock.rankBegin(), [this] { requestRanking(); });
     // The last try for a post that failed goes a little before play ends, while the server,
     // whose phase may end a moment after ours, still takes words.
@@ -137,6 +136,8 @@ void gameSceneScript2020::start() {
     refreshCounts();
     Globals.logEvent(Globals.levelStart, {{"mode", std::string("contest")},
                                           {"words", static_cast<int>(Globals.words.size())}});
+    // Joined in the last second of play: nothing is left to play.
+    if (clock.playSeconds() == 0) endPlay();
 }
 
 void gameSceneScript2020::update() {
