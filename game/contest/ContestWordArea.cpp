@@ -32,9 +32,10 @@ bool ContestWordArea::showWord(const std::string& word) {
     for (const auto& r : rows) {
         wordScript* row = r.get();
         if (!row || !row->isEqual(word)) continue;
-        // The row's distance below the content's top, and its height.
-        const float top = -row->object().localPosition().y;
-        const float h = engine::ui::rectTransformOf(row->object()).height();
+        // The row's distance below the content's top, and its height, as drawn.
+        const float scale = content.get() ? content.get()->localScale().y : 1.0f;
+        const float top = -row->object().localPosition().y * scale;
+        const float h = engine::ui::rectTransformOf(row->object()).height() * scale;
         const float view = viewportHeight();
         if (top - h / 2 < scroll_)
             setScrollPosition(top - h / 2);

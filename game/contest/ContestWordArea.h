@@ -21,7 +21,7 @@ class ContestWordArea : public engine::Component {
   public:
     engine::Ref<engine::Object> content;
     std::vector<engine::Ref<wordScript>> rows;
-    // Height of the content (all rows), in canvas units.
+    // Height of the content (all rows) as drawn, in the viewport's units.
     float contentHeight = 0;
 
     float scrollPosition() const { return scroll_; }

@@ -3,6 +3,7 @@
 // gameSceneScript2020Results.cpp.
 #include "game/contest/gameSceneScript2020.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -32,6 +33,8 @@ namespace {
 // the rest, 1 s up).
 constexpr int kBannerRest = 2;
 constexpr double kBannerSlot = 1.0 + kBannerRest + 1.0;
+// How long before the end of play a post that failed is tried the last time.
+constexpr double kLastSubmitLead = 1.0;
 // How long leaving waits for a last post of the found words before going home anyway.
 constexpr double kLeaveWait = 2.0;
 
@@ -105,8 +108,12 @@ void gameSceneScript2020::start() {
         t->setRemainingTime(static_cast<float>(clock.playSeconds()), [self] {
             if (auto* s = self.get()) s->endPlay();
         });
-    if (clock.playSeconds() == 0) endPlay();
     invoke("requestRanking", clock.rankBegin(), [this] { requestRanking(); });
+    // The last try for a post that failed goes a little before play ends, while the server,
+    // whose phase may end a moment after ours, still takes words.
+    invoke("lastSubmit", std::max(0.0, clock.playEnd() - kLastSubmitLead), [this] {
+        if (submitDirty_ && !submitInFlight_) submitWords();
+    });
 
     if (engine::Object* h = hintButton.get())
         if (auto* b = h->getComponent<engine::ui::Button>())
@@ -129,6 +136,8 @@ void gameSceneScript2020::start() {
     refreshCounts();
     Globals.logEvent(Globals.levelStart, {{"mode", std::string("contest")},
                                           {"words", static_cast<int>(Globals.words.size())}});
+    // Joined in the last second of play: nothing is left to play.
+    if (clock.playSeconds() == 0) endPlay();
 }
 
 void gameSceneScript2020::update() {

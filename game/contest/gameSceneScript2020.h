@@ -6,10 +6,11 @@
 // or this scene's own "next contest" join checked and applied them). The script then
 //   - plays: the countdown of the play phase, the board-play core (board::BoardPlay) judging
 //     every trace, the points, coins and words left per length; banners for the keyword,
-//     for passing the board's best score the first time and for every word found;
+//     for passing the board's best score the first time and for finding every word;
 //   - posts the words found so far with "/score_submit" after every new word; a post that
-//     fails is kept, and sent again with the next word and once more when play ends; a
-//     score in the answer that differs from the local one is the one shown;
+//     fails is kept, and sent again with the next word and once more in the last second of
+//     play (and at its end); a score in the answer that differs from the local one is the
+//     one shown;
 //   - ends play when the countdown runs out or every word is found (Globals.gameEnded: the
 //     cells take no more input) and shows the result panel with loadingTxt;
 //   - when the rank phase begins asks "/gamerank", fills Globals.gamerank and the ranking

@@ -51,7 +51,7 @@ void gameSceneScript2020::endPlay() {
     if (playEnded) return;
     playEnded = true;
     Globals.gameEnded = true;
-    // The last try for a post that failed.
+    // A post that failed and was not sent since (the server may still be in its play phase).
     if (submitDirty_ && !submitInFlight_) submitWords();
     Globals.logEvent(Globals.levelEnd, {{"mode", std::string("contest")},
                                         {"score", Globals.score},

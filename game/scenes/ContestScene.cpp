@@ -117,10 +117,10 @@ void buildInfoStrip(Object* area, Script& script) {
                     ->refAs<ui::Text>();
     if (!newBoard) label(target, "By", "by", {44, pal::mutedText}, {60, 70}, {140, 0, 0});
     tp->playerame =
-        noWrap(label(target, "Player", "",
-                     {52, pal::white, true,
-                      newBoard ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleLeft},
-                     {240, 70}, newBoard ? Vec3{30, 0, 0} : Vec3{300, 0, 0}))
+        noWrap(label(target, "Player", "", {52, pal::white, true, ui::TextAnchor::MiddleLeft},
+                     {240, 70},
+                     // "New Board" reads as two words; "Best score 240 by Ana" as one line.
+                     newBoard ? Vec3{80, 0, 0} : Vec3{300, 0, 0}))
             ->refAs<ui::Text>();
 
     script.wordsFoundTxt =
@@ -130,6 +130,21 @@ void buildInfoStrip(Object* area, Script& script) {
     script.wordsLeftTxt = noWrap(label(area, "WordsLeft", "", {44, pal::mutedText}, {1200, 60},
                                        fromTop(kCentreX, 318)))
                               ->refAs<ui::Text>();
+}
+
+// Pins the tiles of a row made during the scene's build where the row put them. A tile made
+// from its template under no parent and moved under the row keeps its template position as
+// an anchored position, so the first tile (left at x 0, as in the template) would drift by
+// half a tile at the first layout; syncing each tile's layout first and then writing its
+// position again keeps it.
+void pinTiles(wordScript& row) {
+    for (const auto& t : row.letters)
+        if (Object* tile = t.get()) {
+            const Vec3 want = tile->localPosition();
+            auto& rt = ui::rectTransformOf(*tile);
+            rt.setSizeDelta(rt.sizeDelta());
+            tile->setLocalPosition(want);
+        }
 }
 
 // Every board word as a hidden row, longest first, read left to right then down, in a
@@ -142,7 +157,9 @@ void buildWordArea(Object* area, Script& script) {
     viewport->addComponent<ui::RectMask>();
     image(viewport, ui::Sprite::plain({size.x - 20, size.y - 20}, pal::clear), true);
     auto* wa = viewport->addComponent<contest::ContestWordArea>();
+    // The rows are laid out in full-size units inside the content, which is drawn scaled.
     Object* content = node(viewport, "Content", {0, (size.y - 20) / 2, 0}, {size.x - 20, 10});
+    content->setLocalScale({kRowScale, kRowScale, 1});
     wa->content = content->ref();
 
     std::size_t longest = 1;
@@ -154,11 +171,12 @@ void buildWordArea(Object* area, Script& script) {
         const int col = static_cast<int>(i % static_cast<std::size_t>(columns));
         const float line = static_cast<float>(i / static_cast<std::size_t>(columns));
         // A row's left end; its tiles run right from the first tile's centre.
-        const float x = -(size.x - 40) / 2 + columnWidth * static_cast<float>(col) + 30;
+        const float x = -(size.x - 40) / 2 + columnWidth * static_cast<float>(col) + 50;
         const float y = -(line * kRowPitch + kRowPitch / 2 + 6);
-        wordScript* row = createWordRow(content, {x, y, 0}, Globals.words[i]);
+        wordScript* row =
+            createWordRow(content, {x / kRowScale, y / kRowScale, 0}, Globals.words[i]);
         if (!row) continue;
-        row->object().setLocalScale({kRowScale, kRowScale, 1});
+        pinTiles(*row);
         wa->rows.push_back(row->refAs<wordScript>());
     }
     const float lines = static_cast<float>((Globals.words.size() + columns - 1) / columns);
@@ -187,22 +205,22 @@ void buildResultPanel(Object* screen, Script& script) {
     script.resultPanel = panel->ref();
 
     // The player's result.
-    const Vec2 cardSize{1180, 640};
+    const Vec2 cardSize{1180, 620};
     Object* card = nodeTop(panel, "ResultCard", {kCentreX, 240 + cardSize.y / 2}, cardSize);
     image(card, ui::Sprite::roundedRect(cardSize, 0.06f, pal::panel, 0.2f));
     auto line = [&](const char* name, float y, LabelStyle style, float height = 80) {
         return noWrap(label(card, name, "", style, {1100, height}, {0, cardSize.y / 2 - y, 0}))
             ->refAs<ui::Text>();
     };
-    script.resultTitle = line("Title", 70, {76, pal::letterPurple, true}, 100);
-    script.resultLoading = line("Loading", 170, {52, pal::letterPurple.withAlpha(0.6f)}, 80);
-    script.resultPlace = line("Place", 175, {88, pal::letterBrown, true}, 110);
-    script.resultScore = line("Score", 270, {64, pal::letterPurple, true});
-    script.resultWords = line("Words", 350, {52, pal::letterPurple});
-    script.resultKeyword = line("Keyword", 420, {52, pal::letterGreen, true});
-    script.resultRecord = line("Record", 510, {46, pal::letterBrown, true}, 110);
+    script.resultTitle = line("Title", 62, {76, pal::letterPurple, true}, 100);
+    script.resultLoading = line("Loading", 160, {52, pal::letterPurple.withAlpha(0.6f)}, 80);
+    script.resultPlace = line("Place", 155, {88, pal::letterBrown, true}, 110);
+    script.resultScore = line("Score", 245, {64, pal::letterPurple, true});
+    script.resultWords = line("Words", 318, {52, pal::letterPurple});
+    script.resultKeyword = line("Keyword", 384, {52, pal::letterGreen, true});
+    script.resultRecord = line("Record", 462, {46, pal::letterBrown, true}, 110);
     if (auto* t = script.resultRecord.get()) t->setWrap(true);
-    script.resultCoins = line("Coins", 595, {50, pal::letterGreen, true});
+    script.resultCoins = line("Coins", 550, {50, pal::letterGreen, true});
 
     // The game ranking.
     Object* rankView = listFrame(panel, "RankFrame", "Game ranking", 900, 620);

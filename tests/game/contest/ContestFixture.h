@@ -139,6 +139,18 @@ class ContestTest : public ClassicTest {
         return eng().findComponent<contest::gameSceneScript2020>();
     }
 
+    // A board of A's whose only word is AAA, as a join would leave it, with the phase lengths
+    // given in milliseconds, from the start of the cycle.
+    static void useBoardOfA(int playMs, int scoreMs, int rankMs) {
+        Globals.boardletters.assign(19, "A");
+        Globals.words = {"AAA"};
+        Globals.keywordpath = {1, 2, 3};
+        Globals.keyword = "AAA";
+        Globals.conquesttime = playMs, Globals.scoretime = scoreMs, Globals.ranktime = rankMs;
+        Globals.timeSum = playMs + scoreMs + rankMs;
+        Globals.elapsedtime = 0;
+    }
+
     // A path of cells spelling `word` on the board (ids 1..19), or none.
     static std::vector<int> pathOf(const std::string& word) {
         std::vector<int> path;
@@ -200,23 +212,25 @@ class ContestTest : public ClassicTest {
         slide(path);
     }
 
-    // A post of another player straight to the server.
-    // A post from outside the game; for the game's own player it carries the player's secret,
-    // as the game's requests do.
-    lexitorn::test::Reply post(const std::string& path, lexitorn::test::Fields fields) {
-        for (const auto& [name, value] : fields)
-            if (name == "_id" && value == Globals.id && !Globals.playerSecret.empty()) {
-                fields.emplace_back("_secret", Globals.playerSecret);
-                break;
-            }
+    // A post straight to the server (another player's, or the game's own player's with its
+    // fields from asPlayer()).
+    lexitorn::test::Reply post(const std::string& path, const lexitorn::test::Fields& fields) {
         auto res = client_->Post(path.c_str(), lexitorn::test::formEncode(fields),
                                  "application/x-www-form-urlencoded");
         if (!res) return {};
         return {res->status, res->body};
     }
+    // The fields that name the game's player: the id, and the secret once the server gave one
+    // (a player held to a secret is served only with it; one without is refused with any).
+    static lexitorn::test::Fields asPlayer() {
+        lexitorn::test::Fields f = {{"_id", Globals.id}};
+        if (!Globals.playerSecret.empty()) f.emplace_back("_secret", Globals.playerSecret);
+        return f;
+    }
     // The player's score in the server's ranking of the running cycle (-1 when absent).
     int serverScoreOf(const std::string& id) {
-        const auto r = post("/gamerank", {{"_id", id}});
+        const auto r =
+            post("/gamerank", id == Globals.id ? asPlayer() : lexitorn::test::Fields{{"_id", id}});
         const auto rows = r.json().value("score", nlohmann::json::array());
         for (const auto& row : rows)
             if (row.value("_id", "") == id) return row.value("points", 0);

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "game/board/BoardModel.h"
 #include "game/board/listwordController.h"
+#include "game/board/wordScript.h"
+#include "game/contest/ContestWordArea.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -115,6 +117,85 @@ TEST_F(ContestTest, TheKeywordAndPassingTheBestScoreGiveTheirBanners) {
     run(4.5);
     trace(more);
     EXPECT_TRUE(banners().empty());
+
+    // The result tells the record with the old and the new score.
+    ASSERT_TRUE(pumpUntil([&] { return script()->rankShown; }, 60 * 30));
+    EXPECT_TRUE(script()->result.boardRecord);
+    EXPECT_EQ(textOf(script()->resultRecord),
+              Globals.boardHighScoreTxt + "\n" + Globals.boardOldScoreTxt +
+                  std::to_string(Globals.targetPoint) + Globals.boardNewScoreTxt +
+                  std::to_string(Globals.score));
+}
+
+TEST_F(ContestTest, AfterARejoinTheServersScoreOfTheCycleIsShown) {
+    // Words found before leaving the cycle stay the player's; a new join of the same cycle
+    // starts at 0 locally, and the first answer brings the server's score.
+    joinFromHome();
+    std::vector<std::string> picked;
+    for (const auto& w : Globals.words)
+        if (picked.size() < 2 && w != Globals.keyword && !pathOf(w).empty()) picked.push_back(w);
+    ASSERT_EQ(picked.size(), 2u);
+    trace(picked[0]);
+    ASSERT_TRUE(settle());
+    tapOn(eng().find("backButton"));
+    frame();
+    ASSERT_NE(openDialogWindow(), nullptr);
+    openDialogWindow()->buttonClicked(1);
+    ASSERT_TRUE(pumpUntil([&] { return eng().sceneName() == "StartNew"; }));
+    joinFromHome();
+    EXPECT_EQ(Globals.score, 0);
+    trace(picked[1]);
+    EXPECT_EQ(Globals.score, BoardModel::wordPoints(picked[1]));
+    ASSERT_TRUE(settle());
+    const int both = BoardModel::wordPoints(picked[0]) + BoardModel::wordPoints(picked[1]);
+    EXPECT_EQ(Globals.score, both);
+    EXPECT_EQ(textOf(script()->pointsTxt), std::to_string(both));
+}
+
+TEST_F(ContestTest, TheWordRowsScrollAndAFoundRowComesIntoView) {
+    joinFromHome();
+    contest::ContestWordArea* area = script()->wordArea.get();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->rows.size(), Globals.words.size());
+    ASSERT_GT(area->maxScroll(), 300.0f);
+    // A finger slides up inside the rows: they follow it, and stop at the end.
+    const engine::Vec2 c = engine::ui::screenPointOf(area->object());
+    d().pointerDown(c.x, c.y + 100, 0);
+    frame();
+    for (int i = 1; i <= 10; ++i) {
+        d().pointerMove(c.x, c.y + 100 - 20.0f * static_cast<float>(i), 0);
+        frame();
+    }
+    EXPECT_NEAR(area->scrollPosition(), 200.0f, 1.0f);
+    d().pointerMove(c.x, c.y - 5000, 0);
+    frame();
+    d().pointerUp(c.x, c.y - 5000, 0);
+    frame();
+    EXPECT_FLOAT_EQ(area->scrollPosition(), area->maxScroll());
+    // A slide on the board does not scroll the rows.
+    slide(nonWordPath());
+    EXPECT_FLOAT_EQ(area->scrollPosition(), area->maxScroll());
+    // A word found brings its row, the first at the top, back into view.
+    ASSERT_EQ(script()->play()->play(Globals.words.front()), board::Verdict::New);
+    EXPECT_LT(area->scrollPosition(), 40.0f);
+    EXPECT_TRUE(area->rows.front()->isRevealed());
+}
+
+TEST_F(ContestTest, FindingEveryWordEndsPlayEarlyWithItsBanner) {
+    joinFromHome();
+    for (const auto& w : Globals.words) {
+        EXPECT_FALSE(script()->playEnded) << w;
+        ASSERT_EQ(script()->play()->play(w), board::Verdict::New) << w;
+    }
+    EXPECT_TRUE(script()->playEnded);
+    EXPECT_TRUE(Globals.gameEnded);
+    EXPECT_GT(script()->clock.playSeconds() - eng().time(), 20.0);  // long before the end
+    EXPECT_EQ(textOf(script()->resultTitle), Globals.amazingAllTxt);
+    run(4.5);  // after the keyword's banner
+    const auto shown = banners();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), Globals.amazingAllTxt), shown.end());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(serverScoreOf(Globals.id), Globals.score);
 }
 
 TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
@@ -172,7 +253,7 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(textOf(script()->resultCoins), Globals.winCoinTxt);
     EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
     ASSERT_TRUE(settle());
-    const auto coins = post("/coins", {{"_id", Globals.id}});
+    const auto coins = post("/coins", asPlayer());
     EXPECT_EQ(coins.json().value("coins", -1), Globals.coins);
     EXPECT_GE(before, 0);
 
@@ -281,12 +362,7 @@ TEST_F(ContestTest, ABadBoardGoesHomeWithTheConnectionDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Globals.boardletters.assign(19, "A");
-        Globals.words = {"AAA"};
-        Globals.keywordpath = {1, 2, 3};
-        Globals.keyword = "AAA";
-        Globals.conquesttime = 30000, Globals.scoretime = 1000, Globals.ranktime = 1000;
-        Globals.elapsedtime = 0;
+        useBoardOfA(30000, 1000, 1000);
         c.spoil();
         const int errors = log().errorCount();
         ASSERT_TRUE(d().loadScene("Game2020"));
