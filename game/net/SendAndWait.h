@@ -14,8 +14,11 @@ namespace game::net {
 // Starts an HTTP GET of `url` exactly as given, with `headers` sent as request headers.
 std::shared_ptr<engine::net::WebRequest> startGet(engine::Engine& engine, const std::string& url,
                                                   const RequestHeaders& headers = {});
-// Logs "POST " and starts a POST of the text fields and then the integer fields (as decimal
-// text) as an urlencoded form, in their order.
+// `fields` with the player's secret (Globals.playerSecret) added last as "_secret" when they
+// name the current player ("_id" is Globals.id), a secret is held and none is there yet.
+FormFields withPlayerSecret(const FormFields& fields);
+// Logs "POST " and starts a POST of the text fields (withPlayerSecret) and then the integer
+// fields (as decimal text) as an urlencoded form, in their order. The secret is never logged.
 std::shared_ptr<engine::net::WebRequest> startPost(engine::Engine& engine, const std::string& url,
                                                    const FormFields& postString,
                                                    const IntFormFields& postInt);
