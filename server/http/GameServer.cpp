@@ -90,12 +90,22 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     if (options.classicRounds < 1 || options.classicRounds > classic::kMaxRounds)
         return setError("classic round count out of range");
     if (options.threads < 1 || options.threads > 1024) return setError("thread count out of range");
-    if (options.dataDir.empty()) return setError("no data folder given");
+    if (options.dataDir.empty() && options.storeUrl.empty())
+        return setError("no data folder given");
+    if (options.tlsCert.empty() != options.tlsKey.empty())
+        return setError("HTTPS needs both a certificate and its private key");
+    if (options.storeConnections < 1 || options.storeConnections > 256)
+        return setError("store connection count out of range");
 
     std::unique_ptr<GameServer> server(new GameServer(std::move(options)));
     ServerOptions& o = server->options_;
-    server->store_ = store::GameStore::open(o.dataDir);
-    if (!server->store_) return setError("cannot use the data folder " + o.dataDir.string());
+    if (o.storeUrl.empty()) {
+        server->store_ = store::GameStore::open(o.dataDir);
+        if (!server->store_) return setError("cannot use the data folder " + o.dataDir.string());
+    } else {
+        server->store_ = store::GameStore::openPostgres(o.storeUrl, o.storeConnections);
+        if (!server->store_) return setError("cannot use the PostgreSQL store");
+    }
 
     if (o.dictionary) {
         server->dictionary_ = o.dictionary;
@@ -137,6 +147,8 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     server->api_ =
         std::make_unique<GameApi>(*server->store_, *server->dictionary_, settings, o.clock);
     server->route();
+    if (!o.tlsCert.empty() && !server->http_->useTls(o.tlsCert.string(), o.tlsKey.string(), error))
+        return nullptr;
     return server;
 }
 
