@@ -16,7 +16,8 @@ namespace lexitorn::test {
 
 class ServerProcess {
   public:
-    // `extra` options come after --listen, --data and --seed.
+    // `extra` options come after --listen, --data and --seed (no --data when `dataDir` is
+    // empty: a --store among `extra` then).
     ServerProcess(const std::string& binary, const std::string& dataDir,
                   std::vector<std::string> extra = {}) {
         int out[2];
@@ -25,8 +26,9 @@ class ServerProcess {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {binary,   "--listen", "127.0.0.1:0", "--data", dataDir,
-                                         "--seed", "3"};
+        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0"};
+        if (!dataDir.empty()) args.insert(args.end(), {"--data", dataDir});
+        args.insert(args.end(), {"--seed", "3"});
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -57,6 +59,13 @@ class ServerProcess {
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // SIGKILL, as a crash or the machine going would end it: nothing is flushed or closed.
+    void killHard() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
     int port() const { return port_; }
     const std::string& firstLine() const { return firstLine_; }
 
