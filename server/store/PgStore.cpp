@@ -378,23 +378,28 @@ std::unique_ptr<PgStore> PgStore::open(const std::string& connection, int connec
 }
 
 template <class T, class Work>
-T PgStore::transact(const char* what, T failed, Work&& work) {
+T PgStore::transact(const char* what, T failed, Work&& work, bool oneStatement) {
     Lease lease(*pool_);
     if (lease.get() == nullptr) return failed;
     for (int attempt = 1;; ++attempt) {
         PgTx tx(lease.get());
         std::optional<T> value;
-        if (tx.exec("BEGIN")) {
+        if (oneStatement || tx.exec("BEGIN")) {
             value.emplace(work(tx));
-            tx.exec("COMMIT");
+            if (!oneStatement) tx.exec("COMMIT");
         }
         if (!tx.failed()) return std::move(*value);
-        PgTx(lease.get()).exec("ROLLBACK");
+        if (!oneStatement) PgTx(lease.get()).exec("ROLLBACK");
         if (!retryable(tx.state()) || attempt == kAttempts) {
             engine::log::error(std::string("store: ") + what + ": " + tx.message());
             return failed;
         }
     }
+}
+
+template <class T, class Work>
+T PgStore::statement(const char* what, T failed, Work&& work) {
+    return transact(what, std::move(failed), std::forward<Work>(work), true);
 }
 
 bool PgStore::createSchema() {
@@ -426,7 +431,7 @@ bool PgStore::createSchema() {
 // --- meta ---------------------------------------------------------------------------------
 
 Found<std::string> PgStore::meta(std::string_view key) {
-    return transact("meta", Found<std::string>{}, [&](PgTx& tx) -> Found<std::string> {
+    return statement("meta", Found<std::string>{}, [&](PgTx& tx) -> Found<std::string> {
         const auto rows = tx.run("SELECT value FROM meta WHERE key = $1", key);
         if (!rows) return {};
         if (rows.empty()) return {Status::NotFound, {}};
@@ -435,7 +440,7 @@ Found<std::string> PgStore::meta(std::string_view key) {
 }
 
 Status PgStore::setMeta(std::string_view key, std::string_view value) {
-    return transact("meta", Status::Failed, [&](PgTx& tx) {
+    return statement("meta", Status::Failed, [&](PgTx& tx) {
         return tx.run(
                    "INSERT INTO meta(key, value) VALUES($1, $2) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -446,8 +451,8 @@ Status PgStore::setMeta(std::string_view key, std::string_view value) {
 }
 
 std::optional<std::int64_t> PgStore::nextCounter(std::string_view key) {
-    return transact("counter", std::optional<std::int64_t>{},
-                    [&](PgTx& tx) { return nextCounterIn(tx, key); });
+    return statement("counter", std::optional<std::int64_t>{},
+                     [&](PgTx& tx) { return nextCounterIn(tx, key); });
 }
 
 // --- players ------------------------------------------------------------------------------
@@ -458,7 +463,7 @@ std::string PgStore::newPublicId() {
 }
 
 Created PgStore::createPlayer(std::string_view id, std::string_view nickname) {
-    return transact("new player", Created::Failed, [&](PgTx& tx) {
+    return statement("new player", Created::Failed, [&](PgTx& tx) {
         // A public id drawn twice (by another process too) fails the unique key and the
         // whole transaction runs again with a new one.
         const auto rows = tx.run(
@@ -471,7 +476,7 @@ Created PgStore::createPlayer(std::string_view id, std::string_view nickname) {
 }
 
 Found<Player> PgStore::player(std::string_view id) {
-    return transact("player", Found<Player>{}, [&](PgTx& tx) -> Found<Player> {
+    return statement("player", Found<Player>{}, [&](PgTx& tx) -> Found<Player> {
         const auto r = tx.run(
             "SELECT id, publicid, nickname, coins, huntercount, mastercount, legendcount, "
             "boardrecordcount FROM players WHERE id = $1",
@@ -492,19 +497,19 @@ Found<Player> PgStore::player(std::string_view id) {
 }
 
 Status PgStore::setNickname(std::string_view id, std::string_view nickname) {
-    return transact("nickname", Status::Failed, [&](PgTx& tx) {
+    return statement("nickname", Status::Failed, [&](PgTx& tx) {
         return changedOne(tx.run("UPDATE players SET nickname = $1 WHERE id = $2", nickname, id));
     });
 }
 
 Status PgStore::setCoins(std::string_view id, std::int64_t coins) {
-    return transact("coins", Status::Failed, [&](PgTx& tx) {
+    return statement("coins", Status::Failed, [&](PgTx& tx) {
         return changedOne(tx.run("UPDATE players SET coins = $1 WHERE id = $2", coins, id));
     });
 }
 
 Found<PlayerSecret> PgStore::playerSecret(std::string_view id) {
-    return transact("secret", Found<PlayerSecret>{}, [&](PgTx& tx) -> Found<PlayerSecret> {
+    return statement("secret", Found<PlayerSecret>{}, [&](PgTx& tx) -> Found<PlayerSecret> {
         const auto r =
             tx.run("SELECT secret_digest, secret_confirmed FROM players WHERE id = $1", id);
         if (!r) return {};
@@ -514,7 +519,7 @@ Found<PlayerSecret> PgStore::playerSecret(std::string_view id) {
 }
 
 Status PgStore::setSecretDigest(std::string_view id, std::string_view digest) {
-    return transact("secret", Status::Failed, [&](PgTx& tx) {
+    return statement("secret", Status::Failed, [&](PgTx& tx) {
         return changedOne(
             tx.run("UPDATE players SET secret_digest = $1, secret_confirmed = 0 "
                    "WHERE id = $2 AND secret_confirmed = 0",
@@ -523,7 +528,7 @@ Status PgStore::setSecretDigest(std::string_view id, std::string_view digest) {
 }
 
 Status PgStore::confirmSecret(std::string_view id, std::string_view digest) {
-    return transact("secret", Status::Failed, [&](PgTx& tx) {
+    return statement("secret", Status::Failed, [&](PgTx& tx) {
         return changedOne(
             tx.run("UPDATE players SET secret_confirmed = 1 "
                    "WHERE id = $1 AND secret_digest = $2 AND secret_confirmed = 0",
@@ -551,7 +556,7 @@ Status PgStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
 }
 
 Found<IssuedGame> PgStore::lastClassicGame(std::string_view id) {
-    return transact("classic game", Found<IssuedGame>{}, [&](PgTx& tx) -> Found<IssuedGame> {
+    return statement("classic game", Found<IssuedGame>{}, [&](PgTx& tx) -> Found<IssuedGame> {
         const auto r = tx.run(
             "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = $1",
             id);
@@ -603,13 +608,13 @@ ClassicSubmit PgStore::submitClassicScore(std::string_view id, std::int64_t scor
 }
 
 std::optional<std::vector<RankRow>> PgStore::top(const PgRanking& ranking, int limit) {
-    return transact("ranking", std::optional<std::vector<RankRow>>{},
-                    [&](PgTx& tx) { return rankRows(tx.run(ranking.top, std::max(0, limit))); });
+    return statement("ranking", std::optional<std::vector<RankRow>>{},
+                     [&](PgTx& tx) { return rankRows(tx.run(ranking.top, std::max(0, limit))); });
 }
 
 Found<Standing> PgStore::standing(const PgRanking& ranking, std::string_view id) {
-    return transact("rank", Found<Standing>{},
-                    [&](PgTx& tx) { return standingOf(tx.run(ranking.standing, id)); });
+    return statement("rank", Found<Standing>{},
+                     [&](PgTx& tx) { return standingOf(tx.run(ranking.standing, id)); });
 }
 
 std::optional<std::vector<RankRow>> PgStore::classicTop(int limit) {
@@ -641,7 +646,7 @@ std::optional<Cycle> PgStore::cycle(std::int64_t startMs, std::int64_t lengthMs,
 
 std::optional<std::vector<Cycle>> PgStore::cyclesToFinalize(std::int64_t nowMs) {
     using Cycles = std::optional<std::vector<Cycle>>;
-    return transact("contest cycles", Cycles{}, [&](PgTx& tx) -> Cycles {
+    return statement("contest cycles", Cycles{}, [&](PgTx& tx) -> Cycles {
         const auto r = tx.run(
             "SELECT id, start_ms, length_ms, conquest_ms, letters FROM contest_cycles "
             "WHERE finalized = 0 AND start_ms + conquest_ms <= $1 ORDER BY start_ms",
@@ -701,7 +706,7 @@ Found<ContestEntry> PgStore::addContestWords(std::int64_t cycleId, std::string_v
 std::optional<std::vector<std::string>> PgStore::contestWords(std::int64_t cycleId,
                                                               std::string_view id) {
     using Words = std::optional<std::vector<std::string>>;
-    return transact("contest words", Words{}, [&](PgTx& tx) -> Words {
+    return statement("contest words", Words{}, [&](PgTx& tx) -> Words {
         const auto r =
             tx.run("SELECT words FROM contest_results WHERE cycle_id = $1 AND player_id = $2",
                    cycleId, id);
@@ -712,7 +717,7 @@ std::optional<std::vector<std::string>> PgStore::contestWords(std::int64_t cycle
 }
 
 std::optional<std::vector<RankRow>> PgStore::cycleRanking(std::int64_t cycleId, int limit) {
-    return transact("cycle ranking", std::optional<std::vector<RankRow>>{}, [&](PgTx& tx) {
+    return statement("cycle ranking", std::optional<std::vector<RankRow>>{}, [&](PgTx& tx) {
         return rankRows(
             tx.run("SELECT p.id, p.publicid, p.nickname, r.score FROM contest_results r "
                    "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = $1 "
@@ -722,7 +727,7 @@ std::optional<std::vector<RankRow>> PgStore::cycleRanking(std::int64_t cycleId, 
 }
 
 Found<BoardRecord> PgStore::cycleBest(std::int64_t cycleId) {
-    return transact("cycle best", Found<BoardRecord>{}, [&](PgTx& tx) {
+    return statement("cycle best", Found<BoardRecord>{}, [&](PgTx& tx) {
         return boardRecordOf(
             tx.run("SELECT r.score, p.id, p.nickname FROM contest_results r "
                    "JOIN players p ON p.id = r.player_id WHERE r.cycle_id = $1 "
@@ -732,7 +737,7 @@ Found<BoardRecord> PgStore::cycleBest(std::int64_t cycleId) {
 }
 
 Found<BoardRecord> PgStore::boardRecord(std::string_view letters) {
-    return transact("board record", Found<BoardRecord>{}, [&](PgTx& tx) {
+    return statement("board record", Found<BoardRecord>{}, [&](PgTx& tx) {
         return boardRecordOf(
             tx.run("SELECT b.best_score, p.id, p.nickname FROM board_records b "
                    "JOIN players p ON p.id = b.player_id WHERE b.letters = $1",

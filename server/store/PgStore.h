@@ -84,8 +84,12 @@ class PgStore final : public GameStore {
     bool createSchema();
     // Runs `work` in one transaction on a pooled connection and commits it; `failed` when a
     // statement or the commit fails (after one error line), or no connection is free.
+    // `oneStatement`: `work` runs a single statement, which is a transaction of its own
+    // already, so no BEGIN and COMMIT are sent (one round trip instead of three).
     template <class T, class Work>
-    T transact(const char* what, T failed, Work&& work);
+    T transact(const char* what, T failed, Work&& work, bool oneStatement = false);
+    template <class T, class Work>
+    T statement(const char* what, T failed, Work&& work);
     std::string newPublicId();
     std::optional<std::vector<RankRow>> top(const PgRanking& ranking, int limit);
     Found<Standing> standing(const PgRanking& ranking, std::string_view id);

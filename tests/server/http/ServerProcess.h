@@ -2,7 +2,7 @@
 // The real lexitorn-server program started on a free port of 127.0.0.1 with a data folder of
 // the caller's; killed when the object goes, so a failing check never leaves it running.
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,10 +22,6 @@ class ServerProcess {
                   std::vector<std::string> extra = {}) {
         int out[2];
         if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0"};
         if (!dataDir.empty()) args.insert(args.end(), {"--data", dataDir});
         args.insert(args.end(), {"--seed", "3"});
@@ -33,9 +29,20 @@ class ServerProcess {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const bool spawned =
-            posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
+        // fork and exec rather than posix_spawn, for the parent-death signal: a test program
+        // that crashes takes its servers with it. Between the two the child only calls
+        // functions that are safe there.
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(126);
+            execve(argv[0], argv.data(), environ);
+            _exit(127);
+        }
+        const bool spawned = pid_ > 0;
         close(out[1]);
         if (!spawned) {
             pid_ = 0;
