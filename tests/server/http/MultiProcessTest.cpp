@@ -289,6 +289,35 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
             }
         }
         EXPECT_TRUE(compared);
+
+        // A score posted to one server is the cycle's best that the other shows.
+        bool checked = false;
+        for (int i = 0; i < 40 && !checked; ++i) {
+            const auto jb = cb.post("/join", {{"_id", "9001"}, {"playername", "mp9001"}});
+            ASSERT_EQ(jb.status, 200);
+            const int elapsed = jb.body["elapsedtime"].get<int>();
+            if (jb.body["state"] != "RUNNING" || elapsed > 600) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            // The other server knows the cycle already (before the score is posted).
+            ASSERT_EQ(ca.post("/join", {{"_id", "9002"}, {"playername", "mp9002"}}).status, 200);
+            std::vector<std::string> words;
+            for (const auto& w : jb.body["words"]) words.push_back(w.get<std::string>());
+            words.resize(std::min<std::size_t>(words.size(), 5));
+            ASSERT_EQ(cb.post("/score_submit", {{"_id", "9001"},
+                                                {"playername", "mp9001"},
+                                                {"words", lexitorn::test::joinWords(words)}})
+                          .status,
+                      200);
+            const auto ja = ca.post("/join", {{"_id", "9002"}, {"playername", "mp9002"}});
+            ASSERT_EQ(ja.status, 200);
+            if (ja.body["elapsedtime"].get<int>() < elapsed) continue;  // the next cycle
+            EXPECT_GE(ja.body["bestscore"].get<int>(), lexitorn::test::points(words));
+            EXPECT_EQ(ja.body["playername"], "mp9001");
+            checked = true;
+        }
+        EXPECT_TRUE(checked);
     }
 
     load(players, 4.0);
