@@ -120,19 +120,18 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     if (o.seed) {
         server->seed_ = *o.seed;
     } else {
-        const auto stored = server->store_->meta("seed");
-        if (stored.status == store::Status::Failed) return setError("cannot read the data folder");
+        // A new random seed, unless the store holds one (which it then keeps: servers
+        // started together on one database all take the first one's).
+        const std::uint64_t drawn =
+            (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        const auto stored = server->store_->keepMeta("seed", std::to_string(drawn));
+        if (!stored) return setError("cannot read the data folder");
         std::uint64_t seed = 0;
-        bool have = false;
-        if (stored) {
-            const char* end = stored.value.data() + stored.value.size();
-            const auto [at, ec] = std::from_chars(stored.value.data(), end, seed);
-            have = ec == std::errc() && at == end && !stored.value.empty();
-            if (!have) engine::log::error("the stored seed is not a number; a new one is drawn");
-        }
-        if (!have) {
-            seed =
-                (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        const char* end = stored.value.data() + stored.value.size();
+        const auto [at, ec] = std::from_chars(stored.value.data(), end, seed);
+        if (ec != std::errc() || at != end || stored.value.empty()) {
+            engine::log::error("the stored seed is not a number; a new one is drawn");
+            seed = drawn;
             if (server->store_->setMeta("seed", std::to_string(seed)) != store::Status::Ok)
                 return setError("cannot write the data folder");
         }

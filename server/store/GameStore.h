@@ -160,6 +160,9 @@ class GameStore {
     // --- meta -----------------------------------------------------------------------------
     virtual Found<std::string> meta(std::string_view key) = 0;
     virtual Status setMeta(std::string_view key, std::string_view value) = 0;
+    // Stores `value` under `key` unless the key holds a value already, and returns the value
+    // stored: of several servers starting at once on one store, all get the first one's.
+    virtual Found<std::string> keepMeta(std::string_view key, std::string_view value) = 0;
     // Adds one to the integer counter `key` (0 when absent) and returns the new value.
     virtual std::optional<std::int64_t> nextCounter(std::string_view key) = 0;
 

@@ -450,6 +450,19 @@ Status PgStore::setMeta(std::string_view key, std::string_view value) {
     });
 }
 
+Found<std::string> PgStore::keepMeta(std::string_view key, std::string_view value) {
+    return transact("meta", Found<std::string>{}, [&](PgTx& tx) -> Found<std::string> {
+        // After a conflict the row another transaction committed is visible to the SELECT.
+        if (!tx.run("INSERT INTO meta(key, value) VALUES($1, $2) ON CONFLICT(key) DO NOTHING", key,
+                    value))
+            return {};
+        const auto rows = tx.run("SELECT value FROM meta WHERE key = $1", key);
+        if (!rows) return {};
+        if (rows.empty()) return {Status::NotFound, {}};
+        return {Status::Ok, rows.text(0, 0)};
+    });
+}
+
 std::optional<std::int64_t> PgStore::nextCounter(std::string_view key) {
     return statement("counter", std::optional<std::int64_t>{},
                      [&](PgTx& tx) { return nextCounterIn(tx, key); });

@@ -48,6 +48,7 @@ class PgStore final : public GameStore {
 
     Found<std::string> meta(std::string_view key) override;
     Status setMeta(std::string_view key, std::string_view value) override;
+    Found<std::string> keepMeta(std::string_view key, std::string_view value) override;
     std::optional<std::int64_t> nextCounter(std::string_view key) override;
     Created createPlayer(std::string_view id, std::string_view nickname) override;
     Found<Player> player(std::string_view id) override;

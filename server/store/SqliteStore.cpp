@@ -348,6 +348,16 @@ Status SqliteStore::setMeta(std::string_view key, std::string_view value) {
     return execute(*db_, kSetMeta, key, value) ? Status::Ok : Status::Failed;
 }
 
+Found<std::string> SqliteStore::keepMeta(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_, "INSERT INTO meta(key, value) VALUES(?, ?) ON CONFLICT(key) DO NOTHING", key,
+                 value))
+        return {};
+    const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = ?", key);
+    if (!row) return {row.status, {}};
+    return {Status::Ok, row->columnText(0)};
+}
+
 std::optional<std::int64_t> SqliteStore::nextCounterLocked(std::string_view key) {
     std::int64_t value = 0;
     {

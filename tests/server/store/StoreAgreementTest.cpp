@@ -163,6 +163,19 @@ TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
         EXPECT_EQ(pg_->player("w" + std::to_string(round)).value.mastercount, 1);
     }
     EXPECT_EQ(pg_->contestStanding("w0").value.points, 5);
+
+    // Servers started together without a seed all take the first one's.
+    std::vector<std::string> seeds(stores.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < stores.size(); ++i)
+        threads.emplace_back(
+            [&, i] { seeds[i] = stores[i]->keepMeta("seed", std::to_string(1000 + i)).value; });
+    for (auto& t : threads) t.join();
+    for (const auto& seed : seeds) EXPECT_EQ(seed, seeds[0]);
+    EXPECT_EQ(pg_->meta("seed").value, seeds[0]);
+    EXPECT_EQ(pg_->keepMeta("seed", "7").value, seeds[0]);
+    EXPECT_EQ(sqlite_->keepMeta("seed", "7").value, "7");
+    EXPECT_EQ(sqlite_->keepMeta("seed", "8").value, "7");
 }
 
 TEST_F(StoreAgreement, ADatabaseOfANewerServerIsRefused) {
