@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     const bool v6 = server->host().find(':') != std::string::npos;
-    std::printf("lexitorn-server: listening on http://%s%s%s:%d\n", v6 ? "[" : "",
-                server->host().c_str(), v6 ? "]" : "", server->port());
+    std::printf("lexitorn-server: listening on %s://%s%s%s:%d\n", server->tls() ? "https" : "http",
+                v6 ? "[" : "", server->host().c_str(), v6 ? "]" : "", server->port());
     std::fflush(stdout);
 
     int signal = 0;

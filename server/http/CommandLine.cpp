@@ -32,6 +32,7 @@ bool parseListen(const std::string& text, ServerOptions& o) {
 
 std::string helpText() {
     return "Usage: lexitorn-server --data DIR [options]\n"
+           "       lexitorn-server --store postgresql://... [options]\n"
            "\n"
            "The reference game server of Lexitorn: players, classic games and scores, contest\n"
            "cycles, practice boards and the tutorial, answered as JSON to form posts.\n"
@@ -41,11 +42,22 @@ std::string helpText() {
            "machine\n"
            "                       can connect unless another address is given; [::1]:PORT for\n"
            "                       IPv6; port 0 picks a free port, printed at start)\n"
-           "  --data DIR           folder of the server's database, created when missing "
-           "(required)\n"
+           "  --data DIR           folder of the server's SQLite database, created when missing\n"
+           "                       (required unless --store is given)\n"
+           "  --store URL          a PostgreSQL database instead of the folder: a libpq\n"
+           "                       connection string (postgresql://USER@HOST/DB or\n"
+           "                       \"host=... dbname=...\"); several server processes may share\n"
+           "                       one database (see docs/deploy.md). The schema is created\n"
+           "                       on first use; a database of a newer server is refused\n"
+           "  --store-connections N\n"
+           "                       PostgreSQL connections this process keeps (default 8)\n"
+           "  --tls-cert FILE      serve HTTPS with this PEM certificate (its chain may follow\n"
+           "                       it in the file); needs --tls-key\n"
+           "  --tls-key FILE       the PEM private key of --tls-cert\n"
            "  --words DIR          folder of the scowl word lists (default /usr/share/dict/scowl)\n"
            "  --seed N             seed of every board and classic game (default: the seed stored\n"
-           "                       in DIR, or a new random one that is then stored there)\n"
+           "                       in DIR or the database, or a new random one that is then\n"
+           "                       stored there; servers sharing a database agree on it)\n"
            "  --conquest-time MS   length of a contest play phase in ms (default 120000)\n"
            "  --score-time MS      length of the score phase after it in ms (default 20000)\n"
            "  --rank-time MS       length of the rank phase after that in ms (default 20000)\n"
@@ -63,8 +75,9 @@ std::string helpText() {
            "  --quiet              no log line per request\n"
            "  --help               this text\n"
            "\n"
-           "Exit status: 0 after SIGINT or SIGTERM, 1 when the data folder or the word lists\n"
-           "cannot be used, 2 for a bad option or an address that cannot be listened on.\n";
+           "Exit status: 0 after SIGINT or SIGTERM, 1 when the data folder, the database, the\n"
+           "certificate or the word lists cannot be used, 2 for a bad option or an address that "
+           "cannot be listened on.\n";
 }
 
 bool isLoopback(const std::string& host) {
@@ -120,6 +133,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 if (value.empty()) bad("option --data needs a folder");
                 o.dataDir = value;
             }
+        } else if (name == "--store") {
+            if (take()) {
+                if (value.empty()) bad("option --store needs a PostgreSQL connection string");
+                o.storeUrl = value;
+            }
+        } else if (name == "--store-connections") {
+            if (auto n = number(256, 1)) o.storeConnections = static_cast<int>(*n);
+        } else if (name == "--tls-cert" || name == "--tls-key") {
+            if (take()) {
+                if (value.empty()) bad("option " + name + " needs a file");
+                (name == "--tls-cert" ? o.tlsCert : o.tlsKey) = value;
+            }
         } else if (name == "--words") {
             if (take()) {
                 if (value.empty()) bad("option --words needs a folder");
@@ -165,7 +190,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             bad("unknown option \"" + name + "\"");
         }
     }
-    if (cl.error.empty() && !cl.help && o.dataDir.empty()) bad("option --data DIR is required");
+    if (!cl.help && o.dataDir.empty() && o.storeUrl.empty())
+        bad("option --data DIR (or --store URL) is required");
+    if (!cl.help && !o.dataDir.empty() && !o.storeUrl.empty())
+        bad("options --data and --store cannot be used together");
+    if (!cl.help && o.tlsCert.empty() != o.tlsKey.empty())
+        bad("options --tls-cert and --tls-key go together");
     return cl;
 }
 

@@ -111,6 +111,21 @@ std::optional<hex::Board> Contest::boardOf(const std::string& letters) {
     return generator_.boardFromLetters(letters, hex::BoardKind::Contest);
 }
 
+bool Contest::readBest(Current& c) {
+    const auto record = store_.boardRecord(c.cycle.letters);
+    const auto best = store_.cycleBest(c.cycle.id);
+    if (record.status == store::Status::Failed || best.status == store::Status::Failed)
+        return false;
+    for (const auto* r : {&record, &best}) {
+        if (r->status == store::Status::Ok && (!c.hasBest || r->value.score > c.bestScore)) {
+            c.hasBest = true;
+            c.bestScore = r->value.score;
+            c.bestName = r->value.nickname;
+        }
+    }
+    return true;
+}
+
 bool Contest::enter(const Moment& m) {
     if (current_ && current_->cycle.startMs == m.startMs) return true;
     const hex::Board& candidate = poolBoard(m.index);
@@ -132,17 +147,7 @@ bool Contest::enter(const Moment& m) {
     next.shown.insert(next.board.words.begin(), next.board.words.end());
     next.words = next.shown;
     next.words.insert(next.board.extrawords.begin(), next.board.extrawords.end());
-    const auto record = store_.boardRecord(next.cycle.letters);
-    const auto best = store_.cycleBest(next.cycle.id);
-    if (record.status == store::Status::Failed || best.status == store::Status::Failed)
-        return false;
-    for (const auto* r : {&record, &best}) {
-        if (r->status == store::Status::Ok && (!next.hasBest || r->value.score > next.bestScore)) {
-            next.hasBest = true;
-            next.bestScore = r->value.score;
-            next.bestName = r->value.nickname;
-        }
-    }
+    if (!readBest(next)) return false;
     current_ = std::move(next);
     // A new cycle began: close whatever ended before it (the previous cycle, and any cycle
     // a stopped server left open).
@@ -202,6 +207,8 @@ std::optional<protocol::JoinResponse> Contest::join() {
     std::lock_guard lock(mutex_);
     const Moment m = moment();
     if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return std::nullopt;
+    // Another server process on the same store may have seen a better score since.
+    if (!readBest(*current_)) return std::nullopt;
     const Current& c = *current_;
     Moment shown = m;
     // A closed cycle takes no more words; should the clock have been set back into its play

@@ -118,6 +118,9 @@ class Contest {
     Moment moment() const;
     // Makes `current_` the cycle of `m`, loading or creating it. False on a failure.
     bool enter(const Moment& m);
+    // Raises `c`'s best score to the board's record and the cycle's best in the store (where
+    // other server processes write theirs too). False on a store failure.
+    bool readBest(Current& c);
     bool closeDueLocked(std::int64_t nowMs);
     const hex::Board& poolBoard(std::int64_t cycleIndex);
     std::optional<hex::Board> boardOf(const std::string& letters);

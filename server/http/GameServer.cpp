@@ -90,12 +90,22 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     if (options.classicRounds < 1 || options.classicRounds > classic::kMaxRounds)
         return setError("classic round count out of range");
     if (options.threads < 1 || options.threads > 1024) return setError("thread count out of range");
-    if (options.dataDir.empty()) return setError("no data folder given");
+    if (options.dataDir.empty() && options.storeUrl.empty())
+        return setError("no data folder given");
+    if (options.tlsCert.empty() != options.tlsKey.empty())
+        return setError("HTTPS needs both a certificate and its private key");
+    if (options.storeConnections < 1 || options.storeConnections > 256)
+        return setError("store connection count out of range");
 
     std::unique_ptr<GameServer> server(new GameServer(std::move(options)));
     ServerOptions& o = server->options_;
-    server->store_ = store::GameStore::open(o.dataDir);
-    if (!server->store_) return setError("cannot use the data folder " + o.dataDir.string());
+    if (o.storeUrl.empty()) {
+        server->store_ = store::GameStore::open(o.dataDir);
+        if (!server->store_) return setError("cannot use the data folder " + o.dataDir.string());
+    } else {
+        server->store_ = store::GameStore::openPostgres(o.storeUrl, o.storeConnections);
+        if (!server->store_) return setError("cannot use the PostgreSQL store");
+    }
 
     if (o.dictionary) {
         server->dictionary_ = o.dictionary;
@@ -110,19 +120,18 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     if (o.seed) {
         server->seed_ = *o.seed;
     } else {
-        const auto stored = server->store_->meta("seed");
-        if (stored.status == store::Status::Failed) return setError("cannot read the data folder");
+        // A new random seed, unless the store holds one (which it then keeps: servers
+        // started together on one database all take the first one's).
+        const std::uint64_t drawn =
+            (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        const auto stored = server->store_->keepMeta("seed", std::to_string(drawn));
+        if (!stored) return setError("cannot read the data folder");
         std::uint64_t seed = 0;
-        bool have = false;
-        if (stored) {
-            const char* end = stored.value.data() + stored.value.size();
-            const auto [at, ec] = std::from_chars(stored.value.data(), end, seed);
-            have = ec == std::errc() && at == end && !stored.value.empty();
-            if (!have) engine::log::error("the stored seed is not a number; a new one is drawn");
-        }
-        if (!have) {
-            seed =
-                (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        const char* end = stored.value.data() + stored.value.size();
+        const auto [at, ec] = std::from_chars(stored.value.data(), end, seed);
+        if (ec != std::errc() || at != end || stored.value.empty()) {
+            engine::log::error("the stored seed is not a number; a new one is drawn");
+            seed = drawn;
             if (server->store_->setMeta("seed", std::to_string(seed)) != store::Status::Ok)
                 return setError("cannot write the data folder");
         }
@@ -137,6 +146,8 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     server->api_ =
         std::make_unique<GameApi>(*server->store_, *server->dictionary_, settings, o.clock);
     server->route();
+    if (!o.tlsCert.empty() && !server->http_->useTls(o.tlsCert.string(), o.tlsKey.string(), error))
+        return nullptr;
     return server;
 }
 

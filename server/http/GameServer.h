@@ -1,5 +1,6 @@
 #pragma once
-// The reference game server: the store in the data folder, the word lists, the exchanges
+// The reference game server: the store (the SQLite file in the data folder, or a PostgreSQL
+// database shared by several server processes), the word lists, the exchanges
 // (GameApi) and the event-driven HTTP listener (HttpListener) that carries them.
 //
 // HTTP rules:
@@ -37,6 +38,14 @@ struct ServerOptions {
     std::string host = kDefaultHost;
     int port = kDefaultPort;  // 0: any free port (see GameServer::port)
     std::filesystem::path dataDir;
+    // The store: empty for the SQLite file in dataDir; a PostgreSQL connection string
+    // ("postgresql://..." or "key=value ...") for a database that several servers share.
+    std::string storeUrl;
+    // PostgreSQL connections each server process keeps open (the store's pool).
+    int storeConnections = 8;
+    // HTTPS with this PEM certificate (chain) and private key; plain HTTP when empty.
+    std::filesystem::path tlsCert;
+    std::filesystem::path tlsKey;
     std::filesystem::path wordsDir = words::kDefaultWordsFolder;
     // Seed of every board and game; without one the seed stored in the data folder is used,
     // or a random one is drawn and stored there.
@@ -74,6 +83,7 @@ class GameServer {
     // The bound port (the chosen one when the options asked for port 0); 0 before bind().
     int port() const { return port_; }
     const std::string& host() const { return options_.host; }
+    bool tls() const { return http_ && http_->tls(); }
     std::uint64_t seed() const { return seed_; }
 
     // Serves on a thread of its own until stop(); returns when the server accepts requests.

@@ -1,12 +1,15 @@
 #include "server/http/HttpListener.h"
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <unordered_set>
 
 #include <sys/resource.h>
@@ -31,8 +34,15 @@ std::chrono::steady_clock::duration seconds(double s) {
 }  // namespace
 
 namespace {
-class Session;
-}
+
+// What stopping needs of a connection, whatever stream it runs on.
+class SessionBase {
+  public:
+    virtual ~SessionBase() = default;
+    virtual void close() = 0;
+};
+
+}  // namespace
 
 struct HttpListener::Impl {
     HttpLimits limits;
@@ -47,7 +57,9 @@ struct HttpListener::Impl {
     // Every open connection, so that stopping closes them (a client then sees the server go
     // instead of waiting on a socket nobody reads).
     std::mutex sessionsMutex;
-    std::unordered_set<Session*> sessions;
+    std::unordered_set<SessionBase*> sessions;
+    // Set by useTls: every connection then speaks TLS from its first byte.
+    std::optional<asio::ssl::context> tls;
     asio::io_context ioc;
     tcp::acceptor acceptor{ioc};
     asio::steady_timer retryTimer{ioc};
@@ -60,16 +72,27 @@ struct HttpListener::Impl {
 
 namespace {
 
-class Session : public std::enable_shared_from_this<Session> {
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+// One connection on `Stream`: beast::tcp_stream for plain HTTP, TlsStream for HTTPS. The
+// deadlines are set on the TCP stream under either, so a TLS handshake is held to the
+// request deadline like the request after it.
+template <class Stream>
+class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
   public:
-    Session(tcp::socket&& socket, HttpListener::Impl& impl)
-        : stream_(std::move(socket)), impl_(impl) {
+    template <class... Args>
+    Session(HttpListener::Impl& impl, tcp::socket&& socket, Args&... args)
+        : stream_(std::move(socket), args...), impl_(impl) {
         ++impl_.connections;
+        {
+            std::lock_guard lock(impl_.sessionsMutex);
+            impl_.sessions.insert(this);
+        }
         boost::system::error_code ec;
-        const auto endpoint = stream_.socket().remote_endpoint(ec);
+        const auto endpoint = tcp().socket().remote_endpoint(ec);
         if (!ec) remote_ = endpoint.address().to_string();
     }
-    ~Session() {
+    ~Session() override {
         {
             std::lock_guard lock(impl_.sessionsMutex);
             impl_.sessions.erase(this);
@@ -78,6 +101,23 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void start(bool overCapacity) {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            tcp().expires_after(seconds(impl_.limits.requestTimeoutSeconds));
+            stream_.async_handshake(
+                asio::ssl::stream_base::server,
+                [self = this->shared_from_this(), overCapacity](beast::error_code ec) {
+                    if (ec) return self->close();  // not TLS, a refused certificate, a timeout
+                    self->begin(overCapacity);
+                });
+        } else {
+            begin(overCapacity);
+        }
+    }
+
+  private:
+    beast::tcp_stream& tcp() { return beast::get_lowest_layer(stream_); }
+
+    void begin(bool overCapacity) {
         if (overCapacity) {
             reply(503, impl_.errorBody(503), false, {});
             return;
@@ -85,17 +125,17 @@ class Session : public std::enable_shared_from_this<Session> {
         readNext();
     }
 
-  private:
     void readNext() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(impl_.limits.maxHeaderBytes));
         parser_->body_limit(impl_.limits.maxBodyBytes);
         // One deadline for the whole request, from the moment it is awaited: a client that
         // trickles bytes cannot keep the connection past it.
-        stream_.expires_after(seconds(impl_.limits.requestTimeoutSeconds));
-        bhttp::async_read(
-            stream_, buffer_, *parser_,
-            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+        tcp().expires_after(seconds(impl_.limits.requestTimeoutSeconds));
+        bhttp::async_read(stream_, buffer_, *parser_,
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->onRead(ec);
+                          });
     }
 
     void onRead(beast::error_code ec) {
@@ -158,24 +198,27 @@ class Session : public std::enable_shared_from_this<Session> {
         res->body() = std::move(body);
         res->keep_alive(keepAlive && !impl_.stopped.load());
         res->prepare_payload();
-        stream_.expires_after(seconds(impl_.limits.requestTimeoutSeconds));
-        bhttp::async_write(stream_, *res,
-                           [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
-                               if (ec || !res->keep_alive()) return self->close();
-                               self->readNext();
-                           });
+        tcp().expires_after(seconds(impl_.limits.requestTimeoutSeconds));
+        bhttp::async_write(
+            stream_, *res,
+            [self = this->shared_from_this(), res](beast::error_code ec, std::size_t) {
+                if (ec || !res->keep_alive()) return self->close();
+                self->readNext();
+            });
     }
 
   public:
     // Closes the socket; only called from an event-loop thread or once the loop has stopped.
-    void close() {
+    // Under TLS no close_notify is sent: every answer carries its length, so the client
+    // knows it has all of it, and a peer that stopped reading cannot hold the close up.
+    void close() override {
         beast::error_code ec;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-        stream_.socket().close(ec);
+        tcp().socket().shutdown(tcp::socket::shutdown_send, ec);
+        tcp().socket().close(ec);
     }
 
   private:
-    beast::tcp_stream stream_;
+    Stream stream_;
     HttpListener::Impl& impl_;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
@@ -197,7 +240,10 @@ void HttpListener::Impl::accept() {
             return;
         }
         const bool over = connections.load() >= limits.maxConnections;
-        std::make_shared<Session>(std::move(socket), *this)->start(over);
+        if (tls)
+            std::make_shared<Session<TlsStream>>(*this, std::move(socket), *tls)->start(over);
+        else
+            std::make_shared<Session<beast::tcp_stream>>(*this, std::move(socket))->start(over);
         accept();
     });
 }
@@ -208,6 +254,32 @@ HttpListener::HttpListener(HttpLimits limits, Handler handler, ErrorBody errorBo
 
 HttpListener::~HttpListener() {
     stop();
+}
+
+bool HttpListener::useTls(const std::string& certFile, const std::string& keyFile,
+                          std::string* error) {
+    // TLS 1.2 and later only; the certificate file may hold the chain after the certificate.
+    asio::ssl::context context(asio::ssl::context::tls_server);
+    context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                        asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                        asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+    beast::error_code ec;
+    context.use_certificate_chain_file(certFile, ec);
+    if (ec) {
+        if (error) *error = "cannot use the certificate " + certFile + ": " + ec.message();
+        return false;
+    }
+    context.use_private_key_file(keyFile, asio::ssl::context::pem, ec);
+    if (ec) {
+        if (error) *error = "cannot use the private key " + keyFile + ": " + ec.message();
+        return false;
+    }
+    if (SSL_CTX_check_private_key(context.native_handle()) != 1) {
+        if (error) *error = "the private key " + keyFile + " does not match the certificate";
+        return false;
+    }
+    impl_->tls.emplace(std::move(context));
+    return true;
 }
 
 bool HttpListener::bind(const std::string& host, int port, std::string* error) {
@@ -260,7 +332,7 @@ void HttpListener::closeAll() {
     beast::error_code ec;
     impl_->acceptor.close(ec);
     std::lock_guard lock(impl_->sessionsMutex);
-    for (Session* s : impl_->sessions) s->close();
+    for (SessionBase* s : impl_->sessions) s->close();
 }
 
 void HttpListener::stop() {
@@ -277,6 +349,10 @@ void HttpListener::stop() {
         impl_->retryTimer.cancel();
     });
     impl_->ioc.stop();
+}
+
+bool HttpListener::tls() const {
+    return impl_->tls.has_value();
 }
 
 int HttpListener::openConnections() const {

@@ -1,8 +1,8 @@
 #pragma once
-// The HTTP/1.1 transport of the reference server: an event-driven listener on Boost.Beast
-// over Boost.Asio. Connections wait on the event loop, not on a thread, so idle or slow
-// clients cost a socket and a little memory, never a worker: thousands can be open while
-// every other client is answered at once.
+// The HTTP/1.1 transport of the reference server, plain or over TLS (OpenSSL): an event-driven
+// listener on Boost.Beast over Boost.Asio. Connections wait on the event loop, not on a thread, so
+// idle or slow clients cost a socket and a little memory, never a worker: thousands can be open
+// while every other client is answered at once.
 //
 // Rules it enforces before a handler sees a request:
 // - the whole request (line, headers, body) must arrive within `requestTimeout` of its first
@@ -66,6 +66,13 @@ class HttpListener {
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
+
+    // Serves HTTPS instead of HTTP: the PEM certificate (chain) and its private key. Call
+    // before bind(). False with the reason in `error` when a file cannot be read or the key
+    // does not match the certificate. Every limit above holds under TLS as well; the TLS
+    // handshake counts towards the request deadline.
+    bool useTls(const std::string& certFile, const std::string& keyFile, std::string* error);
+    bool tls() const;
 
     // Binds and listens; port 0 takes any free port. False with the reason in `error`.
     bool bind(const std::string& host, int port, std::string* error);

@@ -1,9 +1,14 @@
 #pragma once
-// The game server's store: one SQLite file in the data folder, opened in WAL mode with
-// foreign keys on; the schema is created on open, so a fresh folder works and a restart
-// keeps everything.
+// The game server's store: everything players share (players, coins, names, classic results
+// and the last game issued, contest cycles and results, board records, badge counters). Two
+// implementations stand behind this interface:
+// - SqliteStore (SqliteStore.h, GameStore::open): one SQLite file in the data folder, for one
+//   server process; the embedded default.
+// - PgStore (PgStore.h, GameStore::openPostgres): a PostgreSQL database that several server
+//   processes share.
+// Both give the same answers to the same calls.
 //
-// Tables:
+// Tables (the same in both):
 //   meta             key/value settings of the server (schema version, seed, counters)
 //   players          id, public id, nickname, coins, the four badge counters, the
 //                    SHA-256 digest of the player's secret (see Secret.h) and whether a
@@ -14,34 +19,21 @@
 //   contest_results  a player's words and score in one cycle
 //   board_records    the best score ever made on each board (by its letters)
 //   contest_points   points over all contests per player
-// The two rankings of players (classic best score, contest points) are also kept in memory
-// (RankIndex), loaded on open and updated with each write, so a rank costs O(log n).
 //
-// Thread safety: the server answers from a pool of threads. The store keeps ONE connection
-// and serialises every public operation with one mutex. SQLite allows one writer at a time
-// anyway, every query here is short and indexed, and a single connection needs no busy
-// retries and keeps each read-check-write sequence (the classic score check, merging a
-// contest submission, closing a cycle) in one transaction that nothing can interleave with.
+// Thread safety: every operation may be called from any thread at any time.
 //
-// Errors: every SQLite failure writes one error line and is reported as Status::Failed (or
+// Errors: every database failure writes one error line and is reported as Status::Failed (or
 // nullopt); a failed write changes nothing (transactions roll back). Nothing throws.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
-#include "server/store/RankIndex.h"
-
 namespace server::store {
-
-class Connection;
-struct RankingSql;  // the queries of one ranking (GameStore.cpp)
 
 // 1: the first schema; 2: players.secret_digest and secret_confirmed. An older file is upgraded in
 // place when it is opened; a newer one is refused.
@@ -151,96 +143,92 @@ class GameStore {
     // returns nullptr when the folder or the file cannot be used, or when the file was made by
     // a newer server (schema version above kSchemaVersion).
     static std::unique_ptr<GameStore> open(const std::filesystem::path& folder);
-    ~GameStore();
+    // Connects to the PostgreSQL database of `connection` (a libpq connection string) with a
+    // pool of `connections` connections, creating or upgrading the schema. Logs one error
+    // line and returns nullptr when it cannot connect or the schema is newer than this
+    // server's. See PgStore.h.
+    static std::unique_ptr<GameStore> openPostgres(const std::string& connection,
+                                                   int connections = 8);
+    virtual ~GameStore() = default;
     GameStore(const GameStore&) = delete;
     GameStore& operator=(const GameStore&) = delete;
 
+  protected:
+    GameStore() = default;
+
+  public:
     // --- meta -----------------------------------------------------------------------------
-    Found<std::string> meta(std::string_view key);
-    Status setMeta(std::string_view key, std::string_view value);
+    virtual Found<std::string> meta(std::string_view key) = 0;
+    virtual Status setMeta(std::string_view key, std::string_view value) = 0;
+    // Stores `value` under `key` unless the key holds a value already, and returns the value
+    // stored: of several servers starting at once on one store, all get the first one's.
+    virtual Found<std::string> keepMeta(std::string_view key, std::string_view value) = 0;
     // Adds one to the integer counter `key` (0 when absent) and returns the new value.
-    std::optional<std::int64_t> nextCounter(std::string_view key);
+    virtual std::optional<std::int64_t> nextCounter(std::string_view key) = 0;
 
     // --- players --------------------------------------------------------------------------
     // Creates the player with 0 coins and counters; an existing id is left as it is.
-    Created createPlayer(std::string_view id, std::string_view nickname);
-    Found<Player> player(std::string_view id);
-    Status setNickname(std::string_view id, std::string_view nickname);
-    Status setCoins(std::string_view id, std::int64_t coins);
+    virtual Created createPlayer(std::string_view id, std::string_view nickname) = 0;
+    virtual Found<Player> player(std::string_view id) = 0;
+    virtual Status setNickname(std::string_view id, std::string_view nickname) = 0;
+    virtual Status setCoins(std::string_view id, std::int64_t coins) = 0;
     // The player's secret as stored (an empty digest for a player who has none yet).
-    Found<PlayerSecret> playerSecret(std::string_view id);
+    virtual Found<PlayerSecret> playerSecret(std::string_view id) = 0;
     // Gives the player the secret with this digest, in place of one no request has carried
     // yet (its answer may never have reached the device). NotFound for an unknown player and
     // for one whose secret is confirmed (which is never replaced).
-    Status setSecretDigest(std::string_view id, std::string_view digest);
+    virtual Status setSecretDigest(std::string_view id, std::string_view digest) = 0;
     // Marks the player's secret as carried by a request (confirmed) when its digest is still
     // `digest`. NotFound when it is not, or is confirmed already.
-    Status confirmSecret(std::string_view id, std::string_view digest);
+    virtual Status confirmSecret(std::string_view id, std::string_view digest) = 0;
 
     // --- classic --------------------------------------------------------------------------
     // Records `gameNumber` (allocate one with nextCounter) as the player's last issued game;
     // a new game replaces the previous one, submitted or not.
-    Status issueClassicGame(std::string_view id, std::int64_t gameNumber, std::int64_t maxScore);
-    Found<IssuedGame> lastClassicGame(std::string_view id);
+    virtual Status issueClassicGame(std::string_view id, std::int64_t gameNumber,
+                                    std::int64_t maxScore) = 0;
+    virtual Found<IssuedGame> lastClassicGame(std::string_view id) = 0;
     // Checks `score` against the last issued game and records it (best, total, count) in one
     // transaction; anything but Recorded changes nothing.
-    ClassicSubmit submitClassicScore(std::string_view id, std::int64_t score);
+    virtual ClassicSubmit submitClassicScore(std::string_view id, std::int64_t score) = 0;
     // Players by best game score, highest first (ties: who reached it first).
-    std::optional<std::vector<RankRow>> classicTop(int limit);
+    virtual std::optional<std::vector<RankRow>> classicTop(int limit) = 0;
     // Rank by best game score; points = the accumulated total.
-    Found<Standing> classicStanding(std::string_view id);
+    virtual Found<Standing> classicStanding(std::string_view id) = 0;
 
     // --- contest --------------------------------------------------------------------------
     // The cycle that began at `startMs` with these lengths, created with `letters` when it is
     // not stored yet (a stored cycle keeps its own letters).
-    std::optional<Cycle> cycle(std::int64_t startMs, std::int64_t lengthMs, std::int64_t conquestMs,
-                               std::string_view letters);
+    virtual std::optional<Cycle> cycle(std::int64_t startMs, std::int64_t lengthMs,
+                                       std::int64_t conquestMs, std::string_view letters) = 0;
     // Cycles not finalized whose play phase ended at or before `nowMs`.
-    std::optional<std::vector<Cycle>> cyclesToFinalize(std::int64_t nowMs);
+    virtual std::optional<std::vector<Cycle>> cyclesToFinalize(std::int64_t nowMs) = 0;
     // Adds the words that the player's result of the cycle does not hold yet (each word
     // scored with its points) in one transaction. The player must exist; a finalized cycle
     // takes nothing (NotFound). A submission that adds no word writes nothing.
-    Found<ContestEntry> addContestWords(std::int64_t cycleId, std::string_view id,
-                                        const std::vector<ScoredWord>& words,
-                                        std::string_view keyword);
+    virtual Found<ContestEntry> addContestWords(std::int64_t cycleId, std::string_view id,
+                                                const std::vector<ScoredWord>& words,
+                                                std::string_view keyword) = 0;
     // The words the player has found in the cycle, in the order found.
-    std::optional<std::vector<std::string>> contestWords(std::int64_t cycleId, std::string_view id);
+    virtual std::optional<std::vector<std::string>> contestWords(std::int64_t cycleId,
+                                                                 std::string_view id) = 0;
     // The cycle's ranking: score, highest first; ties: who reached the score first.
-    std::optional<std::vector<RankRow>> cycleRanking(std::int64_t cycleId, int limit);
+    virtual std::optional<std::vector<RankRow>> cycleRanking(std::int64_t cycleId, int limit) = 0;
     // The best result of the cycle so far (NotFound when nobody scored).
-    Found<BoardRecord> cycleBest(std::int64_t cycleId);
+    virtual Found<BoardRecord> cycleBest(std::int64_t cycleId) = 0;
     // The best score made on a board in finalized cycles (NotFound when none).
-    Found<BoardRecord> boardRecord(std::string_view letters);
+    virtual Found<BoardRecord> boardRecord(std::string_view letters) = 0;
     // Gives the badges and contest points of a cycle and marks it finalized, in one
     // transaction; a cycle already finalized gives nothing again (NotFound).
     // `boardWordCount` is the number of words on the board (for legendcount); with
     // `shownWords`, only a player's words among them count towards it (words a board accepts
     // without showing them are not needed to find every word).
-    Found<CycleSummary> finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
-                                      const std::unordered_set<std::string>* shownWords = nullptr);
+    virtual Found<CycleSummary> finalizeCycle(
+        std::int64_t cycleId, std::size_t boardWordCount,
+        const std::unordered_set<std::string>* shownWords = nullptr) = 0;
     // Players by contest points, highest first (ties: who reached them first).
-    std::optional<std::vector<RankRow>> contestTop(int limit);
-    Found<Standing> contestStanding(std::string_view id);
-
-  private:
-    explicit GameStore(std::unique_ptr<Connection> connection);
-    bool createSchema();
-    std::optional<std::int64_t> nextCounterLocked(std::string_view key);
-    std::string newPublicId();
-    // Loads both rank indexes from their tables.
-    bool loadRanks();
-    // Re-reads one player's (score, seq) into a rank index after a write.
-    void refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id);
-    std::optional<std::vector<RankRow>> top(const RankingSql& sql, int limit);
-    // The player's place, from the index (or, when it is not there, by counting the rows
-    // ahead), with the points the ranking shows.
-    Found<Standing> standing(const RankIndex& index, const RankingSql& sql, std::string_view id);
-
-    std::mutex mutex_;
-    std::unique_ptr<Connection> db_;
-    std::mt19937_64 publicIds_;
-    RankIndex classicRanks_;
-    RankIndex contestRanks_;
+    virtual std::optional<std::vector<RankRow>> contestTop(int limit) = 0;
+    virtual Found<Standing> contestStanding(std::string_view id) = 0;
 };
 
 }  // namespace server::store

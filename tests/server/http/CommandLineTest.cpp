@@ -57,6 +57,19 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(v6.options.host, "::1");
     EXPECT_EQ(v6.options.port, 0);
     EXPECT_TRUE(parseCommandLine({"--help"}).help);
+
+    // A PostgreSQL store in place of the folder, and HTTPS.
+    const auto pg =
+        parseCommandLine({"--store", "postgresql://game@db/lexitorn", "--store-connections=3",
+                          "--tls-cert", "c.pem", "--tls-key=k.pem"});
+    ASSERT_EQ(pg.error, "");
+    EXPECT_EQ(pg.options.storeUrl, "postgresql://game@db/lexitorn");
+    EXPECT_TRUE(pg.options.dataDir.empty());
+    EXPECT_EQ(pg.options.storeConnections, 3);
+    EXPECT_EQ(pg.options.tlsCert, "c.pem");
+    EXPECT_EQ(pg.options.tlsKey, "k.pem");
+    EXPECT_EQ(defaults.options.storeConnections, 8);
+    EXPECT_TRUE(defaults.options.tlsCert.empty());
 }
 
 TEST(CommandLine, RefusesBadOptions) {
@@ -77,6 +90,11 @@ TEST(CommandLine, RefusesBadOptions) {
         {"--data", "d", "--board-pool", "0"},
         {"--data", "d", "--classic-rounds", "101"},
         {"--data", "d", "--threads", "0"},
+        {"--store", ""},
+        {"--data", "d", "--store", "postgresql:///x"},
+        {"--store", "postgresql:///x", "--store-connections", "0"},
+        {"--data", "d", "--tls-cert", "c.pem"},
+        {"--data", "d", "--tls-key", "k.pem"},
     };
     for (const auto& args : bad) {
         std::string joined;
@@ -89,7 +107,8 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = server::http::helpText();
     for (const char* option :
          {"--listen", "--data", "--words", "--seed", "--conquest-time", "--score-time",
-          "--rank-time", "--board-pool", "--classic-rounds", "--threads", "--quiet", "--help"})
+          "--rank-time", "--board-pool", "--classic-rounds", "--threads", "--quiet", "--help",
+          "--store", "--store-connections", "--tls-cert", "--tls-key"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

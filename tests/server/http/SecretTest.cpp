@@ -224,6 +224,8 @@ void downgradeToSchemaOne(const std::filesystem::path& dataDir) {
 }
 
 TEST(Secrets, APlayerStoredBeforeSecretsGetsOneAtTheNextProfileExchange) {
+    if (lexitorn::test::testingPostgres())
+        GTEST_SKIP() << "the upgrade of a SQLite file written before secrets";
     TestServer s;
     ASSERT_TRUE(s.ok());
     const std::string old = registerWithCoins(s, "4001", "gs_old1a", 300);

@@ -2,7 +2,7 @@
 // The real lexitorn-server program started on a free port of 127.0.0.1 with a data folder of
 // the caller's; killed when the object goes, so a failing check never leaves it running.
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,24 +16,33 @@ namespace lexitorn::test {
 
 class ServerProcess {
   public:
-    // `extra` options come after --listen, --data and --seed.
+    // `extra` options come after --listen, --data and --seed (no --data when `dataDir` is
+    // empty: a --store among `extra` then).
     ServerProcess(const std::string& binary, const std::string& dataDir,
                   std::vector<std::string> extra = {}) {
         int out[2];
         if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {binary,   "--listen", "127.0.0.1:0", "--data", dataDir,
-                                         "--seed", "3"};
+        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0"};
+        if (!dataDir.empty()) args.insert(args.end(), {"--data", dataDir});
+        args.insert(args.end(), {"--seed", "3"});
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const bool spawned =
-            posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
+        // fork and exec rather than posix_spawn, for the parent-death signal: a test program
+        // that crashes takes its servers with it. Between the two the child only calls
+        // functions that are safe there.
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            close(out[1]);
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(126);
+            execve(argv[0], argv.data(), environ);
+            _exit(127);
+        }
+        const bool spawned = pid_ > 0;
         close(out[1]);
         if (!spawned) {
             pid_ = 0;
@@ -57,6 +66,13 @@ class ServerProcess {
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     pid_t pid() const { return pid_; }
+    // SIGKILL, as a crash or the machine going would end it: nothing is flushed or closed.
+    void killHard() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
     int port() const { return port_; }
     const std::string& firstLine() const { return firstLine_; }
 

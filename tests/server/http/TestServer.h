@@ -1,6 +1,11 @@
 #pragma once
 // A game server on 127.0.0.1 (a free port) with a temporary data folder and a clock the test
 // sets by hand, plus a client that posts forms the way the game does.
+//
+// The store: SQLite in the data folder; with LEXITORN_TEST_STORE=postgresql in the
+// environment, a schema of its own in the test program's PostgreSQL server (PgCluster.h),
+// so the same tests check both stores (tests/server/http/CMakeLists.txt runs them twice).
+// Without PostgreSQL installed, every test of such a run is skipped with the reason.
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -27,8 +32,27 @@
 #include "server/hex/HexBoard.h"
 #include "server/http/GameServer.h"
 #include "server/words/Dictionary.h"
+#include "tests/server/http/PgCluster.h"
 
 namespace lexitorn::test {
+
+// Whether this run checks the PostgreSQL store.
+inline bool testingPostgres() {
+    const char* store = std::getenv("LEXITORN_TEST_STORE");
+    return store != nullptr && std::string(store) == "postgresql";
+}
+
+// Skips every test of a PostgreSQL run when the server cannot run here.
+class PostgresEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (!testingPostgres()) return;
+        if (!PgCluster::shared().ok())
+            GTEST_SKIP() << "PostgreSQL store not tested: " << PgCluster::shared().why();
+    }
+};
+inline const bool kPostgresEnvironment =
+    (::testing::AddGlobalTestEnvironment(new PostgresEnvironment), true);
 
 // The scowl lists, loaded once per test program.
 inline std::shared_ptr<const server::words::Dictionary> sharedDictionary() {
@@ -153,7 +177,13 @@ class TestServer {
     explicit TestServer(server::http::ServerOptions base = {}) : base_(std::move(base)) {
         base_.host = "127.0.0.1";
         base_.port = 0;
-        base_.dataDir = folder_.path();
+        if (testingPostgres()) {
+            pgConnection_ = PgCluster::shared().newSchema();
+            base_.storeUrl = pgConnection_;
+            base_.storeConnections = 4;
+        } else {
+            base_.dataDir = folder_.path();
+        }
         base_.logRequests = false;
         if (!base_.seed) base_.seed = 20240601;
         base_.threads = 8;
@@ -248,6 +278,8 @@ class TestServer {
 
     int port() const { return server_ ? server_->port() : 0; }
     const std::filesystem::path& dataDir() const { return folder_.path(); }
+    // The PostgreSQL store's connection string; empty for SQLite.
+    const std::string& pgConnection() const { return pgConnection_; }
 
   private:
     std::optional<std::string> playerColumn(const std::string& id,
@@ -257,10 +289,22 @@ class TestServer {
               [&](const std::string& v) { out = v; });
         return out;
     }
-    // Runs `sql` on a read-only connection of its own, with `param` bound to its parameter
-    // (when it has one), and hands the first column of each row to `row`.
+    // Runs `sql` on a connection of its own (read-only for SQLite), with `param` bound to
+    // its parameter (when it has one), and hands the first column of each row to `row`.
     template <class Row>
-    void query(const std::string& sql, const std::string& param, Row&& row) const {
+    void query(std::string sql, const std::string& param, Row&& row) const {
+        if (!pgConnection_.empty()) {
+            if (const auto q = sql.find('?'); q != std::string::npos) sql.replace(q, 1, "$1");
+            PGconn* c = PQconnectdb(pgConnection_.c_str());
+            const char* values[] = {param.c_str()};
+            PGresult* r = PQexecParams(c, sql.c_str(), sql.find("$1") != std::string::npos, nullptr,
+                                       values, nullptr, nullptr, 0);
+            if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                for (int i = 0; i < PQntuples(r); ++i) row(std::string(PQgetvalue(r, i, 0)));
+            PQclear(r);
+            PQfinish(c);
+            return;
+        }
         sqlite3* db = nullptr;
         const std::string file = (folder_.path() / "lexitorn-server.sqlite").string();
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -292,6 +336,7 @@ class TestServer {
     std::mutex secretsMutex_;
     std::map<std::string, std::string> secrets_;  // id -> the secret the server issued
     TempFolder folder_;
+    std::string pgConnection_;
     server::http::ServerOptions base_;
     std::atomic<std::int64_t> now_{0};
     std::unique_ptr<server::http::GameServer> server_;

@@ -1,4 +1,4 @@
-#include "server/store/GameStore.h"
+#include "server/store/SqliteStore.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "server/store/Sqlite.h"
+#include "server/store/StoreRules.h"
 
 namespace server::store {
 namespace {
@@ -79,28 +80,9 @@ CREATE TABLE IF NOT EXISTS contest_points(
 CREATE INDEX IF NOT EXISTS contest_points_rank ON contest_points(points DESC, reached_seq);
 )sql";
 
-std::optional<std::int64_t> parseInt(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-int clampInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT32_MAX));
-}
-
-std::vector<std::string> splitWords(std::string_view joined) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < joined.size()) {
-        std::size_t comma = joined.find(',', start);
-        if (comma == std::string_view::npos) comma = joined.size();
-        if (comma > start) out.emplace_back(joined.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return out;
-}
+using rules::clampInt;
+using rules::parseInt;
+using rules::splitWords;
 
 // --- queries: prepare, bind every parameter in order, step, check ---------------------------
 
@@ -189,12 +171,16 @@ constexpr const char* kSetMeta =
 
 }  // namespace
 
-GameStore::GameStore(std::unique_ptr<Connection> connection)
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
     : db_(std::move(connection)), publicIds_(std::random_device{}()) {}
 
-GameStore::~GameStore() = default;
+SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) {
+    return SqliteStore::open(folder);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -215,7 +201,7 @@ std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) 
         !connection->exec("PRAGMA mmap_size=268435456")) {
         return nullptr;
     }
-    std::unique_ptr<GameStore> store(new GameStore(std::move(connection)));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(connection)));
     if (!store->createSchema() || !store->loadRanks()) return nullptr;
     return store;
 }
@@ -231,7 +217,7 @@ constexpr const char* kUpgrades[] = {
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
-bool GameStore::createSchema() {
+bool SqliteStore::createSchema() {
     Transaction tx(*db_);
     if (!tx.ok()) return false;
     // A file without a players table is new: it is given the newest schema at once.
@@ -300,7 +286,7 @@ constexpr RankingSql kContestRanking{
     "ORDER BY c.points DESC, c.reached_seq LIMIT ?",
 };
 
-bool GameStore::loadRanks() {
+bool SqliteStore::loadRanks() {
     const std::pair<RankIndex*, const RankingSql*> rankings[] = {
         {&classicRanks_, &kClassicRanking},
         {&contestRanks_, &kContestRanking},
@@ -316,7 +302,7 @@ bool GameStore::loadRanks() {
     return true;
 }
 
-void GameStore::refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id) {
+void SqliteStore::refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id) {
     if (const auto row = firstRow(*db_, sql.one, id)) {
         index.set(id, row->columnInt(0), row->columnInt(1));
         return;
@@ -326,13 +312,13 @@ void GameStore::refreshRank(RankIndex& index, const RankingSql& sql, const std::
     loadRanks();
 }
 
-std::optional<std::vector<RankRow>> GameStore::top(const RankingSql& sql, int limit) {
+std::optional<std::vector<RankRow>> SqliteStore::top(const RankingSql& sql, int limit) {
     std::lock_guard lock(mutex_);
     return readRanking(query(*db_, sql.top, std::max(0, limit)));
 }
 
-Found<Standing> GameStore::standing(const RankIndex& index, const RankingSql& sql,
-                                    std::string_view id) {
+Found<Standing> SqliteStore::standing(const RankIndex& index, const RankingSql& sql,
+                                      std::string_view id) {
     std::lock_guard lock(mutex_);
     const auto row = firstRow(*db_, sql.standing, id);
     if (!row) return {row.status, {}};
@@ -350,19 +336,29 @@ Found<Standing> GameStore::standing(const RankIndex& index, const RankingSql& sq
 
 // --- meta ---------------------------------------------------------------------------------
 
-Found<std::string> GameStore::meta(std::string_view key) {
+Found<std::string> SqliteStore::meta(std::string_view key) {
     std::lock_guard lock(mutex_);
     const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = ?", key);
     if (!row) return {row.status, {}};
     return {Status::Ok, row->columnText(0)};
 }
 
-Status GameStore::setMeta(std::string_view key, std::string_view value) {
+Status SqliteStore::setMeta(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     return execute(*db_, kSetMeta, key, value) ? Status::Ok : Status::Failed;
 }
 
-std::optional<std::int64_t> GameStore::nextCounterLocked(std::string_view key) {
+Found<std::string> SqliteStore::keepMeta(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_, "INSERT INTO meta(key, value) VALUES(?, ?) ON CONFLICT(key) DO NOTHING", key,
+                 value))
+        return {};
+    const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = ?", key);
+    if (!row) return {row.status, {}};
+    return {Status::Ok, row->columnText(0)};
+}
+
+std::optional<std::int64_t> SqliteStore::nextCounterLocked(std::string_view key) {
     std::int64_t value = 0;
     {
         const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = ?", key);
@@ -385,7 +381,7 @@ std::optional<std::int64_t> GameStore::nextCounterLocked(std::string_view key) {
     return value;
 }
 
-std::optional<std::int64_t> GameStore::nextCounter(std::string_view key) {
+std::optional<std::int64_t> SqliteStore::nextCounter(std::string_view key) {
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return std::nullopt;
@@ -396,17 +392,11 @@ std::optional<std::int64_t> GameStore::nextCounter(std::string_view key) {
 
 // --- players ------------------------------------------------------------------------------
 
-std::string GameStore::newPublicId() {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id = "p";
-    for (int part = 0; part < 2; ++part) {
-        std::uint64_t bits = publicIds_();
-        for (int i = 0; i < 16; ++i, bits >>= 4) id += kHex[bits & 0xF];
-    }
-    return id;
+std::string SqliteStore::newPublicId() {
+    return rules::publicIdFrom(publicIds_);
 }
 
-Created GameStore::createPlayer(std::string_view id, std::string_view nickname) {
+Created SqliteStore::createPlayer(std::string_view id, std::string_view nickname) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
                  "INSERT INTO players(id, publicid, nickname) VALUES(?, ?, ?) "
@@ -416,7 +406,7 @@ Created GameStore::createPlayer(std::string_view id, std::string_view nickname) 
     return db_->changes() == 1 ? Created::Created : Created::Exists;
 }
 
-Found<Player> GameStore::player(std::string_view id) {
+Found<Player> SqliteStore::player(std::string_view id) {
     std::lock_guard lock(mutex_);
     const auto row = firstRow(*db_,
                               "SELECT id, publicid, nickname, coins, huntercount, mastercount, "
@@ -435,7 +425,7 @@ Found<Player> GameStore::player(std::string_view id) {
     return {Status::Ok, std::move(p)};
 }
 
-Found<PlayerSecret> GameStore::playerSecret(std::string_view id) {
+Found<PlayerSecret> SqliteStore::playerSecret(std::string_view id) {
     std::lock_guard lock(mutex_);
     const auto row =
         firstRow(*db_, "SELECT secret_digest, secret_confirmed FROM players WHERE id = ?", id);
@@ -444,7 +434,7 @@ Found<PlayerSecret> GameStore::playerSecret(std::string_view id) {
             {row->columnIsNull(0) ? std::string() : row->columnText(0), row->columnInt(1) != 0}};
 }
 
-Status GameStore::setSecretDigest(std::string_view id, std::string_view digest) {
+Status SqliteStore::setSecretDigest(std::string_view id, std::string_view digest) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
                  "UPDATE players SET secret_digest = ?, secret_confirmed = 0 "
@@ -454,7 +444,7 @@ Status GameStore::setSecretDigest(std::string_view id, std::string_view digest) 
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
-Status GameStore::confirmSecret(std::string_view id, std::string_view digest) {
+Status SqliteStore::confirmSecret(std::string_view id, std::string_view digest) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
                  "UPDATE players SET secret_confirmed = 1 "
@@ -464,14 +454,14 @@ Status GameStore::confirmSecret(std::string_view id, std::string_view digest) {
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
-Status GameStore::setNickname(std::string_view id, std::string_view nickname) {
+Status SqliteStore::setNickname(std::string_view id, std::string_view nickname) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_, "UPDATE players SET nickname = ? WHERE id = ?", nickname, id))
         return Status::Failed;
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
-Status GameStore::setCoins(std::string_view id, std::int64_t coins) {
+Status SqliteStore::setCoins(std::string_view id, std::int64_t coins) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_, "UPDATE players SET coins = ? WHERE id = ?", coins, id))
         return Status::Failed;
@@ -483,8 +473,8 @@ Status GameStore::setCoins(std::string_view id, std::int64_t coins) {
 constexpr const char* kLastClassicGame =
     "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?";
 
-Status GameStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
-                                   std::int64_t maxScore) {
+Status SqliteStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
+                                     std::int64_t maxScore) {
     std::lock_guard lock(mutex_);
     if (const auto known = firstRow(*db_, kKnownPlayer, id); !known) return known.status;
     if (!execute(*db_,
@@ -497,14 +487,14 @@ Status GameStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
     return Status::Ok;
 }
 
-Found<IssuedGame> GameStore::lastClassicGame(std::string_view id) {
+Found<IssuedGame> SqliteStore::lastClassicGame(std::string_view id) {
     std::lock_guard lock(mutex_);
     const auto row = firstRow(*db_, kLastClassicGame, id);
     if (!row) return {row.status, {}};
     return {Status::Ok, {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0}};
 }
 
-ClassicSubmit GameStore::submitClassicScore(std::string_view id, std::int64_t score) {
+ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t score) {
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return ClassicSubmit::Failed;
@@ -536,18 +526,18 @@ ClassicSubmit GameStore::submitClassicScore(std::string_view id, std::int64_t sc
     return ClassicSubmit::Recorded;
 }
 
-std::optional<std::vector<RankRow>> GameStore::classicTop(int limit) {
+std::optional<std::vector<RankRow>> SqliteStore::classicTop(int limit) {
     return top(kClassicRanking, limit);
 }
 
-Found<Standing> GameStore::classicStanding(std::string_view id) {
+Found<Standing> SqliteStore::classicStanding(std::string_view id) {
     return standing(classicRanks_, kClassicRanking, id);
 }
 
 // --- contest ------------------------------------------------------------------------------
 
-std::optional<Cycle> GameStore::cycle(std::int64_t startMs, std::int64_t lengthMs,
-                                      std::int64_t conquestMs, std::string_view letters) {
+std::optional<Cycle> SqliteStore::cycle(std::int64_t startMs, std::int64_t lengthMs,
+                                        std::int64_t conquestMs, std::string_view letters) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
                  "INSERT INTO contest_cycles(start_ms, length_ms, conquest_ms, letters) "
@@ -563,7 +553,7 @@ std::optional<Cycle> GameStore::cycle(std::int64_t startMs, std::int64_t lengthM
                  row->columnInt(3), row->columnText(4), row->columnInt(5) != 0};
 }
 
-std::optional<std::vector<Cycle>> GameStore::cyclesToFinalize(std::int64_t nowMs) {
+std::optional<std::vector<Cycle>> SqliteStore::cyclesToFinalize(std::int64_t nowMs) {
     std::lock_guard lock(mutex_);
     std::vector<Cycle> cycles;
     if (!forEachRow(
@@ -579,9 +569,9 @@ std::optional<std::vector<Cycle>> GameStore::cyclesToFinalize(std::int64_t nowMs
     return cycles;
 }
 
-Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string_view id,
-                                               const std::vector<ScoredWord>& words,
-                                               std::string_view keyword) {
+Found<ContestEntry> SqliteStore::addContestWords(std::int64_t cycleId, std::string_view id,
+                                                 const std::vector<ScoredWord>& words,
+                                                 std::string_view keyword) {
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return {};
@@ -595,7 +585,6 @@ Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string
     std::int64_t score = 0;
     bool hasRow = false;
     bool hasKeyword = false;
-    std::vector<std::string> previous;
     {
         const auto row = firstRow(*db_,
                                   "SELECT words, score, keyword_seq FROM contest_results "
@@ -607,23 +596,13 @@ Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string
             joined = row->columnText(0);
             score = row->columnInt(1);
             hasKeyword = !row->columnIsNull(2);
-            previous = splitWords(joined);
         }
     }
-    std::unordered_set<std::string> known(previous.begin(), previous.end());
-    ContestEntry entry;
-    bool foundKeyword = false;
-    for (const auto& w : words) {
-        if (w.word.empty() || w.word.find(',') != std::string::npos) continue;
-        if (!known.insert(w.word).second) continue;
-        if (!joined.empty()) joined += ',';
-        joined += w.word;
-        score += std::max(0, w.points);
-        ++entry.added;
-        if (!keyword.empty() && w.word == keyword) foundKeyword = true;
-    }
-    entry.score = score;
-    entry.wordCount = known.size();
+    auto merged = rules::mergeWords(std::move(joined), score, words, keyword);
+    const ContestEntry& entry = merged.entry;
+    const bool foundKeyword = merged.foundKeyword;
+    joined = std::move(merged.joined);
+    score = entry.score;
     if (entry.added == 0) return {Status::Ok, entry};  // nothing new: nothing written
 
     const auto seq = nextCounterLocked("contest_seq");
@@ -646,8 +625,8 @@ Found<ContestEntry> GameStore::addContestWords(std::int64_t cycleId, std::string
     return {Status::Ok, entry};
 }
 
-std::optional<std::vector<std::string>> GameStore::contestWords(std::int64_t cycleId,
-                                                                std::string_view id) {
+std::optional<std::vector<std::string>> SqliteStore::contestWords(std::int64_t cycleId,
+                                                                  std::string_view id) {
     std::lock_guard lock(mutex_);
     const auto row =
         firstRow(*db_, "SELECT words FROM contest_results WHERE cycle_id = ? AND player_id = ?",
@@ -657,7 +636,7 @@ std::optional<std::vector<std::string>> GameStore::contestWords(std::int64_t cyc
     return splitWords(row->columnText(0));
 }
 
-std::optional<std::vector<RankRow>> GameStore::cycleRanking(std::int64_t cycleId, int limit) {
+std::optional<std::vector<RankRow>> SqliteStore::cycleRanking(std::int64_t cycleId, int limit) {
     std::lock_guard lock(mutex_);
     return readRanking(query(*db_,
                              "SELECT p.id, p.publicid, p.nickname, r.score FROM contest_results r "
@@ -666,7 +645,7 @@ std::optional<std::vector<RankRow>> GameStore::cycleRanking(std::int64_t cycleId
                              cycleId, std::max(0, limit)));
 }
 
-Found<BoardRecord> GameStore::cycleBest(std::int64_t cycleId) {
+Found<BoardRecord> SqliteStore::cycleBest(std::int64_t cycleId) {
     std::lock_guard lock(mutex_);
     const auto row = firstRow(*db_,
                               "SELECT r.score, p.id, p.nickname FROM contest_results r "
@@ -677,7 +656,7 @@ Found<BoardRecord> GameStore::cycleBest(std::int64_t cycleId) {
     return {Status::Ok, readBoardRecord(row)};
 }
 
-Found<BoardRecord> GameStore::boardRecord(std::string_view letters) {
+Found<BoardRecord> SqliteStore::boardRecord(std::string_view letters) {
     std::lock_guard lock(mutex_);
     const auto row = firstRow(*db_,
                               "SELECT b.best_score, p.id, p.nickname FROM board_records b "
@@ -687,8 +666,8 @@ Found<BoardRecord> GameStore::boardRecord(std::string_view letters) {
     return {Status::Ok, readBoardRecord(row)};
 }
 
-Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
-                                             const std::unordered_set<std::string>* shownWords) {
+Found<CycleSummary> SqliteStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
+                                               const std::unordered_set<std::string>* shownWords) {
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return {};
@@ -700,45 +679,21 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
         if (!row || row->columnInt(1) != 0) return {Status::NotFound, {}};
         letters = row->columnText(0);
     }
-    struct Result {
-        std::string id;
-        std::int64_t score;
-        std::int64_t wordCount;
-        std::optional<std::int64_t> keywordSeq;
-    };
-    std::vector<Result> results;  // ranking order
+    std::vector<rules::CycleResult> results;  // ranking order
     if (!forEachRow(
             query(*db_,
                   "SELECT player_id, score, word_count, keyword_seq, words FROM contest_results "
                   "WHERE cycle_id = ? ORDER BY score DESC, reached_seq",
                   cycleId),
             [&](const Statement& r) {
-                Result result{r.columnText(0), r.columnInt(1), r.columnInt(2), std::nullopt};
-                if (!r.columnIsNull(3)) result.keywordSeq = r.columnInt(3);
-                if (shownWords != nullptr) {
-                    // Extra words count as found but not towards "every word found".
-                    const auto found = splitWords(r.columnText(4));
-                    result.wordCount = std::count_if(
-                        found.begin(), found.end(),
-                        [&](const std::string& w) { return shownWords->count(w) != 0; });
-                }
-                results.push_back(std::move(result));
+                results.push_back(rules::cycleResult(
+                    r.columnText(0), r.columnInt(1), r.columnInt(2),
+                    r.columnIsNull(3) ? std::nullopt : std::optional(r.columnInt(3)),
+                    r.columnText(4), shownWords));
             }))
         return {};
-    CycleSummary summary;
-    summary.players = results.size();
-    std::optional<std::int64_t> firstKeyword;
-    for (const auto& r : results) {
-        if (r.keywordSeq && (!firstKeyword || *r.keywordSeq < *firstKeyword)) {
-            firstKeyword = r.keywordSeq;
-            summary.hunter = r.id;
-        }
-        if (boardWordCount > 0 && r.wordCount >= static_cast<std::int64_t>(boardWordCount))
-            summary.legends.push_back(r.id);
-    }
-    if (!results.empty() && results.front().score > 0) {
-        summary.master = results.front().id;
-        summary.winnerScore = results.front().score;
+    CycleSummary summary = rules::summarize(results, boardWordCount);
+    if (!summary.master.empty()) {
         const auto record =
             firstRow(*db_, "SELECT best_score FROM board_records WHERE letters = ?", letters);
         if (record.status == Status::Failed) return {};
@@ -787,11 +742,11 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
     return {Status::Ok, std::move(summary)};
 }
 
-std::optional<std::vector<RankRow>> GameStore::contestTop(int limit) {
+std::optional<std::vector<RankRow>> SqliteStore::contestTop(int limit) {
     return top(kContestRanking, limit);
 }
 
-Found<Standing> GameStore::contestStanding(std::string_view id) {
+Found<Standing> SqliteStore::contestStanding(std::string_view id) {
     return standing(contestRanks_, kContestRanking, id);
 }
 

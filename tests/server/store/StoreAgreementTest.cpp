@@ -1,0 +1,194 @@
+// The SQLite and the PostgreSQL store given the same calls give the same answers: rankings
+// (top rows and every player's rank, ties included), contest results, badges and records.
+// And what only PostgreSQL has: its schema refuses a newer version, and two stores on one
+// database (two server processes) close a cycle once between them.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store/GameStore.h"
+#include "tests/server/http/PgCluster.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using lexitorn::test::PgCluster;
+using server::store::GameStore;
+using server::store::ScoredWord;
+using server::store::Status;
+
+class StoreAgreement : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!PgCluster::shared().ok())
+            GTEST_SKIP() << "PostgreSQL store not tested: " << PgCluster::shared().why();
+        pgUrl_ = PgCluster::shared().newSchema();
+        sqlite_ = GameStore::open(dir_.path());
+        pg_ = GameStore::openPostgres(pgUrl_, 2);
+        ASSERT_TRUE(sqlite_);
+        ASSERT_TRUE(pg_);
+    }
+    // Runs `call` on both stores and expects the same result.
+    template <class Call>
+    void same(Call&& call, const std::string& what) {
+        EXPECT_EQ(call(*sqlite_), call(*pg_)) << what;
+    }
+
+    test::TempDir dir_;
+    std::string pgUrl_;
+    std::unique_ptr<GameStore> sqlite_, pg_;
+};
+
+auto rows(const std::optional<std::vector<server::store::RankRow>>& r) {
+    std::vector<std::tuple<std::string, std::string, std::int64_t>> out;
+    if (r)
+        for (const auto& row : *r) out.emplace_back(row.id, row.nickname, row.score);
+    return out;
+}
+
+TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
+    constexpr int kPlayers = 60;
+    std::mt19937 random(7);
+    for (auto* s : {sqlite_.get(), pg_.get()})
+        for (int i = 0; i < kPlayers; ++i)
+            ASSERT_EQ(s->createPlayer("p" + std::to_string(i), "name" + std::to_string(i)),
+                      server::store::Created::Created);
+    // Classic games with few distinct scores, so that many players tie.
+    std::int64_t game = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::string id = "p" + std::to_string(random() % kPlayers);
+        const std::int64_t score = 10 * static_cast<std::int64_t>(random() % 12);
+        ++game;
+        for (auto* s : {sqlite_.get(), pg_.get()}) {
+            ASSERT_EQ(s->issueClassicGame(id, game, 100), Status::Ok);
+            s->submitClassicScore(id, score);
+        }
+    }
+    same([](GameStore& s) { return rows(s.classicTop(50)); }, "classic top");
+    for (int i = 0; i < kPlayers + 1; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        same(
+            [&](GameStore& s) {
+                const auto st = s.classicStanding(id);
+                return std::tuple(st.status, st.value.rank, st.value.points);
+            },
+            "classic standing of " + id);
+    }
+
+    // Three contest cycles with overlapping words; the badges and points that closing gives.
+    const std::vector<std::string> words = {"ant", "bee", "cat", "dog", "eel", "fox"};
+    const std::unordered_set<std::string> shown(words.begin(), words.begin() + 4);
+    for (int c = 0; c < 3; ++c) {
+        std::vector<std::int64_t> ids;
+        for (auto* s : {sqlite_.get(), pg_.get()}) {
+            const auto cycle = s->cycle(1000 * c, 1000, 600, "ABCDEFGHIJKLMNOPQRS");
+            ASSERT_TRUE(cycle);
+            ids.push_back(cycle->id);
+        }
+        for (int k = 0; k < 40; ++k) {
+            const std::string id = "p" + std::to_string(random() % 20);
+            std::vector<ScoredWord> sent;
+            for (int w = 0; w < 3; ++w)
+                sent.push_back({words[random() % words.size()], static_cast<int>(random() % 9)});
+            same(
+                [&](GameStore& s) {
+                    const auto e =
+                        s.addContestWords(&s == sqlite_.get() ? ids[0] : ids[1], id, sent, "fox");
+                    return std::tuple(e.status, e.value.score, e.value.wordCount, e.value.added);
+                },
+                "contest words");
+        }
+        same(
+            [&](GameStore& s) {
+                return rows(s.cycleRanking(&s == sqlite_.get() ? ids[0] : ids[1], 50));
+            },
+            "cycle ranking");
+        same(
+            [&](GameStore& s) {
+                const auto f = s.finalizeCycle(&s == sqlite_.get() ? ids[0] : ids[1], 4, &shown);
+                return std::tuple(f.status, f.value.hunter, f.value.master, f.value.legends,
+                                  f.value.boardRecord, f.value.winnerScore, f.value.players);
+            },
+            "closing cycle " + std::to_string(c));
+    }
+    same([](GameStore& s) { return rows(s.contestTop(50)); }, "contest top");
+    for (int i = 0; i < 21; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        same(
+            [&](GameStore& s) {
+                const auto st = s.contestStanding(id);
+                const auto p = s.player(id);
+                return std::tuple(st.status, st.value.rank, st.value.points, p.value.huntercount,
+                                  p.value.mastercount, p.value.legendcount,
+                                  p.value.boardrecordcount);
+            },
+            "contest standing and badges of " + id);
+    }
+    same(
+        [](GameStore& s) {
+            const auto r = s.boardRecord("ABCDEFGHIJKLMNOPQRS");
+            return std::tuple(r.status, r.value.score, r.value.playerId);
+        },
+        "board record");
+}
+
+TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
+    // Many stores at once, as many server processes would be.
+    std::vector<std::unique_ptr<GameStore>> stores;
+    for (int i = 0; i < 6; ++i) {
+        stores.push_back(GameStore::openPostgres(pgUrl_, 1));
+        ASSERT_TRUE(stores.back());
+    }
+    for (int round = 0; round < 10; ++round) {
+        const auto cycle = pg_->cycle(5000 * round, 5000, 3000, "ABCDEFGHIJKLMNOPQRS");
+        ASSERT_TRUE(cycle);
+        ASSERT_EQ(pg_->createPlayer("w" + std::to_string(round), "winner"),
+                  server::store::Created::Created);
+        ASSERT_TRUE(
+            pg_->addContestWords(cycle->id, "w" + std::to_string(round), {{"fox", 5}}, "fox"));
+        std::atomic<int> closed{0}, failed{0};
+        std::vector<std::thread> threads;
+        for (auto& s : stores)
+            threads.emplace_back([&, store = s.get()] {
+                const auto f = store->finalizeCycle(cycle->id, 4);
+                if (f.status == Status::Ok) ++closed;
+                if (f.status == Status::Failed) ++failed;
+            });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(closed, 1) << "round " << round;
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(pg_->player("w" + std::to_string(round)).value.mastercount, 1);
+    }
+    EXPECT_EQ(pg_->contestStanding("w0").value.points, 5);
+
+    // Servers started together without a seed all take the first one's.
+    std::vector<std::string> seeds(stores.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < stores.size(); ++i)
+        threads.emplace_back(
+            [&, i] { seeds[i] = stores[i]->keepMeta("seed", std::to_string(1000 + i)).value; });
+    for (auto& t : threads) t.join();
+    for (const auto& seed : seeds) EXPECT_EQ(seed, seeds[0]);
+    EXPECT_EQ(pg_->meta("seed").value, seeds[0]);
+    EXPECT_EQ(pg_->keepMeta("seed", "7").value, seeds[0]);
+    EXPECT_EQ(sqlite_->keepMeta("seed", "7").value, "7");
+    EXPECT_EQ(sqlite_->keepMeta("seed", "8").value, "7");
+}
+
+TEST_F(StoreAgreement, ADatabaseOfANewerServerIsRefused) {
+    pg_.reset();
+    ASSERT_TRUE(PgCluster::shared().execute(
+        "UPDATE meta SET value = '99' WHERE key = 'schema_version'", pgUrl_));
+    EXPECT_FALSE(GameStore::openPostgres(pgUrl_, 1));
+    ASSERT_TRUE(PgCluster::shared().execute(
+        "UPDATE meta SET value = '1' WHERE key = 'schema_version'", pgUrl_));
+    EXPECT_TRUE(GameStore::openPostgres(pgUrl_, 1));
+    // Nothing listens there: one error line, no store.
+    EXPECT_FALSE(GameStore::openPostgres(
+        "host=" + (dir_.path() / "nowhere").string() + " dbname=x connect_timeout=2", 1));
+}
+
+}  // namespace
