@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace engine::json::detail {
 
@@ -135,14 +136,14 @@ void appendNumber(std::string& out, float value) {
     if (!std::isfinite(value))
         out += "null";
     else
-        appendChars(out, value);
+        engine::appendShortest(out, value);
 }
 
 void appendNumber(std::string& out, double value) {
     if (!std::isfinite(value))
         out += "null";
     else
-        appendChars(out, value);
+        engine::appendShortest(out, value);
 }
 
 void logReadError(std::string_view error) {
