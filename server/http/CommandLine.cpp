@@ -43,6 +43,7 @@ std::string helpText() {
            "                       IPv6; port 0 picks a free port, printed at start)\n"
            "  --data DIR           folder of the server's database, created when missing "
            "(required)\n"
+           "  --web DIR            also serve the built web game in DIR (its index.html at /)\n"
            "  --words DIR          folder of the scowl word lists (default /usr/share/dict/scowl)\n"
            "  --seed N             seed of every board and classic game (default: the seed stored\n"
            "                       in DIR, or a new random one that is then stored there)\n"
@@ -119,6 +120,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (take()) {
                 if (value.empty()) bad("option --data needs a folder");
                 o.dataDir = value;
+            }
+        } else if (name == "--web") {
+            if (take()) {
+                if (value.empty()) bad("option --web needs a folder");
+                o.webDir = value;
             }
         } else if (name == "--words") {
             if (take()) {

@@ -25,6 +25,7 @@
 #include "server/http/GameApi.h"
 #include "server/http/HttpListener.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/WebFiles.h"
 #include "server/words/Dictionary.h"
 
 namespace server::http {
@@ -57,6 +58,8 @@ struct ServerOptions {
     Clock clock;
     // A dictionary already loaded (tests share one); loaded from wordsDir when empty.
     std::shared_ptr<const words::Dictionary> dictionary;
+    // The built web game to serve beside the endpoints (--web); none when empty.
+    std::filesystem::path webDir;
 };
 
 class GameServer {
@@ -97,6 +100,7 @@ class GameServer {
     std::unique_ptr<store::GameStore> store_;
     std::unique_ptr<GameApi> api_;
     std::unique_ptr<HttpListener> http_;
+    std::unique_ptr<WebFiles> web_;
     RateLimiter newPlayers_;
     std::thread thread_;
 };
