@@ -3,7 +3,8 @@
 //   index.html                   the game from the home screen
 //   ?scene=NAME                  the game from another scene
 //   ?demo=1                      the demo classic level (?demo=untimed: without the clock)
-//   ?script=1                    scripted play on virtual time through window.lexitorn(line)
+//   ?script=1                    scripted play on virtual time through window.lexitorn(line):
+//                                one command in, its JSON answer out (docs/scripting.md)
 //   ?seed=N                      a fixed random seed
 // The game's server is the page's own origin unless ?server=ADDRESS names another.
 #include <emscripten.h>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/lexitorn/DesktopKeys.h"
 #include "apps/lexitorn/StateDump.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/web/WebAudioDevice.h"
@@ -24,6 +26,7 @@
 #include "engine/headless/Driver.h"
 #include "engine/headless/ScriptInterpreter.h"
 #include "engine/net/RequestPump.h"
+#include "engine/net/web/BlockingRequests.h"
 #include "engine/render/web/BrowserInput.h"
 #include "engine/render/web/CanvasRenderer.h"
 #include "engine/storage/KeyValueStore.h"
@@ -49,6 +52,15 @@ EM_JS(char*, lexi_page_origin, (), {
     const out = _malloc(size);
     stringToUTF8(value, out, size);
     return out;
+});
+// The canvas as a PNG file the browser downloads (the desktop's F12 picture).
+EM_JS(void, lexi_save_picture, (), {
+    const canvas = document.getElementById("canvas");
+    if (!canvas) return;
+    const link = document.createElement("a");
+    link.download = "lexitorn-" + new Date().toISOString().replace(/[:.]/g, "-") + ".png";
+    link.href = canvas.toDataURL("image/png");
+    link.click();
 });
 EM_JS(void, lexi_page_ready, (int scripted), {
     if (scripted) window.lexitorn = (line) => Module.ccall("lexi_script", "string", ["string"], [line]);
@@ -83,6 +95,8 @@ struct ScriptedGame {
     engine::headless::Driver driver{632, 1366};
     engine::headless::ScriptInterpreter script{driver};
     engine::render::web::CanvasRenderer renderer;
+    // The page's own input still counts: a real tap is taken by the next command's frames.
+    engine::render::web::BrowserInput input{driver.engine()};
     std::string answer;
 };
 
@@ -134,6 +148,7 @@ bool startScene() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
     if (!scripted) return "{\"ok\":false,\"error\":\"the page was not opened with ?script=1\"}";
     using Json = nlohmann::json;
+    scripted->input.update();
     const auto answer = scripted->script.execute(line ? line : "");
     scripted->answer =
         answer ? answer->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
@@ -149,7 +164,10 @@ int main() {
     engine::audio::AudioDevice::setCurrent(std::make_unique<engine::audio::WebAudioDevice>());
 
     if (pageParam("script")) {
+        // Answers come within the command that waits for them (see BlockingRequests.h).
+        engine::net::setBlockingRequests(true);
         scripted = new ScriptedGame();
+        lexitorn::installDesktopKeys(scripted->driver.engine(), [] { lexi_save_picture(); });
         scripted->script.addCommand(
             "state", [](const engine::headless::ScriptInterpreter::Args& args, std::string_view) {
                 if (!args.empty())
@@ -169,6 +187,7 @@ int main() {
     live = new LiveGame();
     live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
     engine::net::ensureRequestPump(live->engine);
+    lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
     if (!startScene()) return 1;
     lexi_page_ready(0);
     emscripten_set_main_loop_arg(liveFrame, nullptr, 0, false);

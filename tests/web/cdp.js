@@ -88,9 +88,11 @@ class Browser {
 
   async close() {
     if (!this.exited) {
-      try { await withTimeout(this.send("Browser.close"), 5000, "Browser.close"); } catch (e) { this.child.kill("SIGKILL"); }
+      const ended = new Promise((resolve) => this.child.once("exit", resolve));
+      this.send("Browser.close").catch(() => {});
+      try { await withTimeout(ended, 5000, "Chromium to end"); } catch (e) { this.child.kill("SIGKILL"); }
     }
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
   }
 }
 

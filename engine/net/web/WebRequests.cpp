@@ -8,7 +8,10 @@
 // one origin, so no cross-origin rules apply to the game's own requests.
 #include <emscripten/fetch.h>
 
+#include <emscripten.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -16,8 +19,57 @@
 #include "engine/core/Log.h"
 #include "engine/net/RequestParts.h"
 #include "engine/net/WebRequests.h"
+#include "engine/net/web/BlockingRequests.h"
+
+// clang-format off
+// Sends a request and waits for its answer. The status (0: no answer), its text and the body
+// (malloc'd, with its length) are written through the pointers; an answer over `limit` bytes
+// keeps no body and reports its length only.
+EM_JS(void, lexi_xhr_blocking, (const char* method, const char* url, const char* const* headers, const char* body, int bodyLength, int limit, int* status, char** statusText, char** data, int* length), {
+    const put = (text) => {
+        const size = lengthBytesUTF8(text) + 1;
+        const out = _malloc(size);
+        stringToUTF8(text, out, size);
+        return out;
+    };
+    HEAP32[status >> 2] = 0;
+    HEAP32[statusText >> 2] = 0;
+    HEAP32[data >> 2] = 0;
+    HEAP32[length >> 2] = 0;
+    try {
+        const xhr = new XMLHttpRequest();
+        xhr.open(UTF8ToString(method), UTF8ToString(url), false);
+        // Bytes as received: each character of the text is one byte.
+        xhr.overrideMimeType("text/plain; charset=x-user-defined");
+        for (let i = 0; HEAP32[(headers >> 2) + i]; i += 2)
+            xhr.setRequestHeader(UTF8ToString(HEAP32[(headers >> 2) + i]), UTF8ToString(HEAP32[(headers >> 2) + i + 1]));
+        xhr.send(bodyLength > 0 ? HEAPU8.slice(body, body + bodyLength) : null);
+        const text = xhr.responseText || "";
+        HEAP32[status >> 2] = xhr.status;
+        HEAP32[statusText >> 2] = put(xhr.statusText || "");
+        HEAP32[length >> 2] = text.length;
+        if (text.length > limit) return;
+        const out = _malloc(text.length + 1);
+        for (let i = 0; i < text.length; ++i) HEAPU8[out + i] = text.charCodeAt(i) & 255;
+        HEAP32[data >> 2] = out;
+    } catch (e) {
+        HEAP32[status >> 2] = 0;
+    }
+});
+// clang-format on
 
 namespace engine::net {
+
+namespace {
+bool& blocking() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+void setBlockingRequests(bool on) {
+    blocking() = on;
+}
 
 struct WebRequest::Transfer {
     std::weak_ptr<WebRequests::Impl> owner;
@@ -27,6 +79,10 @@ struct WebRequest::Transfer {
     // The request's headers as fetch wants them: name, value, ..., null.
     std::vector<std::string> headerText;
     std::vector<const char*> headerList;
+    // A blocking request's answer (fetch stays null).
+    bool answered = false;
+    long status = 0;
+    std::string statusText, body;
 };
 
 struct WebRequests::Impl {
@@ -92,6 +148,20 @@ void WebRequest::finish(int) {
     if (!t.startError.empty()) {
         result_ = WebResult::ConnectionError;
         error_ = t.startError;
+    } else if (t.answered) {
+        if (t.status == 0) {
+            result_ = WebResult::ConnectionError;
+            error_ = "No answer from the server";
+        } else if (t.body.size() > kMaxBodyBytes) {
+            result_ = WebResult::ConnectionError;
+            status_ = t.status;
+            error_ = "Answer larger than 16 MiB; cut off";
+        } else {
+            result_ = WebResult::Success;
+            status_ = t.status;
+            reason_ = std::move(t.statusText);
+            body_ = std::move(t.body);
+        }
     } else if (!f || f->status == 0) {
         result_ = WebResult::ConnectionError;
         error_ = "No answer from the server";
@@ -155,6 +225,28 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
     }
     for (const std::string& s : t.headerText) t.headerList.push_back(s.c_str());
     t.headerList.push_back(nullptr);
+
+    if (blocking()) {
+        int status = 0, length = 0;
+        char* statusText = nullptr;
+        char* data = nullptr;
+        const std::string& form = request->postBody();
+        lexi_xhr_blocking(method == WebMethod::Post ? "POST" : "GET", address.c_str(),
+                          t.headerList.data(), form.data(), static_cast<int>(form.size()),
+                          static_cast<int>(WebRequest::kMaxBodyBytes), &status, &statusText, &data,
+                          &length);
+        t.answered = true;
+        t.status = status;
+        if (statusText) t.statusText = statusText;
+        if (data) t.body.assign(data, static_cast<std::size_t>(length));
+        // Over the limit: only its length is known, which is enough to refuse it.
+        else if (static_cast<std::size_t>(length) > WebRequest::kMaxBodyBytes)
+            t.body.resize(static_cast<std::size_t>(length));
+        std::free(statusText);
+        std::free(data);
+        impl_->ended.push_back(t.id);
+        return request;
+    }
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
