@@ -62,6 +62,14 @@ EM_JS(void, lexi_save_picture, (), {
     link.href = canvas.toDataURL("image/png");
     link.click();
 });
+// The cost of the live frames so far, for the page and its benchmark: window.lexitornFrames
+// holds the count, the milliseconds spent in them, and when the first one was shown (ms since
+// the page was opened).
+EM_JS(void, lexi_page_frame, (double ms), {
+    const f = window.lexitornFrames || (window.lexitornFrames = { count: 0, ms: 0, first: performance.now() });
+    f.count += 1;
+    f.ms += ms;
+});
 EM_JS(void, lexi_page_ready, (int scripted), {
     if (scripted) window.lexitorn = (line) => Module.ccall("lexi_script", "string", ["string"], [line]);
     window.lexitornReady = true;
@@ -114,6 +122,7 @@ void liveFrame(void*) {
     g.input->update();
     g.engine.step(dt);
     g.renderer.render(g.engine);
+    lexi_page_frame(emscripten_get_now() - now * 1000.0);
 }
 
 void applySettings() {
@@ -154,6 +163,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
         answer ? answer->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
     scripted->renderer.render(scripted->driver.engine());
     return scripted->answer.c_str();
+}
+
+// Draws the scripted game's screen `frames` times; the milliseconds per drawing (the
+// benchmark's render cost, with every image cached after the first).
+extern "C" EMSCRIPTEN_KEEPALIVE double lexi_render_cost(int frames) {
+    if (!scripted || frames < 1) return 0;
+    scripted->renderer.render(scripted->driver.engine());
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) scripted->renderer.render(scripted->driver.engine());
+    return (emscripten_get_now() - start) / frames;
 }
 
 int main() {
