@@ -19,12 +19,6 @@ namespace engine::render::sdl {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr std::size_t kSoftCacheLimit = 384;  // above it, textures unused last frame go
-constexpr std::int64_t kMaxIdleFrames = 600;  // below it, textures idle this long go
-
-void mix(std::size_t& h, std::size_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-}
 
 SDL_Texture* makeTexture(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -71,26 +65,6 @@ std::optional<SDL_Rect> uprightBox(const ui::Rect& local, const Affine2& T) {
 }
 
 }  // namespace
-
-std::size_t SceneRenderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
-    std::size_t h = k.sprite.lookHash();
-    mix(h, static_cast<std::size_t>(k.w));
-    mix(h, static_cast<std::size_t>(k.h));
-    return h;
-}
-
-std::size_t SceneRenderer::TextKeyHash::operator()(const TextKey& k) const {
-    std::size_t h = std::hash<std::string>{}(k.text);
-    mix(h, k.rich);
-    mix(h, std::hash<float>{}(k.fontSize));
-    mix(h, std::hash<float>{}(k.rasterScale));
-    mix(h, k.bold);
-    mix(h, k.rgb);
-    mix(h, static_cast<std::size_t>(k.align));
-    mix(h, static_cast<std::size_t>(k.wrap));
-    mix(h, std::hash<float>{}(k.spacing));
-    return h;
-}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
@@ -154,16 +128,7 @@ const SceneRenderer::Entry* SceneRenderer::textTexture(const TextKey& key) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TextRequest req;
-    req.text = key.text;
-    req.richText = key.rich;
-    req.fontSize = key.fontSize;
-    req.rasterScale = key.rasterScale;
-    req.bold = key.bold;
-    req.color = ui::Color::hex(key.rgb);
-    req.align = key.align;
-    req.wrapWidth = key.wrap;
-    req.lineSpacing = key.spacing;
+    const TextRequest req = textRequestFor(key);
     TextBlock block = rasterizeText(fonts_, req);
     Entry e;
     e.lastUsed = frame_;
@@ -341,49 +306,17 @@ void SceneRenderer::drawImage(const ui::DrawItem& item) {
                 drawRadial(tex, r, T, color, f, origin, img.fillClockwise());
             return;
         case ui::FillMethod::Horizontal:
-        case ui::FillMethod::Vertical: {
-            if (f <= 0) return;
-            const bool horizontal = img.fillMethod() == ui::FillMethod::Horizontal;
-            // Fills start at the left or the bottom unless the origin names the other end.
-            const bool fromEnd = horizontal ? img.fillOrigin() == ui::FillOrigin::Right
-                                            : img.fillOrigin() == ui::FillOrigin::Top;
-            ui::Rect part = r;
-            SDL_Rect src = full;
-            if (horizontal) {
-                part.width = r.width * f;
-                if (fromEnd) part.x = r.xMax() - part.width;
-                if (!uniform) {
-                    const int w = std::max(1, static_cast<int>(std::lround(tw * f)));
-                    src = {fromEnd ? tw - w : 0, 0, w, th};
-                }
-            } else {
-                part.height = r.height * f;
-                if (fromEnd) part.y = r.yMax() - part.height;
-                if (!uniform) {
-                    // Texture rows run top to bottom.
-                    const int h = std::max(1, static_cast<int>(std::lround(th * f)));
-                    src = {0, fromEnd ? 0 : th - h, tw, h};
-                }
-            }
-            drawQuad(tex, src, tw, th, part, T, color);
+        case ui::FillMethod::Vertical:
+            if (const auto fill = linearFillPart(img, r, tw, th, uniform))
+                drawQuad(tex, SDL_Rect{fill->sx, fill->sy, fill->sw, fill->sh}, tw, th, fill->part,
+                         T, color);
             return;
-        }
     }
 }
 
 ui::TextExtent SceneRenderer::measure(const ui::DrawItem& item) {
-    const ui::Text& text = *item.text;
     const float rs = item.node.mapping.scale * quantisedScale(item.node.toCanvas);
-    const float width = text.rectTransform().rect().width;
-    TextKey key{text.text(),
-                text.richText(),
-                static_cast<float>(text.fontSize()),
-                rs,
-                text.fontStyle() == ui::FontStyle::Bold,
-                item.color.withAlpha(1).rgbHex(),
-                static_cast<int>(text.alignment()) % 3,
-                text.wrap() ? std::max(1, static_cast<int>(std::lround(std::fabs(width) * rs))) : 0,
-                text.lineSpacing()};
+    const TextKey key = textKeyFor(item, rs);
     const Entry* e = textTexture(key);
     if (!e->texture) return {};
     ui::TextExtent out;
@@ -409,21 +342,12 @@ void SceneRenderer::drawText(const ui::DrawItem& item) {
 }
 
 void SceneRenderer::evict() {
-    const bool over = sprites_.size() + texts_.size() > kSoftCacheLimit;
-    if (!over && frame_ % 120 != 0) return;
-    const std::int64_t keepSince = over ? frame_ - 1 : frame_ - kMaxIdleFrames;
-    auto sweep = [&](auto& map) {
-        for (auto it = map.begin(); it != map.end();) {
-            if (it->second.lastUsed < keepSince) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = map.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    const std::size_t cached = sprites_.size() + texts_.size();
+    auto release = [](Entry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
     };
-    sweep(sprites_);
-    sweep(texts_);
+    evictIdle(sprites_, cached, frame_, release);
+    evictIdle(texts_, cached, frame_, release);
 }
 
 void SceneRenderer::render(Engine& engine, int width, int height) {

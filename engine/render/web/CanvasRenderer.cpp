@@ -156,13 +156,6 @@ namespace engine::render::web {
 
 namespace {
 
-constexpr std::size_t kSoftCacheLimit = 384;  // above it, images unused last frame go
-constexpr std::int64_t kMaxIdleFrames = 600;  // below it, images idle this long go
-
-void mix(std::size_t& h, std::size_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-}
-
 std::string cssColor(const ui::Color& c) {
     return "rgb(" + std::to_string(ui::Color::to8(c.r)) + "," +
            std::to_string(ui::Color::to8(c.g)) + "," + std::to_string(ui::Color::to8(c.b)) + ")";
@@ -209,27 +202,6 @@ void drawQuad(const Quad& q, const ui::Rect& local, const Affine2& T,
 }
 
 }  // namespace
-
-std::size_t CanvasRenderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
-    std::size_t h = k.sprite.lookHash();
-    mix(h, static_cast<std::size_t>(k.w));
-    mix(h, static_cast<std::size_t>(k.h));
-    mix(h, k.tint);
-    return h;
-}
-
-std::size_t CanvasRenderer::TextKeyHash::operator()(const TextKey& k) const {
-    std::size_t h = std::hash<std::string>{}(k.text);
-    mix(h, k.rich);
-    mix(h, std::hash<float>{}(k.fontSize));
-    mix(h, std::hash<float>{}(k.rasterScale));
-    mix(h, k.bold);
-    mix(h, k.rgb);
-    mix(h, static_cast<std::size_t>(k.align));
-    mix(h, static_cast<std::size_t>(k.wrap));
-    mix(h, std::hash<float>{}(k.spacing));
-    return h;
-}
 
 CanvasRenderer::CanvasRenderer(std::string canvasId) : canvasId_(std::move(canvasId)) {
     if (!lexi_canvas_open(canvasId_.c_str()))
@@ -282,16 +254,7 @@ const CanvasRenderer::Entry* CanvasRenderer::textImage(const TextKey& key) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TextRequest req;
-    req.text = key.text;
-    req.richText = key.rich;
-    req.fontSize = key.fontSize;
-    req.rasterScale = key.rasterScale;
-    req.bold = key.bold;
-    req.color = ui::Color::hex(key.rgb);
-    req.align = key.align;
-    req.wrapWidth = key.wrap;
-    req.lineSpacing = key.spacing;
+    const TextRequest req = textRequestFor(key);
     CanvasFonts fonts;
     const TextLayout layout = layoutText(req, fonts);
     Entry e;
@@ -373,45 +336,21 @@ void CanvasRenderer::drawImage(const ui::DrawItem& item) {
             }
             return;
         case ui::FillMethod::Horizontal:
-        case ui::FillMethod::Vertical: {
-            if (f <= 0) return;
-            const bool horizontal = img.fillMethod() == ui::FillMethod::Horizontal;
-            // Fills start at the left or the bottom unless the origin names the other end.
-            const bool fromEnd = horizontal ? img.fillOrigin() == ui::FillOrigin::Right
-                                            : img.fillOrigin() == ui::FillOrigin::Top;
-            const float amount = std::min(f, 1.0f);
-            ui::Rect part = r;
-            if (horizontal) {
-                part.width = r.width * amount;
-                if (fromEnd) part.x = r.xMax() - part.width;
-                q.sw = tw * amount;
-                if (fromEnd) q.sx = tw - q.sw;
-            } else {
-                part.height = r.height * amount;
-                if (fromEnd) part.y = r.yMax() - part.height;
-                // Image rows run top to bottom.
-                q.sh = th * amount;
-                if (!fromEnd) q.sy = th - q.sh;
+        case ui::FillMethod::Vertical:
+            if (const auto fill = linearFillPart(img, r, tw, th, plain)) {
+                q.sx = static_cast<float>(fill->sx);
+                q.sy = static_cast<float>(fill->sy);
+                q.sw = static_cast<float>(fill->sw);
+                q.sh = static_cast<float>(fill->sh);
+                drawQuad(q, fill->part, T);
             }
-            drawQuad(q, part, T);
             return;
-        }
     }
 }
 
 ui::TextExtent CanvasRenderer::measure(const ui::DrawItem& item) {
-    const ui::Text& text = *item.text;
     const float rs = item.node.mapping.scale * quantisedScale(item.node.toCanvas);
-    const float width = text.rectTransform().rect().width;
-    TextKey key{text.text(),
-                text.richText(),
-                static_cast<float>(text.fontSize()),
-                rs,
-                text.fontStyle() == ui::FontStyle::Bold,
-                item.color.withAlpha(1).rgbHex(),
-                static_cast<int>(text.alignment()) % 3,
-                text.wrap() ? std::max(1, static_cast<int>(std::lround(std::fabs(width) * rs))) : 0,
-                text.lineSpacing()};
+    const TextKey key = textKeyFor(item, rs);
     const Entry* e = textImage(key);
     if (!e->id) return {};
     ui::TextExtent out;
@@ -445,21 +384,12 @@ void CanvasRenderer::drawText(const ui::DrawItem& item) {
 }
 
 void CanvasRenderer::evict() {
-    const bool over = sprites_.size() + texts_.size() > kSoftCacheLimit;
-    if (!over && frame_ % 120 != 0) return;
-    const std::int64_t keepSince = over ? frame_ - 1 : frame_ - kMaxIdleFrames;
-    auto sweep = [&](auto& map) {
-        for (auto it = map.begin(); it != map.end();) {
-            if (it->second.lastUsed < keepSince) {
-                if (it->second.id) lexi_canvas_free(it->second.id);
-                it = map.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    const std::size_t cached = sprites_.size() + texts_.size();
+    auto release = [](Entry& e) {
+        if (e.id) lexi_canvas_free(e.id);
     };
-    sweep(sprites_);
-    sweep(texts_);
+    evictIdle(sprites_, cached, frame_, release);
+    evictIdle(texts_, cached, frame_, release);
 }
 
 void CanvasRenderer::render(Engine& engine) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderKeys.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
@@ -54,31 +55,6 @@ class CanvasRenderer : private ui::TextMeasure {
         std::int64_t lastUsed = 0;
         int endX = 0, endTop = 0, endHeight = 0;  // text only
     };
-    struct SpriteKey {
-        ui::Sprite sprite;
-        int w, h;
-        std::uint32_t tint;
-        bool operator==(const SpriteKey& o) const {
-            return w == o.w && h == o.h && tint == o.tint && sprite.sameLook(o.sprite);
-        }
-    };
-    struct SpriteKeyHash {
-        std::size_t operator()(const SpriteKey& k) const;
-    };
-    struct TextKey {
-        std::string text;
-        bool rich;
-        float fontSize, rasterScale;
-        bool bold;
-        std::uint32_t rgb;
-        int align, wrap;
-        float spacing;
-        bool operator==(const TextKey&) const = default;
-    };
-    struct TextKeyHash {
-        std::size_t operator()(const TextKey& k) const;
-    };
-
     const Entry* spriteImage(const ui::Sprite& s, int w, int h, const ui::Color& tint);
     const Entry* textImage(const TextKey& key);
     ui::TextExtent measure(const ui::DrawItem& item) override;
