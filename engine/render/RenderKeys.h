@@ -48,6 +48,20 @@ struct TextKeyHash {
 TextKey textKeyFor(const ui::DrawItem& item, float rasterScale);
 TextRequest textRequestFor(const TextKey& key);
 
+// The extent of a rasterised text block (an entry with w, h, endX, endTop, endHeight in
+// pixels) in the text's units at `rasterScale` pixels each; `entry` is the backend's handle.
+template <class Entry>
+ui::TextExtent textExtentOf(const Entry& entry, float rasterScale) {
+    ui::TextExtent out;
+    out.width = entry.w / rasterScale;
+    out.height = entry.h / rasterScale;
+    out.endX = entry.endX / rasterScale;
+    out.endTop = entry.endTop / rasterScale;
+    out.endHeight = entry.endHeight / rasterScale;
+    out.block = &entry;
+    return out;
+}
+
 // What a horizontal or vertical fill shows of an image: the local rectangle and the part of
 // a tw x th texture drawn there (the whole texture when `uniform`, a flat colour). Nothing
 // for a fill of 0.

@@ -127,6 +127,18 @@ test("the web game", { timeout: 240000 }, async (t) => {
       await ok(run, "tap PlayClassicButton");
       await ok(run, "wait-scene ClassicGame 15");
       assert.strictEqual((await ok(run, "state")).CLcurrentLevel, 2, "the next round after a reload");
+
+      // A damaged saved item is set aside whole, and the game starts afresh.
+      const item = "lexitorn:/lexitorn/prefs.sqlite";
+      assert.ok(await page.evaluate(`localStorage.getItem(${JSON.stringify(item)}) !== null`));
+      const damaged = "LXKV1\ns4:name9:cut short";
+      await page.evaluate(`localStorage.setItem(${JSON.stringify(item)}, ${JSON.stringify(damaged)})`);
+      await page.reload();
+      await page.waitFor("window.lexitornReady === true", 30000);
+      await ok(run, "wait-scene StartNew 10");
+      const aside = await page.evaluate(`Object.keys(localStorage).filter((k) => k.startsWith(${JSON.stringify(item + ".broken-")}))`);
+      assert.strictEqual(aside.length, 1, JSON.stringify(aside));
+      assert.strictEqual(await page.evaluate(`localStorage.getItem(${JSON.stringify(aside[0])})`), damaged);
     });
 
     await t.test("the demo level looks as on the desktop", async (s) => {

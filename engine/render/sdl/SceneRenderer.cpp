@@ -319,14 +319,7 @@ ui::TextExtent SceneRenderer::measure(const ui::DrawItem& item) {
     const TextKey key = textKeyFor(item, rs);
     const Entry* e = textTexture(key);
     if (!e->texture) return {};
-    ui::TextExtent out;
-    out.width = e->w / rs;
-    out.height = e->h / rs;
-    out.endX = e->endX / rs;
-    out.endTop = e->endTop / rs;
-    out.endHeight = e->endHeight / rs;
-    out.block = e;
-    return out;
+    return textExtentOf(*e, rs);
 }
 
 void SceneRenderer::drawText(const ui::DrawItem& item) {

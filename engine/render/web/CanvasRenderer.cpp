@@ -353,14 +353,7 @@ ui::TextExtent CanvasRenderer::measure(const ui::DrawItem& item) {
     const TextKey key = textKeyFor(item, rs);
     const Entry* e = textImage(key);
     if (!e->id) return {};
-    ui::TextExtent out;
-    out.width = e->w / rs;
-    out.height = e->h / rs;
-    out.endX = e->endX / rs;
-    out.endTop = e->endTop / rs;
-    out.endHeight = e->endHeight / rs;
-    out.block = e;
-    return out;
+    return textExtentOf(*e, rs);
 }
 
 void CanvasRenderer::drawText(const ui::DrawItem& item) {

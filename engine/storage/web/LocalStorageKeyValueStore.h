@@ -8,13 +8,11 @@
 // store is used. When the browser refuses to save (storage full or turned off) the changes
 // stay in memory for this run and each save fails with one error line.
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/web/StoreText.h"
 
 namespace engine {
 
@@ -32,15 +30,9 @@ class LocalStorageKeyValueStore final : public KeyValueStore {
     void deleteAll() override;
     void save() override;
 
-    using Value = std::variant<std::int32_t, std::string>;
-    using Entries = std::map<std::string, Value, std::less<>>;
-    // The item text of `entries`, and back; nullopt for text that is not a whole store.
-    static std::string encode(const Entries& entries);
-    static std::optional<Entries> decode(std::string_view text);
-
   private:
     std::string item_;
-    Entries entries_;
+    StoreText::Entries entries_;
     bool dirty_ = false;
 };
 
