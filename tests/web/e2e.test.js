@@ -64,13 +64,16 @@ async function clickTarget(page, run, target) {
   await ok(run, "frames 3");
 }
 
-async function typeTargetWords(run) {
+// Types each target word not yet found through the rack keys; the first is submitted with a
+// real click on the Submit button, the others with Enter.
+async function typeTargetWords(page, run) {
   const state = await ok(run, "state");
   const typed = [];
   for (const w of state.classic_targetwords || []) {
     if (w.found) continue;
     for (const c of w.word.toLowerCase()) await ok(run, "key " + c);
-    await ok(run, "key enter");
+    if (typed.length === 0) await clickTarget(page, run, "SubmitButton");
+    else await ok(run, "key enter");
     typed.push(w.word);
   }
   return typed;
@@ -114,7 +117,7 @@ test("the web game", { timeout: 240000 }, async (t) => {
       await ok(run, "wait-scene ClassicGame 15");
       const before = await ok(run, "state");
       assert.strictEqual(before.CLcurrentLevel, 1);
-      assert.ok((await typeTargetWords(run)).length > 0);
+      assert.ok((await typeTargetWords(page, run)).length > 1);
       await ok(run, "wait-scene ClassicLevelEndSuccess 15");
       await ok(run, "tap ContinueLaterButton");
       await ok(run, "wait-scene StartNew 15");
