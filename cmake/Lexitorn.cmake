@@ -61,10 +61,14 @@ function(lexitorn_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
-  # Tests never open a real window or sound device.
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+  # Tests never open a real window or sound device (tests/support/HeadlessDrivers.cpp). The
+  # labels are set after discovery: a list inside its PROPERTIES would be split apart.
+  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/HeadlessDrivers.cpp)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake CONTENT
+    "foreach(t IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARG_LABELS}\")\nendforeach()\n")
 endfunction()
 
 # lexitorn_bench(NAME SOURCES ... DEPS ...)

@@ -12,6 +12,8 @@ inline constexpr char kScore[] = "score";                  // "/classic_score_su
 inline constexpr char kCoins[] = "coins";                  // "/update_coins": decimal balance
 inline constexpr char kNewId[] = "newid";                  // "/fbchangeaccount": id to switch to
 inline constexpr char kNewPlayername[] = "newplayername";  // "/update_playername": requested name
+// The player's secret, sent with every exchange once the server has issued one.
+inline constexpr char kSecret[] = "_secret";
 
 // "/score_submit": the words found in the cycle, joined by kWordsSeparator.
 inline constexpr char kWords[] = "words";

@@ -66,6 +66,8 @@ struct JoinClassicResponse {
     int classic_gameendmincoins = 0;
     int classic_gameendmaxcoins = 0;
     std::optional<std::string> classic_result;
+    // The player's new secret when this join created the player (see ProfileResponse).
+    std::optional<std::string> secret;
 
     // Reads a body; no record for an empty body, a failure for one that is not JSON or
     // holds a value of the wrong type (nothing is applied then).
@@ -86,6 +88,7 @@ struct JoinClassicResponse {
         v("classic_gameendmincoins", classic_gameendmincoins);
         v("classic_gameendmaxcoins", classic_gameendmaxcoins);
         v("classic_result", classic_result);
+        v("secret", secret);
     }
 };
 

@@ -17,6 +17,9 @@ struct ProfileResponse {
     int legendcount = 0;
     int boardrecordcount = 0;
     std::optional<std::string> playername;
+    // The player's new secret, sent once: by the exchange that gave the player one. Left out
+    // otherwise; readers that do not know the key ignore it.
+    std::optional<std::string> secret;
 
     // Reads a body; no record for an empty body, a failure for one that is not JSON or
     // holds a value of the wrong type (nothing is applied then).
@@ -34,6 +37,7 @@ struct ProfileResponse {
         v("legendcount", legendcount);
         v("boardrecordcount", boardrecordcount);
         v("playername", playername);
+        v("secret", secret);
     }
 };
 

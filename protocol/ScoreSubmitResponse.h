@@ -12,6 +12,9 @@ namespace protocol {
 struct ScoreSubmitResponse {
     int elapsedtime = 0;
     std::optional<std::string> state;
+    // The player's score in the cycle after the submission; left out by servers that do not
+    // send it.
+    std::optional<int> score;
 
     // Reads a body; no record for an empty body, a failure for one that is not JSON or
     // holds a value of the wrong type (nothing is applied then).
@@ -24,6 +27,7 @@ struct ScoreSubmitResponse {
     void fields(V& v) {
         v("elapsedtime", elapsedtime);
         v("state", state);
+        v("score", score);
     }
 };
 

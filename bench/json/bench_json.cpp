@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include <simdjson.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/json/Parse.h"
@@ -20,20 +21,20 @@ std::string word(std::mt19937& rng, int length) {
     return w;
 }
 
-// A realistic answer: 10 levels, each with a 6 x 8 grid, about 150 valid words of 3 to 8
-// letters, 6 target words with their cells and 30 rare words.
-protocol::JoinClassicResponse makeAnswer() {
+// A realistic answer: 10 levels, each with a 6 x 8 grid, `words` valid words of 3 to 8
+// letters (150 by default), 6 target words with their cells and 30 rare words.
+protocol::JoinClassicResponse makeAnswer(int words = 150, int levels = 10) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> length(3, 8);
     std::uniform_int_distribution<int> cell(0, 47);
     protocol::JoinClassicResponse answer;
     answer.classic_games.emplace();
-    for (int level = 0; level < 10; ++level) {
+    for (int level = 0; level < levels; ++level) {
         protocol::JoinClassicGame g;
         g.classic_keyword = word(rng, 7);
         for (int c = 0; c < 48; ++c)
             g.classic_boardletters.push_back(c % 7 == 3 ? "-" : word(rng, 1));
-        for (int i = 0; i < 150; ++i) g.classic_words.push_back(word(rng, length(rng)));
+        for (int i = 0; i < words; ++i) g.classic_words.push_back(word(rng, length(rng)));
         for (int t = 0; t < 6; ++t) {
             protocol::ClassicWord target;
             const int n = length(rng);
@@ -44,7 +45,7 @@ protocol::JoinClassicResponse makeAnswer() {
         for (int r = 0; r < 30; ++r) g.classic_rarewords.push_back(word(rng, length(rng)));
         answer.classic_games->push_back(std::move(g));
     }
-    answer.classic_roundcount = 10;
+    answer.classic_roundcount = levels;
     answer.classic_boardtime = 120;
     answer.classic_targetbonus = 10;
     answer.classic_wordbonus = 10;
@@ -94,6 +95,37 @@ void BM_ParseDocumentIndented(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseDocumentIndented)->Unit(benchmark::kMicrosecond);
+
+// The 8 KB answer (7 levels of 20 words each) against the document parsers: the record read
+// is measured against a plain nlohmann parse and a simdjson DOM parse of the same bytes.
+const std::string& smallAnswer() {
+    static const std::string body = makeAnswer(20, 7).ToJSON();
+    return body;
+}
+
+void BM_ReadClassicJoin8K(benchmark::State& state) {
+    readAnswer(state, smallAnswer());
+}
+BENCHMARK(BM_ReadClassicJoin8K)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadClassicJoin8KNlohmann(benchmark::State& state) {
+    const std::string& body = smallAnswer();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(body));
+    state.counters["body_bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_ReadClassicJoin8KNlohmann)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadClassicJoin8KSimdjson(benchmark::State& state) {
+    const std::string& body = smallAnswer();
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(body).get(root) != simdjson::SUCCESS) state.SkipWithError("no parse");
+        benchmark::DoNotOptimize(root);
+    }
+    state.counters["body_bytes"] = static_cast<double>(body.size());
+}
+BENCHMARK(BM_ReadClassicJoin8KSimdjson)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteClassicJoin(benchmark::State& state) {
     static const protocol::JoinClassicResponse answer = makeAnswer();

@@ -3,6 +3,9 @@
 // `per_tween` is the time of that frame divided by the number of running tweens / sequences.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 
@@ -97,6 +100,131 @@ void BM_ThousandNewTweensPerFrame(benchmark::State& state) {
     perTween(state, perFrame);
 }
 BENCHMARK(BM_ThousandNewTweensPerFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- float tweens and their peer
+
+// 10,000 `to()` tweens of a float, out-quad, stepped at 1/30 s by the engine. Each drives a
+// float of its own (kept beside the objects, so the frame has no component updates to run).
+void BM_FloatTweens(benchmark::State& state) {
+    Engine e;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> gauges(static_cast<std::size_t>(n), 0.0f);
+    std::size_t i = 0;
+    for (Object* o : makeObjects(e, n)) {
+        float* g = &gauges[i++];
+        to(
+            o->ref(), [g](Object&) { return *g; }, [g](Object&, float v) { *g = v; }, 100.0f,
+            kForever)
+            .ease(Ease::OutQuad);
+    }
+    e.step(0);
+    for (auto _ : state) e.step(kFrame);
+    benchmark::DoNotOptimize(gauges.data());
+    perTween(state, n);
+}
+BENCHMARK(BM_FloatTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The peer: a header-only style single-value tween in the shape of the common tweening
+// libraries (a list of points, each with its duration and a type-erased easing, progress kept
+// as a fraction, step callbacks that receive the new value), stepped by milliseconds.
+namespace peer {
+
+template <class T>
+class tween {
+  public:
+    using easing = std::function<T(float, T, T)>;
+    static tween from(T start) {
+        tween t;
+        t.points_.push_back({start, 0, {}});
+        return t;
+    }
+    tween& to(T end) {
+        points_.push_back({end, 0, {}});
+        return *this;
+    }
+    tween& during(std::uint32_t ms) {
+        points_.back().duration = ms;
+        total_ += ms;
+        return *this;
+    }
+    tween& via(easing e) {
+        points_.back().ease = std::move(e);
+        return *this;
+    }
+    tween& onStep(std::function<bool(tween&, T)> f) {
+        callbacks_.push_back(std::move(f));
+        return *this;
+    }
+    // Advances by `ms` milliseconds and returns the value there.
+    T step(std::int32_t ms) {
+        progress_ += static_cast<float>(ms) / static_cast<float>(total_);
+        if (progress_ > 1) progress_ = 1;
+        return render();
+    }
+
+  private:
+    struct point {
+        T value;
+        std::uint32_t duration;
+        easing ease;
+    };
+    T render() {
+        // Which segment the progress falls in, and the progress within it.
+        const float at = progress_ * static_cast<float>(total_);
+        float begin = 0;
+        std::size_t i = 1;
+        for (; i + 1 < points_.size(); ++i) {
+            if (at < begin + static_cast<float>(points_[i].duration)) break;
+            begin += static_cast<float>(points_[i].duration);
+        }
+        const point& p = points_[i];
+        const float local = p.duration ? (at - begin) / static_cast<float>(p.duration) : 1.0f;
+        current_ = p.ease(local, points_[i - 1].value, p.value);
+        for (std::size_t k = 0; k < callbacks_.size();)
+            if (callbacks_[k](*this, current_))
+                callbacks_.erase(callbacks_.begin() + static_cast<std::ptrdiff_t>(k));
+            else
+                ++k;
+        return current_;
+    }
+    std::vector<point> points_;
+    std::vector<std::function<bool(tween&, T)>> callbacks_;
+    std::uint32_t total_ = 0;
+    float progress_ = 0;
+    T current_{};
+};
+
+struct quadraticOut {
+    template <class T>
+    T operator()(float p, T b, T c) const {
+        return (c - b) * (-p * (p - 2)) + b;
+    }
+};
+
+}  // namespace peer
+
+// The same 10,000 float tweens in the peer, each writing the value of its own gauge.
+void BM_FloatTweensPeer(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> gauges(static_cast<std::size_t>(n), 0.0f);
+    std::vector<peer::tween<float>> tweens;
+    tweens.reserve(gauges.size());
+    for (float& g : gauges)
+        tweens.push_back(peer::tween<float>::from(0.0f)
+                             .to(100.0f)
+                             .during(1000000000u)
+                             .via(peer::quadraticOut{})
+                             .onStep([&g](peer::tween<float>&, float v) {
+                                 g = v;
+                                 return false;
+                             }));
+    constexpr auto kFrameMs = static_cast<std::int32_t>(1000 * kFrame);
+    for (auto _ : state)
+        for (auto& t : tweens) t.step(kFrameMs);
+    benchmark::DoNotOptimize(gauges.data());
+    perTween(state, n);
+}
+BENCHMARK(BM_FloatTweensPeer)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,12 +7,59 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace engine::audio {
 namespace {
+
+// SDL_mixer, loaded when the first device opens: the library and its many codec libraries then
+// cost nothing (start-up time, memory) to programs that never play sound, such as screenshots.
+struct Mixer {
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_GroupAvailable) GroupAvailable = nullptr;
+    decltype(&::Mix_GroupChannels) GroupChannels = nullptr;
+    decltype(&::Mix_GroupOldest) GroupOldest = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_HaltGroup) HaltGroup = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    bool loaded = false;
+};
+
+const Mixer& mix() {
+    static const Mixer mixer = [] {
+        Mixer m;
+        void* lib = SDL_LoadObject(LEXITORN_MIXER_LIBRARY);
+        if (!lib) return m;
+        const auto load = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+                SDL_LoadFunction(lib, name));
+            return fn != nullptr;
+        };
+        m.loaded = load(m.AllocateChannels, "Mix_AllocateChannels") &&
+                   load(m.CloseAudio, "Mix_CloseAudio") && load(m.FreeChunk, "Mix_FreeChunk") &&
+                   load(m.GroupAvailable, "Mix_GroupAvailable") &&
+                   load(m.GroupChannels, "Mix_GroupChannels") &&
+                   load(m.GroupOldest, "Mix_GroupOldest") &&
+                   load(m.HaltChannel, "Mix_HaltChannel") && load(m.HaltGroup, "Mix_HaltGroup") &&
+                   load(m.OpenAudio, "Mix_OpenAudio") && load(m.PlayChannel, "Mix_PlayChannel") &&
+                   load(m.Playing, "Mix_Playing") && load(m.QuerySpec, "Mix_QuerySpec") &&
+                   load(m.QuickLoad_RAW, "Mix_QuickLoad_RAW") &&
+                   load(m.ReserveChannels, "Mix_ReserveChannels") && load(m.Volume, "Mix_Volume");
+        return m;
+    }();
+    return mixer;
+}
 
 constexpr int kSourceChannel = 0;
 constexpr int kOneShotGroup = 1;
@@ -32,7 +79,7 @@ int mixVolume(float volume) {
 }  // namespace
 
 SdlMixerAudioDevice::Chunk::~Chunk() {
-    if (chunk) Mix_FreeChunk(chunk);  // frees the header only; `data` is ours
+    if (chunk) mix().FreeChunk(chunk);  // frees the header only; `data` is ours
 }
 
 SdlMixerAudioDevice::SdlMixerAudioDevice() {
@@ -40,37 +87,42 @@ SdlMixerAudioDevice::SdlMixerAudioDevice() {
         log::error("Sound output is already open elsewhere; this audio device stays silent");
         return;
     }
+    if (!mix().loaded) {
+        log::error(std::string("Cannot load the sound mixer (") + SDL_GetError() +
+                   "); playing without sound");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::error(std::string("Cannot open the sound output (") + SDL_GetError() +
                    "); playing without sound");
         return;
     }
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mix().OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         log::error(std::string("Cannot open the sound output (") + Mix_GetError() +
                    "); playing without sound");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0 || frequency_ <= 0 ||
+    if (mix().QuerySpec(&frequency_, &format_, &channels_) == 0 || frequency_ <= 0 ||
         channels_ <= 0) {
         log::error("Sound output has no usable format; playing without sound");
-        Mix_CloseAudio();
+        mix().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(1 + kOneShotChannels);
-    Mix_ReserveChannels(1);  // the source channel is never picked for other sounds
-    Mix_GroupChannels(1, kOneShotChannels, kOneShotGroup);
+    mix().AllocateChannels(1 + kOneShotChannels);
+    mix().ReserveChannels(1);  // the source channel is never picked for other sounds
+    mix().GroupChannels(1, kOneShotChannels, kOneShotGroup);
     open_ = true;
     deviceOpen() = true;
 }
 
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
     if (!open_) return;
-    Mix_HaltChannel(-1);  // nothing may still read a chunk when it is freed
+    mix().HaltChannel(-1);  // nothing may still read a chunk when it is freed
     oneShots_.clear();
     source_.reset();
-    Mix_CloseAudio();
+    mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen() = false;
 }
@@ -110,7 +162,7 @@ std::unique_ptr<SdlMixerAudioDevice::Chunk> SdlMixerAudioDevice::convert(const A
         converted = static_cast<std::size_t>(cvt.len_cvt);
     }
     chunk->data.resize(converted);
-    chunk->chunk = Mix_QuickLoad_RAW(chunk->data.data(), static_cast<Uint32>(converted));
+    chunk->chunk = mix().QuickLoad_RAW(chunk->data.data(), static_cast<Uint32>(converted));
     if (!chunk->chunk) {
         log::error(std::string("Cannot load clip ") + clip.name() + ": " + Mix_GetError());
         return nullptr;
@@ -123,46 +175,46 @@ void SdlMixerAudioDevice::playOneShot(const AudioClip& clip, float volume) {
     auto it = oneShots_.find(clip.id());
     if (it == oneShots_.end()) {
         if (oneShots_.size() >= kMaxCachedClips) {
-            Mix_HaltGroup(kOneShotGroup);
+            mix().HaltGroup(kOneShotGroup);
             oneShots_.clear();
         }
         auto chunk = convert(clip, 1.0f);
         if (!chunk) return;
         it = oneShots_.emplace(clip.id(), std::move(chunk)).first;
     }
-    int channel = Mix_GroupAvailable(kOneShotGroup);
+    int channel = mix().GroupAvailable(kOneShotGroup);
     if (channel < 0) {
-        channel = Mix_GroupOldest(kOneShotGroup);
+        channel = mix().GroupOldest(kOneShotGroup);
         if (channel < 0) return;
-        Mix_HaltChannel(channel);
+        mix().HaltChannel(channel);
     }
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, it->second->chunk, 0) < 0)
+    mix().Volume(channel, mixVolume(volume));
+    if (mix().PlayChannel(channel, it->second->chunk, 0) < 0)
         log::error(std::string("Cannot play clip ") + clip.name() + ": " + Mix_GetError());
 }
 
 void SdlMixerAudioDevice::play(const AudioClip& clip, float pitch, float volume) {
     if (!open_) return;
-    Mix_HaltChannel(kSourceChannel);
+    mix().HaltChannel(kSourceChannel);
     source_.reset();
     if (!std::isfinite(pitch) || pitch <= 0.0f) pitch = 1.0f;
     source_ = convert(clip, std::clamp(pitch, 0.1f, 3.0f));
     if (!source_) return;
-    Mix_Volume(kSourceChannel, mixVolume(volume));
-    if (Mix_PlayChannel(kSourceChannel, source_->chunk, 0) < 0)
+    mix().Volume(kSourceChannel, mixVolume(volume));
+    if (mix().PlayChannel(kSourceChannel, source_->chunk, 0) < 0)
         log::error(std::string("Cannot play clip ") + clip.name() + ": " + Mix_GetError());
 }
 
 void SdlMixerAudioDevice::stop() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix().HaltChannel(-1);
 }
 
 int SdlMixerAudioDevice::playingChannels() const {
-    return open_ ? Mix_Playing(-1) : 0;
+    return open_ ? mix().Playing(-1) : 0;
 }
 
 bool SdlMixerAudioDevice::sourcePlaying() const {
-    return open_ && Mix_Playing(kSourceChannel) != 0;
+    return open_ && mix().Playing(kSourceChannel) != 0;
 }
 
 }  // namespace engine::audio

@@ -322,9 +322,12 @@ const std::vector<std::string>& soundClipNames() {
 
 std::shared_ptr<const AudioClip> makeSoundClip(std::string_view name) {
     for (const auto& recipe : kRecipes)
-        if (recipe.name == name)
-            return std::make_shared<const AudioClip>(recipe.name,
-                                                     finish(recipe.make(), recipe.level));
+        if (recipe.name == name) {
+            const Recipe* r = &recipe;
+            return std::make_shared<const AudioClip>(
+                r->name,
+                std::function<std::vector<float>()>([r] { return finish(r->make(), r->level); }));
+        }
     log::error("No sound clip named " + std::string(name));
     return nullptr;
 }

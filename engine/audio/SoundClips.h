@@ -13,7 +13,8 @@ namespace engine::audio {
 // The clip names, in the order of the sound player's fields.
 const std::vector<std::string>& soundClipNames();
 
-// Synthesises the clip of that name; null (with an error line) for an unknown name.
+// The clip of that name, synthesised when its samples are first used; null (with an error
+// line) for an unknown name.
 std::shared_ptr<const AudioClip> makeSoundClip(std::string_view name);
 
 }  // namespace engine::audio

@@ -18,7 +18,7 @@ class Engine;
 class Component {
   public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component() { detail::countDestruction(); }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 

@@ -127,10 +127,12 @@ void Engine::destroy(Object* o) {
 void Engine::destroy(Component* c) {
     if (!c || c->isDestroyed()) return;
     c->life_->destroyed = true;
+    detail::countDestruction();
     destroyedComponents_.push_back(c);
 }
 
 void Engine::markDestroyed(Object* o) {
+    detail::countDestruction();
     o->life_->destroyed = true;
     for (auto& c : o->components_) c->life_->destroyed = true;
     for (auto& ch : o->children_) markDestroyed(ch.get());

@@ -5,6 +5,8 @@
 // plus the raw pointer, and reads as missing as soon as the target is destroyed (marked
 // for destruction, even before the end of the frame frees it) or freed. Code that outlives
 // a call (scripts, delayed calls, routines, tweens, requests) holds Refs, never raw pointers.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -12,6 +14,20 @@ namespace engine {
 struct Life {
     bool destroyed = false;
 };
+
+namespace detail {
+// Counts every destruction of an object or component (marked or freed). A Ref that checked
+// its target when the count stood where it stands now knows the target is still there
+// without looking at its Life again: nothing has been destroyed since. Refs are used on the
+// main thread; the count is atomic only so that a stray use elsewhere stays defined.
+inline std::atomic<std::uint64_t> destructions{0};
+inline std::uint64_t destructionCount() {
+    return destructions.load(std::memory_order_relaxed);
+}
+inline void countDestruction() {
+    destructions.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -23,8 +39,12 @@ class Ref {
     // The target, or null when it is gone.
     T* get() const {
         if (!ptr_) return nullptr;
+        const std::uint64_t now = detail::destructionCount();
+        if (checkedAt_ == now) return ptr_;  // alive at the last look, nothing destroyed since
         auto l = life_.lock();
-        return (l && !l->destroyed) ? ptr_ : nullptr;
+        if (!l || l->destroyed) return nullptr;
+        checkedAt_ = now;
+        return ptr_;
     }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
@@ -32,6 +52,7 @@ class Ref {
     void reset() {
         ptr_ = nullptr;
         life_.reset();
+        checkedAt_ = kNever;
     }
     // True when both refer to the same target (alive or not).
     bool sameTarget(const Ref& o) const { return ptr_ == o.ptr_; }
@@ -42,8 +63,12 @@ class Ref {
     }
 
   private:
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
     T* ptr_ = nullptr;
     std::weak_ptr<Life> life_;
+    // The destruction count at which the target was last seen alive (kNever: not yet).
+    mutable std::uint64_t checkedAt_ = kNever;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ Object::Object(Engine& e, std::string name, std::uint64_t id)
 
 Object::~Object() {
     life_->destroyed = true;
+    detail::countDestruction();
 }
 
 void Object::attach(std::unique_ptr<Component> c) {

@@ -2,12 +2,49 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 
 namespace engine::json::detail {
+
+Node::Kind kindOf(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::boolean:
+            return Node::Kind::Bool;
+        case nlohmann::json::value_t::number_integer:
+            return Node::Kind::Int;
+        case nlohmann::json::value_t::number_unsigned:
+            return Node::Kind::Uint;
+        case nlohmann::json::value_t::number_float:
+            return Node::Kind::Double;
+        case nlohmann::json::value_t::string:
+            return Node::Kind::String;
+        case nlohmann::json::value_t::array:
+            return Node::Kind::Array;
+        case nlohmann::json::value_t::object:
+            return Node::Kind::Object;
+        default:
+            return Node::Kind::Null;
+    }
+}
+
+std::string describeValue(const nlohmann::json& j) {
+    return j.is_number() ? std::string("the number ") + j.dump() : std::string(j.type_name());
+}
+
+std::string describeValue(const Node& j) {
+    // Only for completeness: a failed fast read is read again by the full parser, whose
+    // wording is the one reported.
+    static constexpr const char* kNames[] = {"null",   "boolean", "number", "number",
+                                             "number", "string",  "array",  "object"};
+    return kNames[static_cast<int>(j.kind())];
+}
+
+// ---------------------------------------------------------------- paths and writing
 
 std::string describePath(const PathNode* at) {
     if (at == nullptr) return "top level";

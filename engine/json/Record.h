@@ -106,27 +106,83 @@ std::string describePath(const PathNode* at);
 // Writes the one error line of a failed read.
 void logReadError(std::string_view error);
 
+// A value of a document read by the fast parser: a small view into a document that lives until
+// the next fast parse on this thread. The accessors are only called for the matching kind.
+class Node {
+  public:
+    enum class Kind { Null, Bool, Int, Uint, Double, String, Array, Object };
+    Kind kind() const;
+    bool boolean() const;
+    std::int64_t int64() const;
+    std::uint64_t uint64() const;
+    double number() const;  // any of the three number kinds
+    std::string_view string() const;
+    // Arrays: the number of elements (a hint for reserving), and the elements in order.
+    std::size_t size() const;
+    template <class F>
+    bool forEach(F&& f) const {
+        Cursor c(*this);
+        Node element;
+        while (c.next(element))
+            if (!f(element)) return false;
+        return true;
+    }
+    // Arrays of strings in one call (the commonest array of the records): false, with `out`
+    // unspecified, when an element is not a string.
+    bool strings(std::vector<std::string>& out) const;
+    // Objects: the value of the last member named `key` (the last duplicate wins).
+    bool field(std::string_view key, Node& out) const;
+
+  private:
+    friend bool parseFast(std::string_view body, Node& root);
+    class Cursor {
+      public:
+        explicit Cursor(const Node& array);
+        bool next(Node& out);
+
+      private:
+        alignas(8) unsigned char at_[16], end_[16];
+    };
+    alignas(8) unsigned char raw_[16] = {};
+};
+
+// Parses `body` with the fast parser. False for anything it does not read (the full parser then
+// decides, and words the error): invalid documents, but also bodies over 1 MiB and the few
+// valid documents the fast parser refuses, such as integers beyond 64 bits.
+bool parseFast(std::string_view body, Node& root);
+
+// The kind queries the reader needs, for both document types.
+Node::Kind kindOf(const nlohmann::json& j);
+inline Node::Kind kindOf(const Node& j) {
+    return j.kind();
+}
+std::string describeValue(const nlohmann::json& j);
+std::string describeValue(const Node& j);
+
+// Maps a document (a nlohmann::json tree or a Node of the fast parser) onto a record.
 class Reader {
   public:
     const std::string& error() const { return error_; }
 
-    template <class T>
-    bool readValue(const nlohmann::json& j, T& out, const PathNode* at) {
+    template <class T, class J>
+    bool readValue(const J& j, T& out, const PathNode* at) {
+        using Kind = Node::Kind;
+        const Kind kind = kindOf(j);
         if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) return fail(at, "a boolean", j);
-            out = j.get<bool>();
+            if (kind != Kind::Bool) return fail(at, "a boolean", j);
+            out = boolean(j);
             return true;
         } else if constexpr (std::is_same_v<T, int>) {
             static_assert(sizeof(int) == 4, "int fields are 32-bit");
-            if (j.is_number_unsigned()) {
-                const auto v = j.get<std::uint64_t>();
+            if (kind == Kind::Uint) {
+                const auto v = uint64(j);
                 if (v > static_cast<std::uint64_t>(INT_MAX))
                     return fail(at, "an integer in the 32-bit range", j);
                 out = static_cast<int>(v);
                 return true;
             }
-            if (j.is_number_integer()) {
-                const auto v = j.get<std::int64_t>();
+            if (kind == Kind::Int) {
+                const auto v = int64(j);
                 if (v < INT_MIN || v > INT_MAX)
                     return fail(at, "an integer in the 32-bit range", j);
                 out = static_cast<int>(v);
@@ -134,38 +190,42 @@ class Reader {
             }
             return fail(at, "an integer", j);
         } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
-            if (!j.is_number()) return fail(at, "a number", j);
-            const double v = j.get<double>();
+            if (kind != Kind::Int && kind != Kind::Uint && kind != Kind::Double)
+                return fail(at, "a number", j);
+            const double v = number(j);
             if (!std::isfinite(v) ||
                 std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
                 return fail(at, "a number in range", j);
             out = static_cast<T>(v);
             return true;
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!j.is_string()) return fail(at, "a string", j);
-            out = j.get_ref<const std::string&>();
+            if (kind != Kind::String) return fail(at, "a string", j);
+            out = string(j);
             return true;
         } else if constexpr (IsOptional<T>::value) {
-            if (j.is_null()) {
+            if (kind == Kind::Null) {
                 out.reset();
                 return true;
             }
             out.emplace();
             return readValue(j, *out, at);
         } else if constexpr (IsVector<T>::value) {
-            if (!j.is_array()) return fail(at, "an array", j);
+            if (kind != Kind::Array) return fail(at, "an array", j);
+            if constexpr (std::is_same_v<J, Node> && std::is_same_v<T, std::vector<std::string>>) {
+                if (!j.strings(out)) return fail(at, "an array of strings", j);
+                return true;
+            }
             out.clear();
             out.reserve(j.size());
             std::size_t i = 0;
-            for (const auto& element : j) {
+            return forEach(j, [&](const J& element) {
                 PathNode node{at, {}, i++, true};
                 out.emplace_back();
-                if (!readValue(element, out.back(), &node)) return false;
-            }
-            return true;
+                return readValue(element, out.back(), &node);
+            });
         } else if constexpr (RecordType<T>) {
-            if (!j.is_object()) return fail(at, "an object", j);
-            FieldReader visitor{*this, j, at};
+            if (kind != Kind::Object) return fail(at, "an object", j);
+            FieldReader<J> visitor{*this, j, at};
             out.fields(visitor);
             return visitor.ok;
         } else {
@@ -175,28 +235,59 @@ class Reader {
     }
 
   private:
+    template <class J>
     struct FieldReader {
         Reader& reader;
-        const nlohmann::json& object;
+        const J& object;
         const PathNode* at;
         bool ok = true;
 
         template <class T>
         void operator()(std::string_view name, T& field) {
             if (!ok) return;
-            const auto it = object.find(name);
-            if (it == object.end()) return;
             PathNode node{at, name, 0, false};
-            ok = reader.readValue(*it, field, &node);
+            if constexpr (std::is_same_v<J, Node>) {
+                Node value;
+                if (!object.field(name, value)) return;
+                ok = reader.readValue(value, field, &node);
+            } else {
+                const auto it = object.find(name);
+                if (it == object.end()) return;
+                ok = reader.readValue(*it, field, &node);
+            }
         }
     };
 
-    bool fail(const PathNode* at, std::string_view expected, const nlohmann::json& got) {
+    static bool boolean(const nlohmann::json& j) { return j.get<bool>(); }
+    static bool boolean(const Node& j) { return j.boolean(); }
+    static std::int64_t int64(const nlohmann::json& j) { return j.get<std::int64_t>(); }
+    static std::int64_t int64(const Node& j) { return j.int64(); }
+    static std::uint64_t uint64(const nlohmann::json& j) { return j.get<std::uint64_t>(); }
+    static std::uint64_t uint64(const Node& j) { return j.uint64(); }
+    static double number(const nlohmann::json& j) { return j.get<double>(); }
+    static double number(const Node& j) { return j.number(); }
+    static const std::string& string(const nlohmann::json& j) {
+        return j.get_ref<const std::string&>();
+    }
+    static std::string_view string(const Node& j) { return j.string(); }
+    template <class F>
+    static bool forEach(const nlohmann::json& j, F&& f) {
+        for (const auto& element : j)
+            if (!f(element)) return false;
+        return true;
+    }
+    template <class F>
+    static bool forEach(const Node& j, F&& f) {
+        return j.forEach(std::forward<F>(f));
+    }
+
+    template <class J>
+    bool fail(const PathNode* at, std::string_view expected, const J& got) {
         error_ = describePath(at);
         error_ += ": expected ";
         error_ += expected;
         error_ += ", got ";
-        error_ += got.is_number() ? std::string("the number ") + got.dump() : got.type_name();
+        error_ += describeValue(got);
         return false;
     }
 
@@ -271,12 +362,27 @@ class Writer {
 
 }  // namespace detail
 
-// Reads `body` into a fresh record by the rules at the top of this file.
+// Reads `body` into a fresh record by the rules at the top of this file. A failure writes
+// its one error line unless `logFailure` is false (a second look at a body whose reader
+// reports for itself).
 template <class R>
-Read<R> readRecord(std::string_view body) {
+Read<R> readRecord(std::string_view body, bool logFailure = true) {
     static_assert(detail::RecordType<R>, "readRecord needs a record type with fields()");
     Read<R> result;
     if (isBlank(body)) return result;
+
+    // The fast parser reads nearly every answer. Whatever it refuses, and every body that does
+    // not map onto the record, goes through the full parser below, which words the error (or
+    // reads the few valid documents the fast parser refuses).
+    if (detail::Node root;
+        detail::parseFast(body, root) && root.kind() == detail::Node::Kind::Object) {
+        R record{};
+        detail::Reader reader;
+        if (reader.readValue(root, record, nullptr)) {
+            result.record = std::move(record);
+            return result;
+        }
+    }
 
     nlohmann::json document;
     std::string parseError;
@@ -296,7 +402,7 @@ Read<R> readRecord(std::string_view body) {
         result.failed = true;
         result.error = reader.error();
     }
-    detail::logReadError(result.error);
+    if (logFailure) detail::logReadError(result.error);
     return result;
 }
 

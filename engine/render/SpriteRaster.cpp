@@ -60,16 +60,20 @@ float coverage(float d, float soft = 1.0f) {
     return clamp01(0.5f - d / soft);
 }
 
+// Where a sprite is painted: w x h pixels, rows `pitch` pixels apart.
+struct Target {
+    std::uint32_t* pixels;
+    std::size_t pitch;
+    int w, h;
+};
+
 template <class Shade>
-PixelImage paint(int w, int h, Shade shade) {
-    PixelImage img;
-    img.width = w;
-    img.height = h;
-    img.pixels.assign(static_cast<std::size_t>(w) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.pixels[static_cast<std::size_t>(y) * w + x] = shade(P{x + 0.5f, y + 0.5f});
-    return img;
+bool paint(const Target& t, Shade shade) {
+    for (int y = 0; y < t.h; ++y) {
+        std::uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.pitch;
+        for (int x = 0; x < t.w; ++x) row[x] = shade(P{x + 0.5f, y + 0.5f});
+    }
+    return true;
 }
 
 std::vector<P> starPolygon(float w, float h, int points, float inner) {
@@ -108,17 +112,26 @@ std::uint32_t blendOver(std::uint32_t dst, std::uint32_t src) {
            channel(0);
 }
 
-PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
-    const int w = std::clamp(width, 1, 4096), h = std::clamp(height, 1, 4096);
+std::uint32_t gradientPixel(const ui::Sprite& s, int y, int height) {
+    const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(std::max(1, height));
+    return pack(ui::lerp(s.fill, s.accent, t), 1);
+}
+
+bool rasterizeSpriteInto(const ui::Sprite& s, int w, int h, std::uint32_t* pixels,
+                         std::size_t pitch) {
+    if (!pixels || w < 1 || h < 1 || w > kMaxRaster || h > kMaxRaster ||
+        pitch < static_cast<std::size_t>(w))
+        return false;
+    const Target target{pixels, pitch, w, h};
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     switch (s.kind) {
         case SpriteKind::None:
         case SpriteKind::Glyph:
-            return {};
+            return false;
         case SpriteKind::Plain:
-            return paint(w, h, [&](P) { return pack(s.fill, 1); });
+            return paint(target, [&](P) { return pack(s.fill, 1); });
         case SpriteKind::Gradient:
-            return paint(w, h, [&](P p) { return pack(ui::lerp(s.fill, s.accent, p.y / fh), 1); });
+            return paint(target, [&](P p) { return gradientPixel(s, static_cast<int>(p.y), h); });
         case SpriteKind::RoundedRect:
         case SpriteKind::Circle: {
             // With a shadow the shape takes the top 95 % and a darker copy shows below it.
@@ -130,7 +143,7 @@ PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
                 const P half{fw * 0.5f, shapeH * 0.5f};
                 const float r = clamp01(s.radius) * std::min(fw, shapeH);
                 const P c{fw * 0.5f, shapeH * 0.5f}, cs{fw * 0.5f, shapeH * 0.5f + drop};
-                return paint(w, h, [&](P p) {
+                return paint(target, [&](P p) {
                     std::uint32_t out = 0;
                     if (drop > 0) out = pack(shadow, coverage(sdRoundedBox(p, cs, half, r), soft));
                     return blendOver(out, pack(s.fill, coverage(sdRoundedBox(p, c, half, r))));
@@ -138,7 +151,7 @@ PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
             }
             const float radius = std::min(fw, shapeH) * 0.5f;
             const P c{fw * 0.5f, shapeH * 0.5f}, cs{fw * 0.5f, shapeH * 0.5f + drop};
-            return paint(w, h, [&](P p) {
+            return paint(target, [&](P p) {
                 std::uint32_t out = 0;
                 if (drop > 0) out = pack(shadow, coverage(sdCircle(p, cs, radius), soft));
                 return blendOver(out, pack(s.fill, coverage(sdCircle(p, c, radius))));
@@ -146,11 +159,11 @@ PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
         }
         case SpriteKind::Star: {
             const auto poly = starPolygon(fw, fh, s.points, s.inner);
-            return paint(w, h, [&](P p) { return pack(s.fill, coverage(sdPolygon(poly, p))); });
+            return paint(target, [&](P p) { return pack(s.fill, coverage(sdPolygon(poly, p))); });
         }
         case SpriteKind::Arrow: {
             const auto poly = arrowPolygon(fw, fh);
-            return paint(w, h, [&](P p) { return pack(s.fill, coverage(sdPolygon(poly, p))); });
+            return paint(target, [&](P p) { return pack(s.fill, coverage(sdPolygon(poly, p))); });
         }
         case SpriteKind::Medal: {
             // Two ribbon tails under a disc with a lighter inner face.
@@ -164,7 +177,7 @@ PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
             std::vector<P> right;
             for (const P& q : left) right.push_back({fw - q.x, q.y});
             const Color face = ui::lerp(s.fill, Color(1, 1, 1, s.fill.a), 0.3f);
-            return paint(w, h, [&](P p) {
+            return paint(target, [&](P p) {
                 std::uint32_t out = pack(s.accent, coverage(sdPolygon(left, p)));
                 out = blendOver(out, pack(s.accent, coverage(sdPolygon(right, p))));
                 out = blendOver(out, pack(s.fill, coverage(sdCircle(p, c, r))));
@@ -172,7 +185,18 @@ PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
             });
         }
     }
-    return {};
+    return false;
+}
+
+PixelImage rasterizeSprite(const ui::Sprite& s, int width, int height) {
+    PixelImage img;
+    img.width = std::clamp(width, 1, kMaxRaster);
+    img.height = std::clamp(height, 1, kMaxRaster);
+    img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
+    if (!rasterizeSpriteInto(s, img.width, img.height, img.pixels.data(),
+                             static_cast<std::size_t>(img.width)))
+        return {};
+    return img;
 }
 
 }  // namespace engine::render

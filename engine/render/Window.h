@@ -25,6 +25,9 @@ struct WindowSettings {
     bool highDpi = true;
     // Use SDL's software renderer even when a GPU one is available.
     bool software = false;
+    // Draw and present a frame only when something visible changed (an idle screen then costs
+    // next to nothing); false draws every frame.
+    bool drawOnlyChanges = true;
 };
 
 class Window {
@@ -38,7 +41,8 @@ class Window {
     bool ok() const;
 
     // Draws the engine's scene at the end of each of its frames (Phase::Render) and
-    // presents it. The hook does nothing once this window is gone.
+    // presents it (with drawOnlyChanges, only frames in which something visible changed).
+    // The hook does nothing once this window is gone.
     void attach(Engine& engine);
     // Applies the waiting SDL events: input goes to the engine's queue, size changes to
     // Screen, minimising / backgrounding pauses the application, closing asks the engine to

@@ -300,16 +300,29 @@ TweenManager::~TweenManager() {
 
 void TweenManager::addAnimation(std::unique_ptr<Animation> a) {
     a->slot_ = active_.size();
+    unstarted_ = true;
+    if (!a->removed_) ++running_;
     active_.push_back(std::move(a));
 }
 
 std::unique_ptr<Animation> TweenManager::release(Animation& a) {
     if (a.slot_ >= active_.size() || active_[a.slot_].get() != &a) return nullptr;
+    if (!a.removed_) --running_;
+    ++gaps_;
     return std::move(active_[a.slot_]);  // the empty slot goes at the next compaction
 }
 
+void TweenManager::drop(Animation& top) {
+    if (top.removed_) return;
+    top.removed_ = true;
+    --running_;
+    ++gaps_;
+}
+
 void TweenManager::compact() {
-    if (inPass_) return;
+    // Nothing ended, was killed or left for a sequence: the list is already dense.
+    if (inPass_ || gaps_ == 0) return;
+    gaps_ = 0;
     std::vector<std::unique_ptr<Animation>> doomed;
     std::size_t w = 0;
     for (std::size_t r = 0; r < active_.size(); ++r) {
@@ -335,19 +348,40 @@ void TweenManager::update() {
         // Only what runs at the start of the pass: animations started by completion
         // actions during it wait for the next frame (their clock starts now).
         const std::size_t n = active_.size();
-        // First every tween that starts now reads its start value, then all of them write:
-        // one tween's first step must not move the start of another started with it.
-        for (std::size_t i = 0; i < n; ++i) {
-            Animation* a = active_[i].get();
-            if (!a || a->removed_ || a->bornFrame_ >= frame) continue;
-            a->elapsed_ += dt;
-            a->advanced_ = true;
-            a->prepare(a->elapsed_);
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            Animation* a = active_[i].get();
-            if (!a || a->removed_ || !a->advanced_ || a->bornFrame_ >= frame) continue;
-            if (a->seek(a->elapsed_, true) != Animation::Status::Running) a->removed_ = true;
+        const bool startsPossible = unstarted_;
+        unstarted_ = false;  // set again below, and by every animation added from now on
+        if (startsPossible) {
+            // First every tween that starts now reads its start value, then all of them
+            // write: one tween's first step must not move the start of another started with
+            // it.
+            for (std::size_t i = 0; i < n; ++i) {
+                Animation* a = active_[i].get();
+                if (!a || a->removed_) continue;
+                if (a->bornFrame_ >= frame) {
+                    unstarted_ = true;
+                    continue;
+                }
+                a->elapsed_ += dt;
+                a->advanced_ = true;
+                if (!a->started_) a->prepare(a->elapsed_);
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                Animation* a = active_[i].get();
+                if (!a || a->removed_ || !a->advanced_ || a->bornFrame_ >= frame) continue;
+                if (a->seek(a->elapsed_, true) != Animation::Status::Running)
+                    drop(*a);
+                else if (!a->started_)
+                    unstarted_ = true;  // still in its delay
+            }
+        } else {
+            // Everything in the list has started: one pass advances and writes.
+            for (std::size_t i = 0; i < n; ++i) {
+                Animation* a = active_[i].get();
+                if (!a || a->removed_) continue;
+                a->elapsed_ += dt;
+                a->advanced_ = true;
+                if (a->seek(a->elapsed_, true) != Animation::Status::Running) drop(*a);
+            }
         }
     }
     compact();
@@ -358,11 +392,11 @@ void TweenManager::finish(Animation& a, bool runCompletion) {
     if (r.removed_) return;
     // Whatever the outcome (ended, or a target already gone), it is over.
     r.seek(r.delay_ + r.duration_ + kTimeEpsilon, runCompletion);
-    r.removed_ = true;
+    drop(r);
 }
 
 void TweenManager::kill(Animation& a) {
-    a.root().removed_ = true;
+    drop(a.root());
 }
 
 void TweenManager::finishAll() {
@@ -374,7 +408,7 @@ void TweenManager::finishAll() {
 
 void TweenManager::killAll() {
     for (auto& a : active_)
-        if (a) a->removed_ = true;
+        if (a) drop(*a);
 }
 
 int TweenManager::finishTweensOf(const Object* o, bool runCompletion) {
@@ -395,7 +429,7 @@ int TweenManager::killTweensOf(const Object* o) {
     int count = 0;
     for (auto& a : active_) {
         if (!a || a->removed_ || !a->animates(o)) continue;
-        a->removed_ = true;
+        drop(*a);
         ++count;
     }
     return count;
@@ -406,7 +440,7 @@ int TweenManager::killTweensOf(const Component* c) {
     int count = 0;
     for (auto& a : active_) {
         if (!a || a->removed_ || !a->animates(c)) continue;
-        a->removed_ = true;
+        drop(*a);
         ++count;
     }
     return count;
@@ -419,10 +453,7 @@ bool TweenManager::isTweening(const Object* o) const {
 }
 
 std::size_t TweenManager::activeCount() const {
-    std::size_t n = 0;
-    for (const auto& a : active_)
-        if (a && !a->removed_) ++n;
-    return n;
+    return running_;
 }
 
 std::uint32_t TweenManager::nextSeed() {

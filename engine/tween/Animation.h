@@ -245,11 +245,17 @@ class TweenManager final : public EngineService {
     void addAnimation(std::unique_ptr<Animation> a);
     // Hands a top-level animation over to a sequence; null when it is not in the list.
     std::unique_ptr<Animation> release(Animation& a);
-    // Frees removed animations (never while the frame pass runs).
+    // Marks a top-level animation as over; it is freed at the next compaction.
+    void drop(Animation& top);
+    // Frees removed animations (never while the frame pass runs); does nothing while the
+    // list has no gaps.
     void compact();
 
     Engine& engine_;
     std::vector<std::unique_ptr<Animation>> active_;
+    std::size_t running_ = 0;  // animations in active_ that are not removed
+    std::size_t gaps_ = 0;     // removed animations and empty slots in active_
+    bool unstarted_ = false;   // active_ may hold animations that have not started yet
     bool inPass_ = false;
     std::uint32_t seed_ = 0x9E3779B9u;
 };

@@ -4,36 +4,74 @@
 #include <utility>
 
 #include "game/state/Text.h"
+#include "protocol/LetterPoints.h"
 
 namespace game::board {
 
 int letterPoints(std::string_view letter) {
-    if (letter.size() != 1) return 1;
-    switch (letter[0]) {
-        case 'D':
-        case 'L':
-            return 2;
-        case 'M':
-        case 'W':
-        case 'F':
-        case 'C':
-        case 'U':
-        case 'G':
-        case 'Y':
-        case 'P':
-            return 3;
-        case 'B':
-        case 'V':
-        case 'K':
-            return 4;
-        case 'J':
-        case 'X':
-        case 'Q':
-        case 'Z':
-            return 5;
-        default:
-            return 1;
+    // A cell holds one letter; anything else (empty, several characters) is worth 1.
+    return letter.size() == 1 ? protocol::letterPoints(letter[0]) : 1;
+}
+
+namespace {
+
+bool sameLetter(const std::string& cell, char typed) {
+    if (cell.size() != 1) return false;
+    const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    return up(cell[0]) == up(typed);
+}
+
+void extendTraces(const std::vector<std::string>& letters,
+                  const std::map<int, std::vector<int>>& neighbours, std::string_view typed,
+                  std::vector<int>& trace, std::vector<std::vector<int>>& out, std::size_t limit) {
+    if (out.size() >= limit) return;
+    if (trace.size() == typed.size()) {
+        out.push_back(trace);
+        return;
     }
+    const char next = typed[trace.size()];
+    auto tryCell = [&](int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= letters.size()) return;
+        const int id = index + 1;
+        if (std::find(trace.begin(), trace.end(), id) != trace.end()) return;
+        if (!sameLetter(letters[static_cast<std::size_t>(index)], next)) return;
+        trace.push_back(id);
+        extendTraces(letters, neighbours, typed, trace, out, limit);
+        trace.pop_back();
+    };
+    if (trace.empty()) {
+        for (int i = 0; i < static_cast<int>(letters.size()); ++i) tryCell(i);
+        return;
+    }
+    const auto it = neighbours.find(trace.back() - 1);
+    if (it == neighbours.end()) return;
+    std::vector<int> around = it->second;
+    std::sort(around.begin(), around.end());
+    for (int index : around) tryCell(index);
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> tracesSpelling(const std::vector<std::string>& letters,
+                                             const std::map<int, std::vector<int>>& neighbours,
+                                             std::string_view typed, std::size_t maxCells,
+                                             std::size_t maxTraces) {
+    std::vector<std::vector<int>> out;
+    if (typed.empty() || typed.size() > maxCells) return out;
+    std::vector<int> trace;
+    extendTraces(letters, neighbours, typed, trace, out, maxTraces + 1);
+    return out;
+}
+
+std::vector<int> commonStart(const std::vector<std::vector<int>>& traces) {
+    if (traces.empty()) return {};
+    std::vector<int> common = traces.front();
+    for (const auto& t : traces) {
+        std::size_t n = 0;
+        while (n < common.size() && n < t.size() && common[n] == t[n]) ++n;
+        common.resize(n);
+    }
+    return common;
 }
 
 std::string maskWord(std::string_view word) {

@@ -4,6 +4,7 @@
 // of a word by its letters' points, judging a traced word, and what a hint shows of a word.
 // It holds no engine objects; the scripts turn its verdicts into sounds, flashes and rows.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,19 @@ inline bool contains(const std::vector<std::string>& list, std::string_view w) {
 
 // Index 0..25 of a capital A to Z, or -1 for anything else.
 int letterIndex(std::string_view letter);
+
+// Every trace that spells `typed` (letters compared without case), as 1-based cell ids:
+// consecutive cells neighbours by `neighbours` (0-based cell index -> the cell and its
+// neighbours, as Globals.possiblePaths), no cell twice, at most `maxCells` cells. `letters`
+// are the 19 board letters, index = cell id - 1. In reading order of their cells. At most
+// `maxTraces` + 1 are listed (more than `maxTraces` means "very many": a board of one letter
+// repeated has hundreds of thousands).
+std::vector<std::vector<int>> tracesSpelling(const std::vector<std::string>& letters,
+                                             const std::map<int, std::vector<int>>& neighbours,
+                                             std::string_view typed, std::size_t maxCells = 10,
+                                             std::size_t maxTraces = 1000);
+// The cells every one of `traces` begins with (all of a single trace; none for no trace).
+std::vector<int> commonStart(const std::vector<std::vector<int>>& traces);
 
 enum class Verdict {
     New,           // a word of the board not found before: it scores

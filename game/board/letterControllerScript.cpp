@@ -59,7 +59,9 @@ void letterControllerScript::start() {
     isDisabled = false;
     const auto& letters = Globals.boardletters;
     if (id < 1 || letters.size() < static_cast<std::size_t>(id)) {
-        letterText = "A";
+        // A cell the board has no letter for shows A (assigned as one character: g++ 12's
+        // release build warns falsely about a C string here).
+        letterText.assign(1, 'A');
     } else {
         letterText = letters[static_cast<std::size_t>(id - 1)];
         showGlyph(lettersPurple, letterText);
@@ -102,13 +104,23 @@ engine::Vec3 letterControllerScript::getPosition() const {
     return object().position();
 }
 
+void letterControllerScript::clearEndedTrace() {
+    if (!Globals.inputEnded) return;
+    if (auto* g = guessRow(engine())) g->clear();
+    if (auto* b = boardOf(engine())) b->clearArrows();
+    Globals.inputEnded = false;
+}
+
+void letterControllerScript::typedInput() {
+    if (isDisabled || Globals.gameEnded) return;
+    clearEndedTrace();
+    Globals.currentInput = Globals::INPUTTYPE::TOUCH;
+    letterinput();
+}
+
 void letterControllerScript::ProcessTouchBegin() {
     if (isDisabled || Globals.gameEnded) return;
-    if (Globals.inputEnded) {
-        if (auto* g = guessRow(engine())) g->clear();
-        if (auto* b = boardOf(engine())) b->clearArrows();
-        Globals.inputEnded = false;
-    }
+    clearEndedTrace();
     const engine::Input& in = engine().input();
     if (in.mouseButton(0) || in.touchCount() > 0) {
         Globals.currentInput = Globals::INPUTTYPE::TOUCH;

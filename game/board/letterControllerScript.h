@@ -63,6 +63,9 @@ class letterControllerScript : public engine::Component {
     void ProcessTouchEnd();
     // Adds the cell to the trace when it may follow the last traced cell.
     void letterinput();
+    // The cell chosen from the keyboard: like a touch on it (a finished trace is cleared
+    // first), without the touch and pen rules.
+    void typedInput();
     // Whether the cell may follow the trace as it is now.
     bool isEligible() const;
 
@@ -79,6 +82,8 @@ class letterControllerScript : public engine::Component {
     void rotate(engine::Vec3 rot);
 
   private:
+    // The next touch after a judged trace starts afresh: empty guess row, no arrows.
+    void clearEndedTrace();
     void showBackground(states s);
     // Shows the glyph of `letter` from `set`; a letter outside A to Z gets a glyph of its
     // own in the set's colour when it is one printable character, else a neutral tile.

@@ -73,6 +73,8 @@ REST::Download::Download(const WebRequest& request) : request_(request) {
     if (request.result() != WebResult::Success) {
         error_ =
             request.error().empty() ? std::string(toString(request.result())) : request.error();
+    } else if (error_ = net::oversizeAnswer(request); !error_.empty()) {
+        // Too large to use, whatever its status.
     } else if (request.status() >= 400) {
         const std::string reason =
             request.reason().empty() ? standardReason(request.status()) : request.reason();

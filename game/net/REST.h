@@ -4,7 +4,8 @@
 //   - POST and POST2 show the indicator (the active object tagged "tg_spinner") while the
 //     request runs, and every request hides it when it ends;
 //   - an HTTP status of 400 or more is an error: the callee gets onError, with the error
-//     text "<status> <reason phrase>", like a connection failure.
+//     text "<status> <reason phrase>", like a connection failure; so is an answer larger
+//     than net::kMaxAnswerBytes, whatever its status.
 // Nothing is retried and no time-out is set; a runner destroyed or deactivated before the
 // answer aborts the transfer and calls nothing. A runner whose object is inactive sends
 // nothing and leaves the indicator hidden.

@@ -33,9 +33,12 @@ void REST2020::send(std::shared_ptr<WebRequest> www, Callback onComplete, Callba
     net::sendAndWait(
         *this, std::move(www),
         [onComplete = std::move(onComplete), onError = std::move(onError)](WebRequest& done) {
-            if (done.result() != WebResult::Success) {
-                engine::log::error(done.error().empty() ? std::string(toString(done.result()))
-                                                        : done.error());
+            std::string failure = net::oversizeAnswer(done);
+            if (done.result() != WebResult::Success)
+                failure =
+                    done.error().empty() ? std::string(toString(done.result())) : done.error();
+            if (!failure.empty()) {
+                engine::log::error(failure);
                 if (onError) onError(done);
                 return;
             }

@@ -5,7 +5,8 @@
 //
 // Every HTTP answer, whatever its status (4xx and 5xx included), reaches onComplete; only a
 // request that got no usable HTTP answer (unreachable server, refused or broken connection,
-// TLS failure, malformed reply) reaches onError, after its error text is logged. Nothing is
+// TLS failure, malformed reply, or an answer larger than net::kMaxAnswerBytes) reaches
+// onError, after its error text is logged. Nothing is
 // retried and no time-out is set. The request lives in its routine: when the object is
 // destroyed or deactivated first, the transfer is aborted and neither callback runs.
 #include <functional>

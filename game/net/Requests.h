@@ -7,6 +7,11 @@
 // Base address: Globals.server, except for the active-server request, which goes to
 // regionalServerURL when Globals.TR is set and to mainServerURL otherwise.
 //
+// The player's secret: every request for the current player carries Globals.playerSecret as
+// "_secret" (added by the request runners); the answers of "/registernewplayer", "/profile"
+// and "/classic_join" that carry a new one have it kept (Globals.savePlayerSecret) before
+// onComplete runs.
+//
 // Requests keeps no state; each sending scene script owns one. A missing runner (the
 // sender's object has no REST2020) is logged as one error line and nothing is sent.
 #include <string>

@@ -76,22 +76,7 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
 
     if (timed) {
         Object* clock = pill(canvas, "TimerBox", 690, 240);
-        TimerController* timer = createTimer(clock, "timerGame");
-        if (timer) {
-            Object& t = timer->object();
-            t.setLocalPosition({0, 0, 0});
-            ui::rectTransformOf(t).setSizeDelta({230, 100});
-            if (auto* text = t.getComponent<ui::Text>()) {
-                text->setWrap(false);
-                text->setFontSize(64);
-                text->setColor(pal::white);
-                text->setFontStyle(ui::FontStyle::Bold);
-                text->setAlignment(ui::TextAnchor::MiddleCenter);
-                text->setText("0" + std::to_string(Globals.CLBoardTime / 60) + ":" +
-                              (Globals.CLBoardTime % 60 < 10 ? "0" : "") +
-                              std::to_string(Globals.CLBoardTime % 60));
-            }
-        }
+        countdownLabel(clock, {230, 100}, Globals.CLBoardTime);
     } else {
         Object* relaxed = pill(canvas, "TimerBox", 623, 240);
         label(relaxed, "Caption", "No timer", {48, pal::mutedText, true}, {240, 100});

@@ -7,6 +7,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
+#include "game/widgets/Templates.h"
+#include "game/widgets/TimerController.h"
 
 namespace game::scenes {
 
@@ -24,6 +26,23 @@ engine::Object* node(engine::Object* parent, std::string name, engine::Vec3 loca
 engine::Object* nodeTop(engine::Object* parent, std::string name, engine::Vec2 centre,
                         engine::Vec2 size) {
     return node(parent, std::move(name), fromTop(centre.x, centre.y), size);
+}
+
+game::TimerController* countdownLabel(engine::Object* parent, engine::Vec2 size, int seconds) {
+    game::TimerController* timer = game::createTimer(parent, "timerGame");
+    if (!timer) return nullptr;
+    engine::Object& t = timer->object();
+    t.setLocalPosition({0, 0, 0});
+    ui::rectTransformOf(t).setSizeDelta(size);
+    if (auto* text = t.getComponent<ui::Text>()) {
+        text->setWrap(false);
+        text->setFontSize(64);
+        text->setColor(ui::palette::white);
+        text->setFontStyle(ui::FontStyle::Bold);
+        text->setAlignment(ui::TextAnchor::MiddleCenter);
+        text->setText(game::TimerController::formatLabel(seconds, false));
+    }
+    return timer;
 }
 
 engine::Object* fill(engine::Object* parent, std::string name) {

@@ -16,6 +16,10 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+class TimerController;
+}
+
 namespace game::scenes {
 
 inline constexpr float kLayoutWidth = 1265.0f;
@@ -59,6 +63,10 @@ struct ButtonStyle {
 engine::ui::Button* button(engine::Object* parent, std::string name, std::string caption,
                            engine::Vec3 local, engine::Vec2 size, ButtonStyle style,
                            std::function<void()> onClick = {});
+
+// The countdown "timerGame" (createTimer) centred in `parent` at `size`: bold white figures
+// showing `seconds` in the normal format ("02:00") until it starts. Null when it cannot be made.
+game::TimerController* countdownLabel(engine::Object* parent, engine::Vec2 size, int seconds);
 
 // Makes sure the pointer events of the current engine are delivered.
 void enablePointerEvents();

@@ -170,7 +170,10 @@ class Globals : public GlobalsTypes {
     std::string playername = "";
     std::string playerrank = "";
     std::string playerpoints = "";
-    std::string id = "";     // player id generated on this device (stored)
+    std::string id = "";  // player id generated on this device (stored)
+    // The secret the game server issued to `id` (stored as "playersecret", never logged):
+    // sent as "_secret" with every exchange; empty until the server has issued one.
+    std::string playerSecret = "";
     bool firstGame = false;  // no player id was stored at load (fresh install)
     int hunterCount = 0;     // badge progress counters from the profile answer
     int masterCount = 0;
@@ -198,6 +201,10 @@ class Globals : public GlobalsTypes {
     std::string keyword = "";               // the keyword spelled along keywordpath
     std::vector<std::string> wordsTutorialSelected;
     std::vector<std::vector<int>> tutorialSelectedPaths;
+    // Extra words of the current board (the join answers' extrawords, upper case): accepted
+    // and scored when traced like the shown words, never shown as rows, and not needed to
+    // find every word. Added with the board-play core.
+    std::vector<std::string> extrawords;
     int maxWordLength = 0;          // longest word given to setWords, in UTF-16 units
     int targetPoint = -1;           // best score of the board, the score to beat
     std::string targetPlayer = "";  // nickname of the holder of targetPoint
@@ -563,6 +570,9 @@ class Globals : public GlobalsTypes {
     void buildName();
     // A new player id from the local time ("yyyyMMddhhmmfffffff", 19 digits), stored and saved.
     void buildId();
+    // Keeps a secret the server issued to the current id: stored and saved. A text that is
+    // not a secret (32 lower-case hex digits) is refused with one error line.
+    bool savePlayerSecret(const std::string& secret);
     void IncreaseLevelCount();
     void updateGameCount();
     void updateCLSuccessfulGameCount();

@@ -14,6 +14,9 @@
 namespace game {
 namespace {
 
+// The player's secret, kept next to "playerid".
+constexpr char kPlayerSecretKey[] = "playersecret";
+
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::shared();
 }
@@ -40,6 +43,7 @@ void Globals::loadUserInfo() {
     if (playername.empty()) buildName();
 
     id = kv.getString("playerid", "");
+    playerSecret = kv.getString(kPlayerSecretKey, "");
     if (id.empty()) {
         engine::log::info("BUILD ID");
         buildId();
@@ -97,7 +101,23 @@ void Globals::buildId() {
     id = text;
     engine::log::info("New id is " + id);
     store().setString("playerid", id);
+    // A secret belongs to the id it was issued to: the new id has none yet.
+    playerSecret.clear();
+    store().deleteKey(kPlayerSecretKey);
     store().save();
+}
+
+bool Globals::savePlayerSecret(const std::string& secret) {
+    const bool shaped =
+        secret.size() == 32 && secret.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!shaped) {
+        engine::log::error("The server's player secret is not usable; it is not kept");
+        return false;
+    }
+    playerSecret = secret;
+    store().setString(kPlayerSecretKey, playerSecret);
+    store().save();
+    return true;
 }
 
 void Globals::IncreaseLevelCount() {
@@ -122,6 +142,7 @@ void Globals::deleteKeys() {
     auto& kv = store();
     kv.deleteKey("playername");
     kv.deleteKey("playerid");
+    kv.deleteKey(kPlayerSecretKey);
     kv.deleteKey("coins");
     kv.deleteKey("dlf");
 }

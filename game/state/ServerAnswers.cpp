@@ -16,8 +16,43 @@ std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-// The cell ids of a board path, or the fault of the first entry that is not a cell.
+// The number of letters of `s`, or `limit` + 1 for any number above `limit`; a text far too
+// long costs nothing to count (a letter is at most four bytes).
+std::size_t lettersUpTo(std::string_view s, std::size_t limit) {
+    if (s.size() > 4 * limit) return limit + 1;
+    return text::letters(s).size();
+}
+
+// A list of at most `count` words of 1 to `longest` letters each.
+Fault wordListFault(const std::vector<std::string>& words, std::size_t count, std::size_t longest,
+                    const std::string& what) {
+    if (words.size() > count)
+        return what + " has " + std::to_string(words.size()) + " words, more than " +
+               std::to_string(count);
+    for (const auto& w : words) {
+        if (w.empty()) return what + " has an empty word";
+        if (lettersUpTo(w, longest) > longest)
+            return what + " has a word of more than " + std::to_string(longest) + " letters";
+    }
+    return std::nullopt;
+}
+
+// Cells that each hold exactly one letter: the fault names the first that does not.
+Fault cellsFault(const std::vector<std::string>& cells, int firstId, const std::string& what) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t n = lettersUpTo(cells[i], 1);
+        if (n != 1)
+            return what + " " + std::to_string(static_cast<int>(i) + firstId) +
+                   (n == 0 ? " is empty" : " holds more than one letter");
+    }
+    return std::nullopt;
+}
+
+// The cell ids of a board path, or the fault of the first entry that is not a cell; a path
+// is at most one visit of every cell long.
 Fault boardPathFault(const std::vector<std::string>& path, const std::string& what) {
+    if (path.size() > static_cast<std::size_t>(kBoardCells))
+        return what + " has " + std::to_string(path.size()) + " cells, more than 19";
     for (const auto& entry : path) {
         const auto id = text::parseDecimal(entry);
         if (!id || *id < 1 || *id > kBoardCells)
@@ -38,21 +73,35 @@ std::string spell(const std::vector<std::string>& boardletters,
 
 Fault levelFault(const protocol::JoinClassicGame& level) {
     const std::size_t rack =
-        level.classic_keyword ? text::letters(*level.classic_keyword).size() : 0;
+        level.classic_keyword ? lettersUpTo(*level.classic_keyword, kClassicRackLetters) : 0;
     if (rack != kClassicRackLetters)
-        return "its rack has " + std::to_string(rack) + " letters, not " +
-               std::to_string(kClassicRackLetters);
+        return "its rack has " +
+               (rack > kClassicRackLetters ? "more than " + std::to_string(kClassicRackLetters)
+                                           : std::to_string(rack)) +
+               " letters, not " + std::to_string(kClassicRackLetters);
     const long long cells = static_cast<long long>(Globals.ROWS) * Globals.COLS;
     const auto& grid = level.classic_boardletters;
     if (static_cast<long long>(grid.size()) != cells)
         return "its grid has " + std::to_string(grid.size()) + " cells, not " +
                std::to_string(cells);
-    for (std::size_t i = 0; i < grid.size(); ++i)
-        if (grid[i].empty()) return "its grid cell " + std::to_string(i) + " is empty";
+    if (auto fault = cellsFault(grid, 0, "its grid cell")) return fault;
+    // Every word is spelled from the rack.
+    if (auto fault = wordListFault(level.classic_words, kMaxClassicWords, kClassicRackLetters,
+                                   "its word list"))
+        return fault;
+    if (auto fault = wordListFault(level.classic_rarewords, kMaxClassicWords, kClassicRackLetters,
+                                   "its rare word list"))
+        return fault;
+    if (level.classic_targetwords.size() > kMaxClassicWords)
+        return "it has " + std::to_string(level.classic_targetwords.size()) +
+               " target words, more than " + std::to_string(kMaxClassicWords);
     std::size_t kept = 0;
     for (const auto& target : level.classic_targetwords) {
         if (!target.word) return "a target word has no text";
         const std::string& word = *target.word;
+        if (lettersUpTo(word, kClassicRackLetters) > kClassicRackLetters)
+            return "a target word has more than " + std::to_string(kClassicRackLetters) +
+                   " letters";
         const auto letters = text::letters(word);
         // Words of one or two letters are dropped when the level is loaded.
         if (letters.size() <= 2) continue;
@@ -98,8 +147,14 @@ bool refused(const Fault& fault, const char* answer) {
 // The board into the shared state, in the order the conversions need (the keyword is spelled
 // from the stored letters and path). The answer was checked, so no conversion can fail.
 void storeBoard(const std::vector<std::string>& boardletters, const std::vector<std::string>& words,
-                const std::vector<std::string>& keywordpath, bool sortWords) {
+                const std::vector<std::string>& keywordpath,
+                const std::optional<std::vector<std::string>>& extrawords, bool sortWords) {
     Globals.words = Globals.setWords(words);
+    // The extra words are judged like the shown ones, so they are kept in upper case too;
+    // an answer without them gives the board none.
+    Globals.extrawords.clear();
+    for (const auto& w : extrawords.value_or(std::vector<std::string>{}))
+        Globals.extrawords.push_back(text::toUpper(w));
     if (sortWords) sortLongestFirst(Globals.words);
     Globals.boardletters = Globals.setBoardLetters(boardletters);
     Globals.keywordpath = Globals.setKeywordPath(keywordpath).value_or(std::vector<int>{});
@@ -116,6 +171,9 @@ void storeClassicGame(protocol::JoinClassicResponse& answer) {
 Fault classicAnswerFault(const protocol::JoinClassicResponse& a) {
     if (!a.classic_games || a.classic_games->empty()) return "it holds no level";
     const auto levels = a.classic_games->size();
+    if (levels > kMaxClassicLevels)
+        return "it holds " + std::to_string(levels) + " levels, more than " +
+               std::to_string(kMaxClassicLevels);
     if (a.classic_roundcount < 1 || static_cast<std::size_t>(a.classic_roundcount) > levels)
         return "its round count " + std::to_string(a.classic_roundcount) + " does not fit its " +
                std::to_string(levels) + " levels";
@@ -140,22 +198,36 @@ Fault boardFault(const std::vector<std::string>& boardletters,
                  const std::vector<std::string>& keywordpath) {
     if (boardletters.size() != static_cast<std::size_t>(kBoardCells))
         return "the board has " + std::to_string(boardletters.size()) + " letters, not 19";
-    for (std::size_t i = 0; i < boardletters.size(); ++i)
-        if (boardletters[i].empty()) return "board cell " + std::to_string(i + 1) + " is empty";
+    if (auto fault = cellsFault(boardletters, 1, "board cell")) return fault;
     if (words.empty()) return "the board has no words";
-    for (const auto& w : words)
-        if (w.empty()) return "the board has an empty word";
+    if (auto fault = wordListFault(words, kMaxBoardWords, kBoardCells, "the board")) return fault;
     return boardPathFault(keywordpath, "the keyword path");
+}
+
+Fault extraWordsFault(const std::optional<std::vector<std::string>>& words) {
+    if (!words) return std::nullopt;
+    return wordListFault(*words, kMaxExtraWords, kBoardCells, "the board's extra word list");
 }
 
 Fault contestAnswerFault(const protocol::JoinResponse& a) {
     if (auto fault = timesFault(a)) return fault;
-    if (a.state == "RUNNING") return boardFault(a.boardletters, a.words, a.keywordpath);
+    if (a.playername && text::utf16Length(*a.playername) > kMaxNameLength)
+        return "the leader's name is longer than " + std::to_string(kMaxNameLength);
+    if (a.state == "RUNNING") return practiceAnswerFault(a);
     return std::nullopt;
+}
+
+Fault practiceAnswerFault(const protocol::JoinResponse& a) {
+    if (auto fault = boardFault(a.boardletters, a.words, a.keywordpath)) return fault;
+    return extraWordsFault(a.extrawords);
 }
 
 Fault tutorialAnswerFault(const protocol::tutorialResponse& a) {
     if (auto fault = boardFault(a.boardletters, a.words, a.keywordpath)) return fault;
+    if (auto fault = extraWordsFault(a.extrawords)) return fault;
+    if (a.tutorialWords.size() > kMaxBoardWords)
+        return std::to_string(a.tutorialWords.size()) + " tutorial words, more than " +
+               std::to_string(kMaxBoardWords);
     if (a.tutorialWords.size() != a.tutorialPaths.size())
         return std::to_string(a.tutorialWords.size()) + " tutorial words have " +
                std::to_string(a.tutorialPaths.size()) + " paths";
@@ -202,16 +274,15 @@ bool applyContestJoin(const protocol::JoinResponse& a) {
     Globals.targetPoint = a.bestscore;
     Globals.targetPlayer = a.playername.value_or("");
     if (a.state == "RUNNING") {
-        storeBoard(a.boardletters, a.words, a.keywordpath, true);
+        storeBoard(a.boardletters, a.words, a.keywordpath, a.extrawords, true);
         Globals.elapsedtime = a.elapsedtime;
     }
     return true;
 }
 
 bool applyPracticeJoin(const protocol::JoinResponse& a) {
-    if (refused(boardFault(a.boardletters, a.words, a.keywordpath), "Practice join answer"))
-        return false;
-    storeBoard(a.boardletters, a.words, a.keywordpath, true);
+    if (refused(practiceAnswerFault(a), "Practice join answer")) return false;
+    storeBoard(a.boardletters, a.words, a.keywordpath, a.extrawords, true);
     return true;
 }
 
@@ -221,7 +292,7 @@ bool applyTutorial(const protocol::tutorialResponse& a) {
     Globals.wordsTutorialSelected = Globals.setWords(a.tutorialWords);
     Globals.tutorialSelectedPaths =
         Globals.setWordPaths(a.tutorialPaths).value_or(std::vector<std::vector<int>>{});
-    storeBoard(a.boardletters, a.words, a.keywordpath, false);
+    storeBoard(a.boardletters, a.words, a.keywordpath, a.extrawords, false);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "server/hex/HexBoard.h"
 
+#include "protocol/LetterPoints.h"
+
 namespace server::hex {
 
 namespace {
@@ -93,31 +95,7 @@ bool adjacent(int a, int b) {
 }
 
 int letterPoints(char letter) {
-    switch (upper(letter)) {
-        case 'D':
-        case 'L':
-            return 2;
-        case 'M':
-        case 'W':
-        case 'F':
-        case 'C':
-        case 'U':
-        case 'G':
-        case 'Y':
-        case 'P':
-            return 3;
-        case 'B':
-        case 'V':
-        case 'K':
-            return 4;
-        case 'J':
-        case 'X':
-        case 'Q':
-        case 'Z':
-            return 5;
-        default:
-            return 1;
-    }
+    return protocol::letterPoints(upper(letter));
 }
 
 int wordPoints(std::string_view word) {

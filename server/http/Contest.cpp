@@ -268,6 +268,7 @@ Contest::Submitted Contest::submit(std::string_view playerId, const std::vector<
     out.outcome = SubmitOutcome::Accepted;
     out.added = entry.value.added;
     out.score = entry.value.score;
+    out.answer.score = toInt(entry.value.score);
     if (entry.value.added > 0 && (!c.hasBest || entry.value.score > c.bestScore)) {
         const auto p = store_.player(playerId);
         c.hasBest = true;

@@ -11,6 +11,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/Paths.h"
 #include "server/http/Text.h"
+#include "server/store/Secret.h"
 
 namespace server::http {
 namespace f = protocol::fields;
@@ -179,8 +180,90 @@ bool GameApi::knows(std::string_view path) {
 }
 
 Answer GameApi::handle(std::string_view path, const FormBody& form) {
-    if (const Handler handler = handlerFor(path)) return (this->*handler)(form);
-    return fail(404, "unknown path");
+    const Handler handler = handlerFor(path);
+    if (handler == nullptr) return fail(404, "unknown path");
+    // A missing or malformed id is the exchange's own 400.
+    if (const std::string* id = form.get(f::kId); id != nullptr && isPlayerId(*id)) {
+        switch (checkSecret(*id, form.get(f::kSecret), issuesSecrets(handler))) {
+            case Access::Granted:
+                break;
+            case Access::Refused:
+                return refusal(handler, form);
+            case Access::Failed:
+                return storeFailure();
+        }
+    }
+    return (this->*handler)(form);
+}
+
+// --- credentials --------------------------------------------------------------------------
+//
+// A player who has a secret must send it as "_secret" with every exchange. Players without
+// one (stored before secrets were issued, or created by "/score_submit") and ids the server
+// does not know send none; a secret sent for them matches nothing, except on the exchanges
+// that issue secrets, where a device whose player the server no longer knows is taken as new.
+// So a request with a wrong secret is answered the same whether its id is known or not, and
+// nothing in a refusal depends on what is stored for the id.
+//
+// A secret is held to only once a request has carried it (confirmed). Until then its answer
+// may have been lost on the way (a dropped connection, a scene left before the answer came):
+// requests without a secret are still served, and "/registernewplayer" and "/profile" issue
+// a new one in its place, so a lost answer never locks a player out. Once confirmed, a
+// secret is never replaced.
+
+bool GameApi::issuesSecrets(Handler handler) {
+    return handler == &GameApi::registerNewPlayer || handler == &GameApi::profile ||
+           handler == &GameApi::classicJoin;
+}
+
+GameApi::Access GameApi::checkSecret(std::string_view id, const std::string* sent, bool issuing) {
+    const auto stored = store_.playerSecret(id);
+    if (stored.status == store::Status::Failed) return Access::Failed;
+    const store::PlayerSecret& secret = stored.value;
+    if (!secret.digest.empty() && sent != nullptr && store::isSecretText(*sent) &&
+        store::secretMatches(*sent, secret.digest)) {
+        if (!secret.confirmed && store_.confirmSecret(id, secret.digest) == store::Status::Failed)
+            return Access::Failed;
+        return Access::Granted;
+    }
+    // Not the player's secret (or none sent): only a player not yet held to one is served.
+    if (stored.status == store::Status::Ok && secret.confirmed) return Access::Refused;
+    return sent == nullptr || issuing ? Access::Granted : Access::Refused;
+}
+
+std::optional<std::string> GameApi::issueSecret(std::string_view id) {
+    auto secret = store::newSecret();
+    if (!secret) return std::nullopt;
+    // Never in place of a confirmed secret: of two exchanges racing for the same player, one
+    // that finds the secret confirmed meanwhile is refused.
+    if (store_.setSecretDigest(id, store::secretDigest(*secret)) != store::Status::Ok)
+        return std::nullopt;
+    return secret;
+}
+
+Answer GameApi::refusal(Handler handler, const FormBody& form) {
+    static constexpr char kRefused[] = "the player's secret is missing or wrong";
+    // The exchanges whose answer the game copies over its own state carry that field, filled
+    // from the request and public data only.
+    if (handler == &GameApi::updatePlayername) {
+        protocol::updateNameResponse r;
+        if (const std::string* sent = form.get(f::kPlayername);
+            sent != nullptr && checkNickname(*sent, nullptr) == NameProblem::None)
+            r.playername = std::string(trimSpace(*sent));
+        return {403, withError(r.ToJSON(), kRefused)};
+    }
+    if (handler == &GameApi::classicScoreSubmit) {
+        // The ranking as anyone sees it: public ids only, no standing.
+        const auto standing = classicStanding("");
+        if (!standing) return storeFailure();
+        return {403, withError(standing->ToJSON(), kRefused)};
+    }
+    if (handler == &GameApi::updateCoins) {
+        protocol::coinsResponse r;
+        r.coins = -1;
+        return {403, withError(r.ToJSON(), kRefused)};
+    }
+    return fail(403, kRefused);
 }
 
 // --- players ------------------------------------------------------------------------------
@@ -208,11 +291,22 @@ Answer GameApi::registerNewPlayer(const FormBody& form) {
     if (!in.ok()) return fail(400, in.error());
     const store::Created created = store_.createPlayer(id, name);
     if (created == store::Created::Failed) return storeFailure();
+    return playerAnswer(id, created == store::Created::Created ? 201 : 200);
+}
+
+Answer GameApi::playerAnswer(std::string_view id, int status) {
     const auto p = store_.player(id);
+    const auto secret = store_.playerSecret(id);
     const auto standing = store_.contestStanding(id);
-    if (!p || standing.status == store::Status::Failed) return storeFailure();
-    return {created == store::Created::Created ? 201 : 200,
-            profileOf(p.value, standing.value).ToJSON()};
+    if (!p || !secret || standing.status == store::Status::Failed) return storeFailure();
+    protocol::ProfileResponse r = profileOf(p.value, standing.value);
+    // A player not yet held to a secret (new, stored before secrets, or whose secret no
+    // request has carried) is given one: the request was let through without it.
+    if (!secret.value.confirmed) {
+        r.secret = issueSecret(id);
+        if (!r.secret) return refusal(&GameApi::profile, {});
+    }
+    return {status, r.ToJSON()};
 }
 
 Answer GameApi::profile(const FormBody& form) {
@@ -223,10 +317,7 @@ Answer GameApi::profile(const FormBody& form) {
     if (!in.ok()) return fail(400, in.error());
     if (store_.createPlayer(id, name) == store::Created::Failed) return storeFailure();
     contest_.closeDueCycles();  // badge counters of a cycle that just ended
-    const auto p = store_.player(id);
-    const auto standing = store_.contestStanding(id);
-    if (!p || standing.status == store::Status::Failed) return storeFailure();
-    return {200, profileOf(p.value, standing.value).ToJSON()};
+    return playerAnswer(id, 200);
 }
 
 Answer GameApi::activeServer(const FormBody& form) {
@@ -277,8 +368,11 @@ Answer GameApi::coins(const FormBody& form) {
     if (!in.ok()) return fail(400, in.error());
     const auto p = store_.player(id);
     if (p.status == store::Status::Failed) return storeFailure();
+    // An unknown id has no coins: answered like a player who has none, so the answer does
+    // not tell a guessed id from one nobody uses (the game only ever raises its balance to
+    // the server's, so 0 changes nothing on a device).
     protocol::coinsResponse r;
-    r.coins = p ? toInt(p.value.coins) : -1;
+    r.coins = p ? toInt(p.value.coins) : 0;
     return {200, r.ToJSON()};
 }
 
@@ -316,7 +410,13 @@ Answer GameApi::classicJoin(const FormBody& form) {
     const std::string name = in.name(f::kPlayername);
     in.number(f::kCurrentGame);
     if (!in.ok()) return fail(400, in.error());
-    if (store_.createPlayer(id, name) == store::Created::Failed) return storeFailure();
+    const store::Created created = store_.createPlayer(id, name);
+    if (created == store::Created::Failed) return storeFailure();
+    std::optional<std::string> secret;
+    if (created == store::Created::Created) {
+        secret = issueSecret(id);
+        if (!secret) return refusal(&GameApi::classicJoin, form);
+    }
     const auto number = store_.nextCounter("classic_games");
     if (!number) return storeFailure();
     const auto game = classic_.generate(
@@ -353,6 +453,7 @@ Answer GameApi::classicJoin(const FormBody& form) {
     r.classic_gameendmincoins = s.gameEndMinCoins;
     r.classic_gameendmaxcoins = s.gameEndMaxCoins;
     r.classic_result = "OK";
+    r.secret = std::move(secret);
     return {200, r.ToJSON()};
 }
 

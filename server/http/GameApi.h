@@ -11,14 +11,18 @@
 //   characters (stored trimmed);
 // - "fbname": at most 64 characters, no control characters (may be blank);
 // - "score", "coins", "currentGame": digits only, 0 to 2147483647;
-// - "words": at most kMaxSubmittedWords entries separated by ",".
+// - "words": at most kMaxSubmittedWords entries separated by ",";
+// - "_secret": the secret "/registernewplayer", "/profile" or "/classic_join" issued (field
+//   "secret" of their answer, given once); required from a player once a request has
+//   carried it.
 // A request that breaks a rule is answered with status 400 and stores nothing. Where the
 // game would copy a missing field of the answer over its own state (the nickname of
 // "/update_playername", the standing of "/classic_score_submit", the balance of
 // "/update_coins"), a refused request still carries that field, next to "error".
 //
 // Statuses: 200 answered; 201 "/registernewplayer" created the player; 400 unusable request;
-// 404 unknown player where one is needed, and the account exchanges of the social network,
+// 403 the player has a secret and "_secret" is missing or wrong (see GameApi.cpp); 404 unknown
+// player where one is needed, and the account exchanges of the social network,
 // which this server does not offer; 409 words submitted outside the play phase; 422 refused
 // by a game rule (a name outside the rules, a classic score the issued game does not allow);
 // 500 store failure.
@@ -85,6 +89,19 @@ class GameApi {
     Answer gameRank(const FormBody& form);
     Answer globalRank(const FormBody& form);
     Answer socialAccounts(const FormBody& form);
+
+    // The credential check of every exchange that names a well-formed "_id" (GameApi.cpp).
+    enum class Access { Granted, Refused, Failed };
+    static bool issuesSecrets(Handler handler);
+    Access checkSecret(std::string_view id, const std::string* sent, bool issuing);
+    // A new secret for a player not held to one yet, its digest stored; nullopt when the
+    // generator or the store fails, or the player's secret was confirmed meanwhile.
+    std::optional<std::string> issueSecret(std::string_view id);
+    // The 403 answer of a refused credential; nothing in it depends on the stored id.
+    Answer refusal(Handler handler, const FormBody& form);
+    // The profile record of a stored player, with a new secret when they are not held to
+    // one yet.
+    Answer playerAnswer(std::string_view id, int status);
 
     Answer practice(const FormBody& form, hex::BoardKind kind);
     // The classic standing of a player: rank, accumulated total and the top rows.

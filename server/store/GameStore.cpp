@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -25,7 +26,9 @@ CREATE TABLE IF NOT EXISTS players(
   huntercount INTEGER NOT NULL DEFAULT 0,
   mastercount INTEGER NOT NULL DEFAULT 0,
   legendcount INTEGER NOT NULL DEFAULT 0,
-  boardrecordcount INTEGER NOT NULL DEFAULT 0
+  boardrecordcount INTEGER NOT NULL DEFAULT 0,
+  secret_digest TEXT,
+  secret_confirmed INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS classic_results(
   player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
@@ -217,21 +220,48 @@ std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) 
     return store;
 }
 
+// The changes that bring a file of schema version N - 1 to version N, in order: entry k
+// upgrades version k + 1 to k + 2. A fresh file gets kSchema, which is already the newest.
+constexpr const char* kUpgrades[] = {
+    // 2: the digest of the player's secret (NULL for players stored before secrets were
+    // issued, who get theirs at their next registration or profile exchange) and whether a
+    // request has carried it yet.
+    "ALTER TABLE players ADD COLUMN secret_digest TEXT;"
+    "ALTER TABLE players ADD COLUMN secret_confirmed INTEGER NOT NULL DEFAULT 0",
+};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
+
 bool GameStore::createSchema() {
     Transaction tx(*db_);
-    if (!tx.ok() || !db_->exec(kSchema)) return false;
-    const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = 'schema_version'");
-    if (row.status == Status::Failed) return false;
-    if (row) {
-        const auto version = parseInt(row->columnText(0));
-        if (!version || *version > kSchemaVersion) {
+    if (!tx.ok()) return false;
+    // A file without a players table is new: it is given the newest schema at once.
+    const auto existing =
+        firstRow(*db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'players'");
+    if (existing.status == Status::Failed) return false;
+    const bool fresh = existing.status == Status::NotFound;
+    std::int64_t version = kSchemaVersion;
+    if (!fresh) {
+        const auto row = firstRow(*db_, "SELECT value FROM meta WHERE key = 'schema_version'");
+        if (row.status == Status::Failed) return false;
+        const auto stored = row ? parseInt(row->columnText(0)) : std::nullopt;
+        if (stored && *stored > kSchemaVersion) {
             engine::log::error("store: the data folder was written by a newer server (schema " +
                                row->columnText(0) + ")");
             return false;
         }
-    } else if (!execute(*db_, kSetMeta, "schema_version", std::to_string(kSchemaVersion))) {
-        return false;
+        if (!stored || *stored < 1) {
+            engine::log::error("store: the data folder holds no usable schema version");
+            return false;
+        }
+        version = *stored;
     }
+    // Upgrades first (they change tables that exist), then whatever table or index is missing.
+    for (; version < kSchemaVersion; ++version) {
+        if (!db_->exec(kUpgrades[version - 1])) return false;
+        engine::log::info("store: upgraded the data to schema " + std::to_string(version + 1));
+    }
+    if (!db_->exec(kSchema)) return false;
+    if (!execute(*db_, kSetMeta, "schema_version", std::to_string(kSchemaVersion))) return false;
     return tx.commit();
 }
 
@@ -403,6 +433,35 @@ Found<Player> GameStore::player(std::string_view id) {
     p.legendcount = clampInt(row->columnInt(6));
     p.boardrecordcount = clampInt(row->columnInt(7));
     return {Status::Ok, std::move(p)};
+}
+
+Found<PlayerSecret> GameStore::playerSecret(std::string_view id) {
+    std::lock_guard lock(mutex_);
+    const auto row =
+        firstRow(*db_, "SELECT secret_digest, secret_confirmed FROM players WHERE id = ?", id);
+    if (!row) return {row.status, {}};
+    return {Status::Ok,
+            {row->columnIsNull(0) ? std::string() : row->columnText(0), row->columnInt(1) != 0}};
+}
+
+Status GameStore::setSecretDigest(std::string_view id, std::string_view digest) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_,
+                 "UPDATE players SET secret_digest = ?, secret_confirmed = 0 "
+                 "WHERE id = ? AND secret_confirmed = 0",
+                 digest, id))
+        return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
+}
+
+Status GameStore::confirmSecret(std::string_view id, std::string_view digest) {
+    std::lock_guard lock(mutex_);
+    if (!execute(*db_,
+                 "UPDATE players SET secret_confirmed = 1 "
+                 "WHERE id = ? AND secret_digest = ? AND secret_confirmed = 0",
+                 id, digest))
+        return Status::Failed;
+    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
 }
 
 Status GameStore::setNickname(std::string_view id, std::string_view nickname) {
@@ -659,10 +718,9 @@ Found<CycleSummary> GameStore::finalizeCycle(std::int64_t cycleId, std::size_t b
                 if (shownWords != nullptr) {
                     // Extra words count as found but not towards "every word found".
                     const auto found = splitWords(r.columnText(4));
-                    result.wordCount =
-                        std::count_if(found.begin(), found.end(), [&](const std::string& w) {
-                            return shownWords->count(w) != 0;
-                        });
+                    result.wordCount = std::count_if(
+                        found.begin(), found.end(),
+                        [&](const std::string& w) { return shownWords->count(w) != 0; });
                 }
                 results.push_back(std::move(result));
             }))

@@ -5,7 +5,9 @@
 //
 // Tables:
 //   meta             key/value settings of the server (schema version, seed, counters)
-//   players          id, public id, nickname, coins and the four badge counters
+//   players          id, public id, nickname, coins, the four badge counters, the
+//                    SHA-256 digest of the player's secret (see Secret.h) and whether a
+//                    request has carried that secret yet
 //   classic_results  best game score, accumulated total and game count per player
 //   classic_issued   the last classic game issued to each player, with its maximum score
 //   contest_cycles   every contest cycle that was played: start, lengths, board letters
@@ -41,7 +43,9 @@ namespace server::store {
 class Connection;
 struct RankingSql;  // the queries of one ranking (GameStore.cpp)
 
-inline constexpr int kSchemaVersion = 1;
+// 1: the first schema; 2: players.secret_digest and secret_confirmed. An older file is upgraded in
+// place when it is opened; a newer one is refused.
+inline constexpr int kSchemaVersion = 2;
 inline constexpr const char* kDatabaseFileName = "lexitorn-server.sqlite";
 
 enum class Status { Ok, NotFound, Failed };
@@ -63,6 +67,13 @@ struct Player {
     int mastercount = 0;
     int legendcount = 0;
     int boardrecordcount = 0;
+};
+
+// The credential of a player: the digest of their secret (empty: none issued yet) and
+// whether a request has carried the secret since it was issued.
+struct PlayerSecret {
+    std::string digest;
+    bool confirmed = false;
 };
 
 enum class Created { Created, Exists, Failed };
@@ -156,6 +167,15 @@ class GameStore {
     Found<Player> player(std::string_view id);
     Status setNickname(std::string_view id, std::string_view nickname);
     Status setCoins(std::string_view id, std::int64_t coins);
+    // The player's secret as stored (an empty digest for a player who has none yet).
+    Found<PlayerSecret> playerSecret(std::string_view id);
+    // Gives the player the secret with this digest, in place of one no request has carried
+    // yet (its answer may never have reached the device). NotFound for an unknown player and
+    // for one whose secret is confirmed (which is never replaced).
+    Status setSecretDigest(std::string_view id, std::string_view digest);
+    // Marks the player's secret as carried by a request (confirmed) when its digest is still
+    // `digest`. NotFound when it is not, or is confirmed already.
+    Status confirmSecret(std::string_view id, std::string_view digest);
 
     // --- classic --------------------------------------------------------------------------
     // Records `gameNumber` (allocate one with nextCounter) as the player's last issued game;

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/sdl/SceneRenderer.h"
 #include "engine/render/sdl/SdlContext.h"
 #include "engine/ui/UiTree.h"
@@ -77,13 +77,15 @@ ui::Color OffscreenRenderer::pixel(int x, int y) const {
 }
 
 bool OffscreenRenderer::savePng(const std::string& path) const {
-    if (!impl_->surface) return false;
-    sdl::ensurePng();
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        log::error("PNG could not be written to " + path + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    SDL_Surface* s = impl_->surface;
+    if (!s) return false;
+    SDL_LockSurface(s);
+    std::string error;
+    const bool ok = writePngArgb(path, s->w, s->h, static_cast<const std::uint32_t*>(s->pixels),
+                                 static_cast<std::size_t>(s->pitch), error);
+    SDL_UnlockSurface(s);
+    if (!ok) log::error("PNG could not be written to " + path + ": " + error);
+    return ok;
 }
 
 bool renderToPng(Engine& engine, int width, int height, const std::string& path) {

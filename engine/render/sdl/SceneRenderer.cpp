@@ -44,6 +44,31 @@ SDL_Texture* makeTexture(SDL_Renderer* r, const PixelImage& img) {
     return t;
 }
 
+// The sprite painted into a new streaming texture; null for sprites drawn elsewhere.
+SDL_Texture* paintedTexture(SDL_Renderer* r, const ui::Sprite& s, int w, int h) {
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) {
+        log::error(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool painted = false;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        painted = rasterizeSpriteInto(s, w, h, static_cast<std::uint32_t*>(pixels),
+                                      static_cast<std::size_t>(pitch) / 4);
+        SDL_UnlockTexture(t);
+    }
+    if (!painted) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
 SDL_Color sdlColor(const ui::Color& c) {
     return {ui::Color::to8(c.r), ui::Color::to8(c.g), ui::Color::to8(c.b), ui::Color::to8(c.a)};
 }
@@ -66,7 +91,10 @@ std::optional<SDL_Rect> uprightBox(const ui::Rect& local, const Affine2& T) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
     clearCaches();
@@ -110,6 +138,14 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const ui::Sprite& s, in
             e.h = surf->h;
             SDL_FreeSurface(surf);
         }
+    } else if (software_) {
+        // The software renderer's streaming textures are plain surfaces: the sprite is
+        // painted straight into the texture, with no picture of its size in between.
+        e.texture = paintedTexture(renderer_, s, w, h);
+        if (e.texture) {
+            e.w = w;
+            e.h = h;
+        }
     } else {
         const PixelImage img = rasterizeSprite(s, w, h);
         if (!img.empty()) {
@@ -152,9 +188,83 @@ void SceneRenderer::applyClip(const ui::Rect& clip) {
               y1 = static_cast<int>(std::ceil(clip.yMax()));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (clipSet_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
-    SDL_RenderSetClipRect(renderer_, &r);
+    sdlClip(&r);
     clip_ = r;
     clipSet_ = true;
+}
+
+DrawCall* SceneRenderer::recorded(DrawCall::Kind kind) {
+    if (!record_) return nullptr;
+    DrawCall& call = record_->emplace_back();
+    call.kind = kind;
+    return &call;
+}
+
+void SceneRenderer::sdlClip(const SDL_Rect* r) {
+    SDL_RenderSetClipRect(renderer_, r);
+    if (DrawCall* call = recorded(DrawCall::Kind::Clip)) {
+        if (r) call->dst = *r;
+        call->unclipped = !r;
+    }
+}
+
+void SceneRenderer::sdlClear(SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    if (DrawCall* call = recorded(DrawCall::Kind::Clear)) call->color = c;
+}
+
+void SceneRenderer::sdlFill(const SDL_Rect& r, SDL_Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+    if (DrawCall* call = recorded(DrawCall::Kind::Fill)) {
+        call->color = c;
+        call->dst = r;
+    }
+}
+
+void SceneRenderer::sdlCopy(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                            SDL_Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+    if (DrawCall* call = recorded(DrawCall::Kind::Copy)) {
+        call->texture = tex;
+        call->color = c;
+        call->src = src;
+        call->dst = dst;
+    }
+}
+
+void SceneRenderer::sdlCopyEx(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                              double angle, const SDL_FPoint& centre, SDL_RendererFlip flip,
+                              SDL_Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre, flip);
+    if (DrawCall* call = recorded(DrawCall::Kind::CopyEx)) {
+        call->texture = tex;
+        call->color = c;
+        call->src = src;
+        call->dstF = dst;
+        call->angle = angle;
+        call->centre = centre;
+        call->flip = flip;
+    }
+}
+
+void SceneRenderer::sdlGeometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx,
+                                int ni) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer_, tex, v, nv, idx, ni);
+    if (DrawCall* call = recorded(DrawCall::Kind::Geometry)) {
+        call->texture = tex;
+        call->vertices.assign(v, v + nv);
+        call->indices.assign(idx, idx + ni);
+    }
 }
 
 void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, int texH,
@@ -183,9 +293,7 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         }
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         ++stats_.scaledCopies;
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+        sdlGeometry(tex, v, 4, idx, 6);
         return;
     }
     if (const std::optional<SDL_Rect> box = uprightBox(local, T)) {
@@ -193,10 +301,7 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         if (dst.w <= 0 || dst.h <= 0) return;
         if (tex == white_) {
             // A flat block: filling is much cheaper than copying a stretched texture.
-            SDL_SetRenderDrawBlendMode(renderer_,
-                                       c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &dst);
+            sdlFill(dst, c);
             return;
         }
         // Sizes that agree up to the rounding of the edges: copied at the texture's own size
@@ -207,9 +312,7 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         } else {
             ++stats_.scaledCopies;
         }
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopy(renderer_, tex, &src, &dst);
+        sdlCopy(tex, src, dst, c);
         return;
     }
     // local -> screen = rotation(-phi) * (sx x, -sy y) + t, in SDL's y-down terms.
@@ -227,15 +330,12 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
         std::swap(qy0, qy1);
         flip |= SDL_FLIP_VERTICAL;
     }
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
     const double angle = -phi * 180.0 / kPi;
     const SDL_FRect dst{static_cast<float>(T.tx + qx0), static_cast<float>(T.ty + qy0),
                         static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)};
     const SDL_FPoint centre{static_cast<float>(-qx0), static_cast<float>(-qy0)};
     ++stats_.scaledCopies;
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    sdlCopyEx(tex, src, dst, angle, centre, static_cast<SDL_RendererFlip>(flip), c);
 }
 
 void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine2& T,
@@ -257,10 +357,30 @@ void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    sdlGeometry(tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                static_cast<int>(idx.size()));
+}
+
+bool SceneRenderer::drawGradientRows(const ui::Sprite& s, const ui::Rect& local, const Affine2& T,
+                                     const ui::Color& color) {
+    const SDL_Color mod = sdlColor(color);
+    const std::optional<SDL_Rect> box = uprightBox(local, T);
+    // Opaque and upright only: then each row is one fill of exactly the colour the texture
+    // would have there (the same gradient row, modulated as SDL modulates a copy).
+    if (!box || mod.a != 255 || (gradientPixel(s, 0, 2) >> 24) != 255 ||
+        (gradientPixel(s, 1, 2) >> 24) != 255)
+        return false;
+    const SDL_Rect dst = *box;
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    const auto channel = [](std::uint32_t p, int shift, Uint8 m) {
+        return static_cast<Uint8>((((p >> shift) & 0xFF) * m) / 255);
+    };
+    for (int y = 0; y < dst.h; ++y) {
+        const std::uint32_t p = gradientPixel(s, y, dst.h);
+        sdlFill({dst.x, dst.y + y, dst.w, 1},
+                {channel(p, 16, mod.r), channel(p, 8, mod.g), channel(p, 0, mod.b), 255});
+    }
+    return true;
 }
 
 void SceneRenderer::drawImage(const ui::DrawItem& item) {
@@ -274,6 +394,11 @@ void SceneRenderer::drawImage(const ui::DrawItem& item) {
     int tw = 4, th = 4;
     bool uniform = true;  // a flat colour: the texture need not be cropped
     const ui::Sprite& sp = img.sprite();
+    if (sp.kind == ui::SpriteKind::Gradient && img.fillMethod() == ui::FillMethod::None &&
+        drawGradientRows(sp, r, T, color)) {
+        ++stats_.graphics;
+        return;
+    }
     if (!sp.valid() || sp.kind == ui::SpriteKind::Plain) {
         tex = whiteTexture();
     } else {
@@ -343,18 +468,83 @@ void SceneRenderer::evict() {
     evictIdle(texts_, cached, frame_, release);
 }
 
+bool SceneRenderer::Look::shows(const ui::DrawItem& item) const {
+    const void* g = item.image ? static_cast<const void*>(item.image) : item.text;
+    if (g != graphic || !(item.node.clip == clip) || !(item.rect == rect) ||
+        !(item.color == color) || item.caret != caret || item.extent.block != block)
+        return false;
+    const Affine2 m = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+    if (m.a != toScreen.a || m.b != toScreen.b || m.c != toScreen.c || m.d != toScreen.d ||
+        m.tx != toScreen.tx || m.ty != toScreen.ty)
+        return false;
+    const ui::Image* img = item.image;
+    return !img ||
+           (static_cast<int>(img->fillMethod()) == fillMethod &&
+            static_cast<int>(img->fillOrigin()) == fillOrigin && img->fillAmount() == fillAmount &&
+            img->fillClockwise() == fillClockwise && img->sprite().sameLook(sprite));
+}
+
+SceneRenderer::Look SceneRenderer::lookOf(const ui::DrawItem& item) {
+    Look l;
+    l.graphic = item.image ? static_cast<const void*>(item.image) : item.text;
+    l.toScreen = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+    l.clip = item.node.clip;
+    l.rect = item.rect;
+    l.color = item.color;
+    l.caret = item.caret;
+    l.block = item.extent.block;
+    if (const ui::Image* img = item.image) {
+        l.sprite = img->sprite();
+        l.fillMethod = static_cast<int>(img->fillMethod());
+        l.fillOrigin = static_cast<int>(img->fillOrigin());
+        l.fillAmount = img->fillAmount();
+        l.fillClockwise = img->fillClockwise();
+    }
+    return l;
+}
+
+bool SceneRenderer::sameAsShown(int width, int height) const {
+    if (shown_.empty() || width != shownW_ || height != shownH_ || !(clearColor == shownClear_) ||
+        items_.size() + 1 != shown_.size())
+        return false;
+    // shown_ ends with a sentinel, so an empty scene drawn once also counts as shown.
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!shown_[i].shows(items_[i])) return false;
+    return true;
+}
+
 void SceneRenderer::render(Engine& engine, int width, int height) {
     ++frame_;
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
+    shown_.clear();  // not kept: the next renderIfChanged draws
+    draw();
+}
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
+bool SceneRenderer::renderIfChanged(Engine& engine, int width, int height) {
+    ++frame_;
+    stats_ = {};
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    ui::buildDrawList(engine, screen, *this, items_);
+    if (sameAsShown(width, height)) return false;
+    shown_.clear();
+    shown_.reserve(items_.size() + 1);
+    for (const ui::DrawItem& item : items_) shown_.push_back(lookOf(item));
+    shown_.emplace_back();
+    shownW_ = width;
+    shownH_ = height;
+    shownClear_ = clearColor;
+    draw();
+    return true;
+}
+
+void SceneRenderer::draw() {
+    stats_.drawn = true;
+
+    sdlClip(nullptr);
     clipSet_ = false;
-    const SDL_Color bg = sdlColor(clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
+    sdlClear(sdlColor(clearColor));
 
     for (const ui::DrawItem& item : items_) {
         applyClip(item.node.clip);
@@ -363,7 +553,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         else if (item.text)
             drawText(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    sdlClip(nullptr);
     clipSet_ = false;
     evict();
     stats_.cachedTextures = sprites_.size() + texts_.size();

@@ -1,7 +1,6 @@
 #include "engine/render/sdl/SdlContext.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <string>
@@ -29,16 +28,6 @@ bool ensureTtf() {
         return false;
     }
     return true;
-}
-
-bool ensurePng() {
-    // IMG_SavePNG has a writer of its own when the PNG loader is missing, so the result of
-    // IMG_Init does not decide whether files can be written.
-    static const bool ready = [] {
-        IMG_Init(IMG_INIT_PNG);
-        return true;
-    }();
-    return ready;
 }
 
 }  // namespace engine::render::sdl

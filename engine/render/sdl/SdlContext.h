@@ -5,6 +5,5 @@ namespace engine::render::sdl {
 
 bool ensureVideo();  // SDL video and events (a window needs it; offscreen drawing does not)
 bool ensureTtf();    // SDL_ttf
-bool ensurePng();    // SDL_image's PNG writer
 
 }  // namespace engine::render::sdl

@@ -15,7 +15,6 @@ namespace engine::render::sdl {
 namespace {
 
 constexpr int kMaxSurface = 2048;  // 16 MB at most per text block
-constexpr std::size_t kMaxOpenFonts = 48;
 
 SDL_Color toSdl(const ui::Color& c) {
     return {ui::Color::to8(c.r), ui::Color::to8(c.g), ui::Color::to8(c.b), ui::Color::to8(c.a)};
@@ -46,22 +45,25 @@ int measure(TTF_Font* f, const std::string& s) {
 }  // namespace
 
 FontCache::~FontCache() {
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& [key, open] : fonts_)
+        if (open.font) TTF_CloseFont(open.font);
 }
 
 TTF_Font* FontCache::get(bool bold, bool italic, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     const std::string path = fontPath(bold);
-    const auto key = std::make_tuple(path, italic, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (!ensureTtf()) return nullptr;
-    if (fonts_.size() >= kMaxOpenFonts) {
-        // Fonts are only used while a text is rasterised, so closing them here is safe.
-        for (auto& [k, f] : fonts_)
-            if (f) TTF_CloseFont(f);
-        fonts_.clear();
+    const auto key = std::make_tuple(path, italic);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        Open& open = it->second;
+        if (!open.font || open.size == pixelSize) return open.font;
+        if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+            log::error("font size could not be set: " + path + ": " + TTF_GetError());
+            return nullptr;
+        }
+        open.size = pixelSize;
+        return open.font;
     }
+    if (!ensureTtf()) return nullptr;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
         if (!failed_[path]) log::error("font could not be opened: " + path + ": " + TTF_GetError());
@@ -69,7 +71,7 @@ TTF_Font* FontCache::get(bool bold, bool italic, int pixelSize) {
     } else if (italic) {
         TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
     }
-    fonts_[key] = f;
+    fonts_[key] = {f, pixelSize};
     return f;
 }
 

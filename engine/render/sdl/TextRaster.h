@@ -21,11 +21,17 @@ class FontCache {
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font, or null (logged once per file) when it cannot be opened.
+    // The font at that size, or null (logged once per file) when it cannot be opened. One
+    // font is kept per file and style and set to the size asked for, so the font tables are
+    // loaded once, not once per size; the pointer is valid until the next call.
     TTF_Font* get(bool bold, bool italic, int pixelSize);
 
   private:
-    std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;  // path, italic, size
+    struct Open {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::map<std::tuple<std::string, bool>, Open> fonts_;  // path, italic
     std::map<std::string, bool> failed_;
 };
 

@@ -20,6 +20,7 @@ struct Window::Impl {
     std::unique_ptr<sdl::SceneRenderer> scene;
     sdl::InputTranslator input;
     Engine* attached = nullptr;
+    bool onlyChanges = true;
     bool paused = false;
     bool textInput = false;
 
@@ -44,10 +45,16 @@ struct Window::Impl {
         if (d.x > 0 && d.y > 0) Screen::setSize(static_cast<int>(d.x), static_cast<int>(d.y));
     }
 
-    void draw(Engine& engine) {
+    // Draws and presents; in a frame where nothing visible changed (and `always` is not
+    // set), neither: the window keeps showing the last frame.
+    void draw(Engine& engine, bool always) {
         if (!scene) return;
         const Vec2 d = drawable();
-        scene->render(engine, static_cast<int>(d.x), static_cast<int>(d.y));
+        const int w = static_cast<int>(d.x), h = static_cast<int>(d.y);
+        if (always || !onlyChanges)
+            scene->render(engine, w, h);
+        else if (!scene->renderIfChanged(engine, w, h))
+            return;
         SDL_RenderPresent(renderer);
     }
 };
@@ -83,6 +90,7 @@ Window::Window(WindowSettings settings) : impl_(std::make_shared<Impl>()) {
         return;
     }
     impl_->scene = std::make_unique<sdl::SceneRenderer>(impl_->renderer);
+    impl_->onlyChanges = settings.drawOnlyChanges;
     impl_->refreshSize();
     // Text input (and a phone's on-screen keyboard) only while an input field has the focus.
     SDL_StopTextInput();
@@ -112,12 +120,12 @@ void Window::attach(Engine& engine) {
     std::weak_ptr<Impl> weak = impl_;
     Engine* e = &engine;
     engine.addPhaseHook(Phase::Render, [weak, e] {
-        if (auto impl = weak.lock()) impl->draw(*e);
+        if (auto impl = weak.lock()) impl->draw(*e, false);
     });
 }
 
 void Window::present(Engine& engine) {
-    impl_->draw(engine);
+    impl_->draw(engine, true);
 }
 
 bool Window::pumpEvents(Engine& engine) {
@@ -132,6 +140,12 @@ bool Window::pumpEvents(Engine& engine) {
     }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        // The window's pixels were lost (uncovered, restored, a lost device): draw again.
+        if ((ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            ev.window.event == SDL_WINDOWEVENT_RESTORED)) ||
+            ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
+            if (impl_->scene) impl_->scene->invalidate();
+        }
         switch (impl_->input.translate(ev, engine)) {
             case sdl::InputTranslator::Outcome::Quit:
                 engine.requestQuit();

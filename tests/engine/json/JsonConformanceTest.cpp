@@ -112,4 +112,31 @@ TEST(JsonConformance, NestingLimit) {
     }
 }
 
+// Records are read by a fast parser first; it must never accept a document the full parser
+// refuses (that would change what reads), and it reads every valid document of the suite.
+TEST(JsonConformance, FastParserAcceptsNothingTheFullParserRefuses) {
+    for (const std::string prefix : {"y_", "n_", "i_"}) {
+        for (const auto& s : load(prefix)) {
+            nlohmann::json doc;
+            std::string error;
+            const bool full = engine::json::parseDocument(s.body, doc, error);
+            engine::json::detail::Node root;
+            const bool fast = engine::json::detail::parseFast(s.body, root);
+            if (fast) {
+                EXPECT_TRUE(full) << s.name;
+            }
+            if (prefix == "y_") {
+                EXPECT_TRUE(fast) << s.name;
+            }
+        }
+    }
+    const std::string atLimit =
+        std::string(engine::json::kMaxDepth, '[') + std::string(engine::json::kMaxDepth, ']');
+    engine::json::detail::Node root;
+    EXPECT_TRUE(engine::json::detail::parseFast(atLimit, root));
+    EXPECT_FALSE(engine::json::detail::parseFast("[" + atLimit + "]", root));
+    EXPECT_FALSE(engine::json::detail::parseFast(std::string("{}\0", 3), root));
+    EXPECT_FALSE(engine::json::detail::parseFast(std::string("{\"a\":\"x\0y\"}", 11), root));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/Driver.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/SpriteRaster.h"
 #include "engine/render/sdl/SceneRenderer.h"
 #include "engine/ui/Palette.h"
 
@@ -252,4 +253,38 @@ TEST(OffscreenRender, UprightTexturesCoverWholePixelsAndAreCopiedUnscaled) {
     right->setLocalEulerAngles({0, 0, 15});
     r.render(d.engine());
     EXPECT_EQ(r.scene()->lastFrame().scaledCopies, 1);
+}
+
+// An opaque upright gradient is filled row by row: every pixel is exactly the texture's
+// colour for its row, tinted as a copy is; a see-through one still blends over what is below.
+TEST(OffscreenRender, GradientsMatchTheirTextureRowForRow) {
+    headless::Driver d;
+    Object* canvas = createCanvas();
+    const Sprite gradient =
+        Sprite::gradient({100, 100}, Color(0.9f, 0.2f, 0.4f), Color(0.1f, 0.6f, 0.9f));
+    Object* full = createObject("full", canvas);
+    auto* img = full->addComponent<Image>();
+    img->setSprite(gradient);
+    img->setColor(Color(0.5f, 1, 0.8f));
+    rectTransformOf(*full).fitToParent();
+    d.step();
+    OffscreenRenderer r(kW, kH);
+    r.render(d.engine());
+    const auto tint = [](std::uint32_t p, int shift, int m) {
+        return ((p >> shift) & 0xFF) * m / 255;
+    };
+    for (int y = 0; y < kH; ++y) {
+        const std::uint32_t p = engine::render::gradientPixel(gradient, y, kH);
+        const std::uint32_t want =
+            0xFF000000u | (tint(p, 16, 128) << 16) | (tint(p, 8, 255) << 8) | tint(p, 0, 204);
+        for (const int x : {0, kW / 2, kW - 1}) ASSERT_EQ(r.pixelArgb(x, y), want) << x << "," << y;
+    }
+    img->setColor(Color(1, 1, 1, 0.5f));
+    d.step();
+    r.render(d.engine());
+    const Color mid = r.pixel(kW / 2, kH / 2);
+    const std::uint32_t p = engine::render::gradientPixel(gradient, kH / 2, kH);
+    const Color opaque = Color::rgba8((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, 0xFF);
+    EXPECT_GT(diff(mid, kBackground), 10);
+    EXPECT_GT(diff(mid, opaque), 10);
 }

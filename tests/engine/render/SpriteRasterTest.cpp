@@ -96,3 +96,29 @@ TEST(SpriteRaster, ColoursGradientsAndShadows) {
     EXPECT_EQ(blendOver(0xFF0000FFu, 0x80FF0000u), 0xFF80007Fu);
     EXPECT_EQ(blendOver(0u, 0x80FF0000u), 0x80FF0000u);
 }
+
+// Painting into a buffer with padded rows (as into a locked texture) gives the same pixels as
+// the picture, leaves the padding alone, and refuses glyphs and sizes out of range.
+TEST(SpriteRaster, PaintingIntoRowsMatchesThePicture) {
+    const Color fill(0.9f, 0.3f, 0.1f), accent(0.1f, 0.2f, 0.8f);
+    for (const Sprite& s :
+         {Sprite::roundedRect({50, 30}, 0.3f, fill, 0.4f), Sprite::gradient({50, 30}, fill, accent),
+          Sprite::star(40, fill), Sprite::medal(40, fill, accent)}) {
+        constexpr int w = 37, h = 23, pitch = 41;
+        const PixelImage img = rasterizeSprite(s, w, h);
+        std::vector<std::uint32_t> rows(static_cast<std::size_t>(pitch) * h, 0xDEADBEEFu);
+        ASSERT_TRUE(rasterizeSpriteInto(s, w, h, rows.data(), pitch));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < pitch; ++x)
+                EXPECT_EQ(rows[static_cast<std::size_t>(y) * pitch + x],
+                          x < w ? img.at(x, y) : 0xDEADBEEFu)
+                    << x << "," << y;
+    }
+    std::vector<std::uint32_t> px(16, 7);
+    EXPECT_FALSE(rasterizeSpriteInto(Sprite::glyph("A", {4, 4}, fill), 4, 4, px.data(), 4));
+    EXPECT_FALSE(rasterizeSpriteInto(Sprite::plain({4, 4}, fill), 0, 4, px.data(), 4));
+    EXPECT_FALSE(rasterizeSpriteInto(Sprite::plain({4, 4}, fill), 4, 4, px.data(), 3));
+    EXPECT_FALSE(rasterizeSpriteInto(Sprite::plain({4, 4}, fill), kMaxRaster + 1, 1, px.data(),
+                                     kMaxRaster + 1));
+    EXPECT_EQ(px, std::vector<std::uint32_t>(16, 7));
+}

@@ -527,3 +527,36 @@ TEST(Tween, CompletionActingOnItsOwnTween) {
     EXPECT_EQ(done, 1);
     EXPECT_EQ(o->localPosition().x, 1);
 }
+
+// The running count is kept as tweens start and stop, by every way they stop: ending, a kill
+// (twice over), a kill by target, a finish, joining a sequence, and a completion action that
+// kills another tween in the same frame; the freed ones leave no gap behind.
+TEST(Tween, RunningCountFollowsEveryWayATweenStops) {
+    Engine e;
+    std::vector<Object*> o;
+    for (int i = 0; i < 7; ++i) o.push_back(e.createObject("o"));
+    TweenHandle longOne = moveTo(o[0], {1, 0, 0}, 10).handle();
+    moveTo(o[1], {1, 0, 0}, 0.1);  // ends after three frames
+    TweenHandle killed = moveTo(o[2], {1, 0, 0}, 10).handle();
+    moveTo(o[3], {1, 0, 0}, 10);
+    TweenHandle finished = moveTo(o[4], {1, 0, 0}, 10).handle();
+    Tween& part = moveTo(o[5], {1, 0, 0}, 10);
+    TweenHandle victim = moveTo(o[6], {1, 0, 0}, 10).handle();
+    moveXTo(o[6], 5, 0.1).onComplete([&] { kill(victim); });
+    EXPECT_EQ(activeTweenCount(), 8u);
+    sequence(part);  // the part leaves the list, the sequence takes its place
+    EXPECT_EQ(activeTweenCount(), 8u);
+    kill(killed);
+    kill(killed);
+    EXPECT_EQ(killTweensOf(o[3]), 1);
+    finish(finished);
+    EXPECT_EQ(activeTweenCount(), 5u);
+    e.stepFrames(4);  // the short move and the axis move end; the axis move kills its victim
+    EXPECT_EQ(activeTweenCount(), 2u);
+    EXPECT_TRUE(longOne.active());
+    EXPECT_FALSE(victim.active());
+    finishAll();
+    EXPECT_EQ(activeTweenCount(), 0u);
+    moveTo(o[0], {2, 0, 0}, 0.1);
+    EXPECT_EQ(activeTweenCount(), 1u);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/BoardModel.h"
+#include "game/state/Globals.h"
 
 namespace game::board {
 namespace {
@@ -74,3 +75,42 @@ TEST(BoardModel, LetterIndexCoversOnlyCapitals) {
 
 }  // namespace
 }  // namespace game::board
+
+// The board of the fixture (ids 1..19 in reading order: Q Z R / T R A V / H O U S E /
+// L E V A / S T N) with the game's neighbour table.
+TEST(BoardModel, TracesSpellingATypedWordAndWhereTheyAllBegin) {
+    game::Globals.resetForTests();
+    game::Globals.initialize();
+    const std::vector<std::string> letters = {"Q", "Z", "R", "T", "R", "A", "V", "H", "O", "U",
+                                              "S", "E", "L", "E", "V", "A", "S", "T", "N"};
+    const auto& near = game::Globals.possiblePaths;
+    struct Case {
+        const char* typed;
+        std::vector<std::vector<int>> traces;
+        std::vector<int> common;
+    };
+    const Case cases[] = {
+        {"house", {{8, 9, 10, 11, 12}}, {8, 9, 10, 11, 12}},
+        {"HO", {{8, 9}}, {8, 9}},
+        {"R", {{3}, {5}}, {}},  // two cells show R: nothing is certain yet
+        {"ES", {{12, 11}, {14, 17}}, {}},
+        {"QZR", {{1, 2, 3}, {1, 2, 5}}, {1, 2}},  // Z's neighbours hold two Rs
+        {"QZRAV", {{1, 2, 3, 6, 7}, {1, 2, 5, 6, 7}}, {1, 2}},
+        {"QZRT", {{1, 2, 5, 4}}, {1, 2, 5, 4}},  // only one of them leads on to T
+        {"QQ", {}, {}},                          // a cell is never used twice
+        {"QT", {{1, 4}}, {1, 4}},
+        {"QS", {}, {}},  // no S next to Q
+        {"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto traces = game::board::tracesSpelling(letters, near, c.typed);
+        EXPECT_EQ(traces, c.traces);
+        EXPECT_EQ(game::board::commonStart(traces), c.common);
+    }
+    // Longer than a trace may be, or more traces than are worth listing.
+    EXPECT_TRUE(game::board::tracesSpelling(letters, near, "HOUSEHOUSEH").empty());
+    const std::vector<std::string> same(19, "A");
+    EXPECT_EQ(game::board::tracesSpelling(same, near, "AAAA", 10, 50).size(), 51u);
+    game::Globals.resetForTests();
+}

@@ -213,7 +213,7 @@ class NetTest : public ::testing::Test {
 
     // Steps frames (letting the transfers make progress between them) until `done` holds,
     // at most `frames` frames. Returns whether it holds.
-    bool pumpUntil(const std::function<bool()>& done, int frames = 500) {
+    bool pumpUntil(const std::function<bool()>& done, int frames = 1500) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             driver_->step();

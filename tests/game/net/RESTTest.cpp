@@ -1,5 +1,7 @@
 // REST, the runner with a busy indicator, against a recording HTTP server on 127.0.0.1.
 #include "game/net/REST.h"
+#include "game/net/REST2020.h"
+#include "game/net/SendAndWait.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,32 @@ TEST_F(RESTTest, StatusOf400OrMoreIsAnErrorWithStatusAndReason) {
             EXPECT_TRUE(log.has(c.errorText));
         }
         EXPECT_FALSE(spinner->activeSelf());
+    }
+}
+
+TEST_F(RESTTest, AnAnswerLargerThanTheGameReadsIsAnErrorWhateverItsStatus) {
+    // Both runners: the limit is checked where they share the transfer.
+    engine::Object* other = engine().createObject("other");
+    auto* plain = other->addComponent<REST2020>();
+    for (const std::size_t size : {net::kMaxAnswerBytes, net::kMaxAnswerBytes + 1}) {
+        SCOPED_TRACE(size);
+        const bool tooLarge = size > net::kMaxAnswerBytes;
+        mainServer.reply("/big", {200, std::string(size, 'x'), "application/json"});
+        log.clear();
+        Outcome out;
+        rest->POST(mainServer.base() + "/big", {{"_id", "1"}}, {}, out.complete(), out.fail());
+        ASSERT_TRUE(pumpUntil([&] { return out.calls() > 0; }));
+        EXPECT_EQ(out.errors, tooLarge ? 1 : 0);
+        EXPECT_EQ(out.error.find(std::to_string(size) + " bytes") != std::string::npos, tooLarge)
+            << out.error;
+        int completes = 0, errors = 0;
+        plain->POST(
+            mainServer.base() + "/big", {{"_id", "1"}}, {},
+            [&](engine::net::WebRequest&) { ++completes; },
+            [&](engine::net::WebRequest&) { ++errors; });
+        ASSERT_TRUE(pumpUntil([&] { return completes + errors > 0; }));
+        EXPECT_EQ(errors, tooLarge ? 1 : 0);
+        EXPECT_EQ(log.errorCount(), tooLarge ? 2 : 0);
     }
 }
 

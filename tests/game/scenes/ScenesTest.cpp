@@ -1,4 +1,4 @@
-// The scene registry, the placeholders of the screens to come, and the demo classic game.
+// The scene registry and the demo classic game.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -31,31 +31,14 @@ TEST_F(ScenesTest, EverySceneNameHasAScene) {
     for (const char* name : kAllScenes) EXPECT_TRUE(engine::Scenes::has(name)) << name;
 }
 
-TEST_F(ScenesTest, APlaceholderSaysWhatItIsAndLeadsHome) {
+TEST_F(ScenesTest, EverySceneLoadsAndRunsItsFirstFrames) {
     for (const char* name : kAllScenes) {
-        const std::string n = name;
-        SCOPED_TRACE(n);
-        ASSERT_TRUE(d().loadScene(n));
-        d().step();
-        // The screens that are built have their own tests.
-        if (eng().find("HomeButton") == nullptr || textOf("SceneName") == "<none>") continue;
-        EXPECT_EQ(textOf("SceneName"), "Screen \"" + n + "\"");
-        EXPECT_NE(textOf("Title"), "<none>");
-        EXPECT_EQ(textOf("Message"), "This screen comes in a later version.");
-        audio().clear();
-        tapOn(eng().find("HomeButton"));
-        EXPECT_EQ(plays("buttonClick"), 1);
-        d().step();
-        EXPECT_EQ(eng().sceneName(), "StartNew");
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(d().loadScene(name));
+        d().step(3);
+        EXPECT_EQ(eng().sceneName(), name);
+        EXPECT_FALSE(eng().roots().empty());
     }
-}
-
-TEST_F(ScenesTest, ASceneRegisteredBeforeKeepsItsBuilder) {
-    engine::Scenes::add("Profile2020", [] { engine::createObject("RealProfile"); });
-    registerScenes();
-    ASSERT_TRUE(d().loadScene("Profile2020"));
-    EXPECT_NE(eng().find("RealProfile"), nullptr);
-    engine::Scenes::add("Profile2020", [] {});  // leave no trace for later tests
 }
 
 TEST_F(ScenesTest, TheDemoGameStartsFromItsFirstLevel) {

@@ -1,13 +1,10 @@
 // The home screen, the contest countdown, the settings, the store and the connection
 // dialog drawn offscreen. Each
 // picture is written into the build folder (start-*.png) and probed at a few pixels.
-#include <filesystem>
-
-#include "engine/render/Offscreen.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Palette.h"
 #include "game/state/TutorialHelperCls.h"
 #include "tests/game/start/StartFixture.h"
+#include "tests/support/Snapshot.h"
 
 namespace game::testing {
 namespace {
@@ -17,27 +14,12 @@ constexpr int kW = 632, kH = 1366;
 
 class StartScreenshots : public StartTest {
   protected:
-    // Draws the current frame into `file` and returns the colour at the centre of `probe`
-    // moved by `offset` canvas units.
     engine::ui::Color shoot(const char* file, const engine::Object* probe,
                             engine::Vec3 offset = {}) {
-        engine::render::OffscreenRenderer r(kW, kH);
-        EXPECT_TRUE(r.ok());
-        r.render(eng());
-        const std::string path = std::string(LEXITORN_BINARY_DIR) + "/" + file;
-        EXPECT_TRUE(r.savePng(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u);
-        if (!probe) {
-            ADD_FAILURE() << "nothing to probe in " << file;
-            return {};
-        }
-        const engine::Vec3 at = probe->position() + offset;
-        const engine::Vec2 p =
-            engine::ui::CanvasMapping::compute({kW, kH}).canvasToScreen({at.x, at.y});
-        return r.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        return test::snapshot(eng(), kW, kH, file, probe, offset);
     }
     static float distance(engine::ui::Color a, engine::ui::Color b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        return test::colourDistance(a, b);
     }
 };
 

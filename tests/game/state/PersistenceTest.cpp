@@ -88,6 +88,36 @@ TEST_F(Identity, FreshInstallGeneratesAndSavesNameAndId) {
     EXPECT_TRUE(store().hasKey("levelcount"));
 }
 
+TEST_F(Identity, ThePlayerSecretIsStoredWithTheIdAndNeverLogged) {
+    constexpr char kSecret[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    store().setString("playerid", "1234");
+    G.loadUserInfo();
+    EXPECT_EQ(G.playerSecret, "");
+    engine::LogCapture log;
+    ASSERT_TRUE(G.savePlayerSecret(kSecret));
+    // Kept across a restart.
+    openStore();
+    G.resetForTests();
+    G.loadUserInfo();
+    EXPECT_EQ(G.id, "1234");
+    EXPECT_EQ(G.playerSecret, kSecret);
+    // Text that is not a secret is refused and changes nothing.
+    for (const std::string& bad : {std::string(), std::string(31, 'a'), std::string(33, 'a'),
+                                   std::string(32, 'A'), std::string(31, 'a') + "g"}) {
+        log.clear();
+        EXPECT_FALSE(G.savePlayerSecret(bad)) << bad;
+        EXPECT_EQ(log.errorCount(), 1) << bad;
+        EXPECT_EQ(G.playerSecret, kSecret);
+        EXPECT_EQ(store().getString("playersecret", ""), kSecret);
+    }
+    // A new id has no secret yet; the old one's is dropped with it.
+    G.buildId();
+    EXPECT_EQ(G.playerSecret, "");
+    EXPECT_FALSE(store().hasKey("playersecret"));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.text.find(kSecret), std::string::npos) << line.text;
+}
+
 TEST_F(Identity, StoredValuesAreLoaded) {
     store().setString("playername", "ann");
     store().setString("playerid", "1234");
@@ -226,10 +256,10 @@ TEST_F(Counters, CountersAreStoredAndSurviveARestart) {
 }
 
 TEST_F(Counters, DeleteKeysRemovesIdentityOnly) {
-    for (const char* key : {"playername", "playerid", "coins", "dlf", "sound"})
+    for (const char* key : {"playername", "playerid", "playersecret", "coins", "dlf", "sound"})
         store().setString(key, "x");
     G.deleteKeys();
-    for (const char* key : {"playername", "playerid", "coins", "dlf"})
+    for (const char* key : {"playername", "playerid", "playersecret", "coins", "dlf"})
         EXPECT_FALSE(store().hasKey(key)) << key;
     EXPECT_TRUE(store().hasKey("sound"));
 }

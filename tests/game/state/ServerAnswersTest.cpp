@@ -286,6 +286,20 @@ TEST_F(ServerAnswers, APracticeJoinFillsOnlyTheBoard) {
     EXPECT_EQ(G.keyword, "SJA");
 }
 
+TEST_F(ServerAnswers, EveryBoardAnswerBringsItsExtraWordsInUpperCase) {
+    protocol::JoinResponse withExtras = goodBoard();
+    withExtras.extrawords = std::vector<std::string>{"bca", "Sab"};
+    ASSERT_TRUE(applyContestJoin(withExtras));
+    EXPECT_EQ(G.extrawords, (std::vector<std::string>{"BCA", "SAB"}));
+    // The next board without extra words leaves none of the last board's.
+    ASSERT_TRUE(applyPracticeJoin(goodBoard()));
+    EXPECT_TRUE(G.extrawords.empty());
+    protocol::tutorialResponse t = goodTutorial();
+    t.extrawords = std::vector<std::string>{"cab"};
+    ASSERT_TRUE(applyTutorial(t));
+    EXPECT_EQ(G.extrawords, (std::vector<std::string>{"CAB"}));
+}
+
 TEST_F(ServerAnswers, TutorialPathsMustSpellTheirWords) {
     using Edit = std::function<void(protocol::tutorialResponse&)>;
     struct Case {
@@ -339,6 +353,155 @@ TEST_F(ServerAnswers, ATutorialFillsWhatTutorial2020Reads) {
     EXPECT_EQ(G.tutorialSelectedPaths, (std::vector<std::vector<int>>{{1, 2, 3}, {19, 10, 1}}));
     EXPECT_EQ(G.keywordpath, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(G.keyword, "ABC");
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Each list at its limit is taken; one more, or one word too long, refuses the answer.
+TEST_F(ServerAnswers, NothingLongerThanTheGameCanShowIsUsed) {
+    enum class Kind { Classic, Contest, Practice, Tutorial };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<void(protocol::JoinClassicResponse&, protocol::JoinResponse&,
+                           protocol::tutorialResponse&)>
+            edit;
+        const char* fault;  // null: accepted
+    };
+    auto level = [](protocol::JoinClassicResponse& c) -> protocol::JoinClassicGame& {
+        return (*c.classic_games)[0];
+    };
+    const std::string sevenLetters = "CATDOGS";
+    const std::string twentyLetters(20, 'a');
+    const Case cases[] = {
+        {"100 levels", Kind::Classic,
+         [](auto& c, auto&, auto&) { c.classic_games->resize(kMaxClassicLevels, goodLevel()); },
+         nullptr},
+        {"101 levels", Kind::Classic,
+         [](auto& c, auto&, auto&) { c.classic_games->resize(kMaxClassicLevels + 1, goodLevel()); },
+         "101 levels"},
+        {"a rack of 200,000 letters", Kind::Classic,
+         [&](auto& c, auto&, auto&) { level(c).classic_keyword = std::string(200000, 'A'); },
+         "more than 6 letters"},
+        {"a grid cell of two letters", Kind::Classic,
+         [&](auto& c, auto&, auto&) { level(c).classic_boardletters[5] = "AB"; },
+         "cell 5 holds more than one letter"},
+        {"500 words", Kind::Classic,
+         [&](auto& c, auto&, auto&) { level(c).classic_words.resize(kMaxClassicWords, "CAT"); },
+         nullptr},
+        {"501 words", Kind::Classic,
+         [&](auto& c, auto&, auto&) { level(c).classic_words.resize(kMaxClassicWords + 1, "CAT"); },
+         "501 words"},
+        {"a word longer than the rack", Kind::Classic,
+         [&](auto& c, auto&, auto&) { level(c).classic_words.push_back(sevenLetters); },
+         "more than 6 letters"},
+        {"501 rare words", Kind::Classic,
+         [&](auto& c, auto&, auto&) {
+             level(c).classic_rarewords.resize(kMaxClassicWords + 1, "COG");
+         },
+         "rare word list has 501"},
+        {"501 target words", Kind::Classic,
+         [&](auto& c, auto&, auto&) {
+             level(c).classic_targetwords.resize(kMaxClassicWords + 1,
+                                                 level(c).classic_targetwords[0]);
+         },
+         "501 target words"},
+        {"a target longer than the rack", Kind::Classic,
+         [&](auto& c, auto&, auto&) {
+             level(c).classic_targetwords[0].word = std::string(100000, 'C');
+         },
+         "target word has more than 6"},
+        {"1000 board words of 19 letters", Kind::Contest,
+         [](auto&, auto& j, auto&) { j.words.assign(kMaxBoardWords, std::string(19, 'a')); },
+         nullptr},
+        {"1001 board words", Kind::Contest,
+         [](auto&, auto& j, auto&) { j.words.assign(kMaxBoardWords + 1, "abc"); }, "1001 words"},
+        {"a board word of 20 letters", Kind::Practice,
+         [&](auto&, auto& j, auto&) { j.words.push_back(twentyLetters); }, "more than 19 letters"},
+        {"a board cell of two letters", Kind::Practice,
+         [](auto&, auto& j, auto&) { j.boardletters[18] = "st"; },
+         "board cell 19 holds more than one letter"},
+        {"a keyword path of 19 cells", Kind::Practice,
+         [](auto&, auto& j, auto&) { j.keywordpath.assign(19, "1"); }, nullptr},
+        {"a keyword path of 20 cells", Kind::Contest,
+         [](auto&, auto& j, auto&) { j.keywordpath.assign(20, "1"); }, "20 cells, more than 19"},
+        {"10000 extra words", Kind::Contest,
+         [](auto&, auto& j, auto&) { j.extrawords.emplace(kMaxExtraWords, "abc"); }, nullptr},
+        {"10001 extra words", Kind::Practice,
+         [](auto&, auto& j, auto&) { j.extrawords.emplace(kMaxExtraWords + 1, "abc"); },
+         "extra word list has 10001"},
+        {"an extra word of 20 letters", Kind::Contest,
+         [&](auto&, auto& j, auto&) { j.extrawords.emplace(1, twentyLetters); },
+         "more than 19 letters"},
+        {"an empty extra word", Kind::Practice,
+         [](auto&, auto& j, auto&) { j.extrawords.emplace(1, ""); }, "an empty word"},
+        {"a leader's name of 64", Kind::Contest,
+         [](auto&, auto& j, auto&) { j.playername = std::string(kMaxNameLength, 'n'); }, nullptr},
+        {"a leader's name of 65 between games", Kind::Contest,
+         [](auto&, auto& j, auto&) {
+             j.state = "SCORE";
+             j.playername = std::string(kMaxNameLength + 1, 'n');
+         },
+         "name is longer than 64"},
+        {"1001 tutorial words", Kind::Tutorial,
+         [](auto&, auto&, auto& t) {
+             t.tutorialWords.assign(kMaxBoardWords + 1, "abc");
+             t.tutorialPaths.assign(kMaxBoardWords + 1, t.tutorialPaths[0]);
+         },
+         "1001 tutorial words"},
+        {"a tutorial path of 20 cells", Kind::Tutorial,
+         [](auto&, auto&, auto& t) { t.tutorialPaths[0].path.assign(20, "1"); },
+         "20 cells, more than 19"},
+        {"tutorial extra words", Kind::Tutorial,
+         [&](auto&, auto&, auto& t) { t.extrawords.emplace(1, twentyLetters); },
+         "more than 19 letters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        G.resetForTests();
+        protocol::JoinClassicResponse classic = goodGame();
+        protocol::JoinResponse board = goodBoard();
+        protocol::tutorialResponse tutorial = goodTutorial();
+        c.edit(classic, board, tutorial);
+        engine::LogCapture log;
+        std::optional<std::string> fault;
+        bool applied = false;
+        switch (c.kind) {
+            case Kind::Classic:
+                fault = classicAnswerFault(classic);
+                applied = applyClassicJoin(classic);
+                break;
+            case Kind::Contest:
+                fault = contestAnswerFault(board);
+                applied = applyContestJoin(board);
+                break;
+            case Kind::Practice:
+                fault = practiceAnswerFault(board);
+                applied = applyPracticeJoin(board);
+                break;
+            case Kind::Tutorial:
+                fault = tutorialAnswerFault(tutorial);
+                applied = applyTutorial(tutorial);
+                break;
+        }
+        if (!c.fault) {
+            EXPECT_FALSE(fault) << *fault;
+            EXPECT_TRUE(applied);
+            EXPECT_EQ(log.errorCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(fault);
+        EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
+        EXPECT_FALSE(applied);
+        EXPECT_EQ(log.errorCount(), 1);
+        EXPECT_FALSE(G.classicGames.has_value());
+        EXPECT_TRUE(G.words.empty());
+        EXPECT_TRUE(G.boardletters.empty());
+    }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ void expectJsonError(const Reply& r, int status, const std::string& what) {
 
 // Nothing of player "900" may exist after a refused request.
 void expectNothingStored(TestServer& s, const std::string& what) {
-    EXPECT_EQ(s.post("/coins", {{"_id", "900"}}).json()["coins"], -1) << what;
+    EXPECT_FALSE(s.storesPlayer("900")) << what;
     const auto rank =
         protocol::GameRankResponse::CreateFromJSON(s.post("/gamerank", {{"_id", "1"}}).body);
     ASSERT_TRUE(rank);

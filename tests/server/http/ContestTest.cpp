@@ -142,7 +142,7 @@ TEST(Contest, ServerScoresBoardWordsOnceAndOnlyInThePlayPhase) {
     const Reply lateNew = submit(s, "11", "gs_late1a", j.words[2]);
     EXPECT_EQ(lateNew.status, 409);
     EXPECT_EQ(gameRank(s, "10").score.size(), 1u);
-    EXPECT_EQ(s.post("/coins", {{"_id", "11"}}).json()["coins"], -1);  // nobody created
+    EXPECT_FALSE(s.storesPlayer("11"));  // nobody created
 }
 
 TEST(Contest, RankingBadgesAndBoardRecordsAtCycleEnd) {

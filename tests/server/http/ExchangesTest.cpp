@@ -103,7 +103,7 @@ TEST(Players, RegisterCreatesOnceAndProfileCreatesUnknownIds) {
     EXPECT_EQ(useaws->useaws, 0);
 }
 
-TEST(Players, CoinsAreMinusOneForUnknownPlayersAndStoredForKnownOnes) {
+TEST(Players, CoinsAreZeroForUnknownPlayersAndStoredForKnownOnes) {
     TestServer s;
     ASSERT_TRUE(s.ok());
     auto coins = [&](const std::string& id) {
@@ -112,11 +112,12 @@ TEST(Players, CoinsAreMinusOneForUnknownPlayersAndStoredForKnownOnes) {
         const auto read = protocol::coinsResponse::CreateFromJSON(r.body);
         return read ? read->coins : -999;
     };
-    EXPECT_EQ(coins("42"), -1);
+    // An unknown id reads like a player without coins: the answer confirms no guessed id.
+    EXPECT_EQ(coins("42"), 0);
     const Reply unknown = s.post("/update_coins", {{"_id", "42"}, {"coins", "10"}});
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.json()["coins"], -1);
-    EXPECT_EQ(coins("42"), -1);  // not created by the update
+    EXPECT_FALSE(s.storesPlayer("42"));  // not created by the update
 
     s.post("/registernewplayer", registerForm("42", "gs_coin1a"));
     EXPECT_EQ(coins("42"), 0);
@@ -167,7 +168,7 @@ TEST(Players, NameChangeFollowsTheNameRules) {
     const Reply unknown = s.post("/update_playername", renameForm("8", "gs_ghost1a", "Newname"));
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.json()["playername"], "gs_ghost1a");
-    EXPECT_EQ(s.post("/coins", {{"_id", "8"}}).json()["coins"], -1);
+    EXPECT_FALSE(s.storesPlayer("8"));
 }
 
 TEST(Classic, JoinGivesAFullGameAndTheScoreCheckHoldsToItsMaximum) {
@@ -320,6 +321,7 @@ TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
     constexpr int kThreads = 8, kPlayersEach = 4;
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
+    std::string firstSecret;  // of player c0, written by its thread only
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", s.port());
@@ -333,18 +335,28 @@ TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
                 const auto join =
                     c.Post("/classic_join", lexitorn::test::formEncode(classicJoinForm(id, name)),
                            "application/x-www-form-urlencoded");
-                const auto score =
-                    c.Post("/classic_score_submit",
-                           lexitorn::test::formEncode(scoreForm(id, name, std::to_string(n + 1))),
-                           "application/x-www-form-urlencoded");
+                // The join created the player and gave it its secret.
+                auto form = scoreForm(id, name, std::to_string(n + 1));
+                if (join) {
+                    const auto read = protocol::JoinClassicResponse::CreateFromJSON(join->body);
+                    if (read && read->secret) form.emplace_back("_secret", *read->secret);
+                    if (read && read->secret && n == 0) firstSecret = *read->secret;
+                }
+                const auto score = c.Post("/classic_score_submit", lexitorn::test::formEncode(form),
+                                          "application/x-www-form-urlencoded");
                 if (!join || join->status != 200 || !score || score->status != 200) ++failures;
             }
         });
     }
     for (auto& th : threads) th.join();
     EXPECT_EQ(failures, 0);
-    classicJoin(s, "c0", "conc0");
-    const auto st = standing(s.post("/classic_score_submit", scoreForm("c0", "conc0", "0")));
+    auto withSecret = [&](Fields form) {
+        form.emplace_back("_secret", firstSecret);
+        return form;
+    };
+    ASSERT_EQ(s.post("/classic_join", withSecret(classicJoinForm("c0", "conc0"))).status, 200);
+    const auto st =
+        standing(s.post("/classic_score_submit", withSecret(scoreForm("c0", "conc0", "0"))));
     ASSERT_EQ(st.score.size(), static_cast<std::size_t>(kThreads * kPlayersEach));
     for (std::size_t i = 0; i < st.score.size(); ++i)
         EXPECT_EQ(st.score[i].clbestcscore, kThreads * kPlayersEach - static_cast<int>(i));

@@ -2,6 +2,7 @@
 // A game server on 127.0.0.1 (a free port) with a temporary data folder and a clock the test
 // sets by hand, plus a client that posts forms the way the game does.
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -183,8 +186,31 @@ class TestServer {
         startServer();
     }
 
+    // Posts `fields` as the game does: with the player's secret added as "_secret" once the
+    // server has issued one to the "_id" (and the fields carry no "_secret" of their own).
     Reply post(const std::string& path, const Fields& fields) {
-        return postRaw(path, formEncode(fields), "application/x-www-form-urlencoded");
+        Fields sent = fields;
+        if (const std::string id = field(fields, "_id"), secret = secretOf(id);
+            !secret.empty() && !has(fields, "_secret"))
+            sent.emplace_back("_secret", secret);
+        return postExactly(path, sent);
+    }
+    // Posts exactly `fields`; a secret in the answer is remembered all the same.
+    Reply postExactly(const std::string& path, const Fields& fields) {
+        Reply r = postRaw(path, formEncode(fields), "application/x-www-form-urlencoded");
+        const auto j = r.json();
+        if (r.status >= 200 && r.status < 300 && j.is_object() && j.contains("secret") &&
+            j["secret"].is_string()) {
+            std::lock_guard lock(secretsMutex_);
+            secrets_[field(fields, "_id")] = j["secret"].get<std::string>();
+        }
+        return r;
+    }
+    // The last secret the server issued to `id`; empty when none.
+    std::string secretOf(const std::string& id) {
+        std::lock_guard lock(secretsMutex_);
+        const auto it = secrets_.find(id);
+        return it == secrets_.end() ? std::string() : it->second;
     }
     Reply postRaw(const std::string& path, const std::string& body, const std::string& type) {
         auto res = client_->Post(path.c_str(), body, type.c_str());
@@ -197,6 +223,23 @@ class TestServer {
         return {res->status, res->body};
     }
 
+    // Whether the server's store holds player `id`, read from its file (the answers do not
+    // tell an unknown id from a player who has nothing).
+    bool storesPlayer(const std::string& id) const { return playerColumn(id, "id").has_value(); }
+    // The stored secret digest of player `id`: nullopt for an unknown player, "" for none.
+    std::optional<std::string> storedDigest(const std::string& id) const {
+        return playerColumn(id, "coalesce(secret_digest, '')");
+    }
+    // Every text column of every player row, joined: to look for a secret in the clear.
+    std::string everyPlayerValue() const {
+        std::string out;
+        query(
+            "SELECT id || ' ' || publicid || ' ' || nickname || ' ' || "
+            "coalesce(secret_digest, '') FROM players",
+            {}, [&](const std::string& v) { out += v + "\n"; });
+        return out;
+    }
+
     // The contest clock.
     std::int64_t now() const { return now_; }
     void setNow(std::int64_t ms) { now_ = ms; }
@@ -207,6 +250,47 @@ class TestServer {
     const std::filesystem::path& dataDir() const { return folder_.path(); }
 
   private:
+    std::optional<std::string> playerColumn(const std::string& id,
+                                            const std::string& column) const {
+        std::optional<std::string> out;
+        query("SELECT " + column + " FROM players WHERE id = ?", id,
+              [&](const std::string& v) { out = v; });
+        return out;
+    }
+    // Runs `sql` on a read-only connection of its own, with `param` bound to its parameter
+    // (when it has one), and hands the first column of each row to `row`.
+    template <class Row>
+    void query(const std::string& sql, const std::string& param, Row&& row) const {
+        sqlite3* db = nullptr;
+        const std::string file = (folder_.path() / "lexitorn-server.sqlite").string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+                if (sqlite3_bind_parameter_count(st) > 0)
+                    sqlite3_bind_text(st, 1, param.c_str(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const auto* text = sqlite3_column_text(st, 0);
+                    row(text ? std::string(reinterpret_cast<const char*>(text)) : std::string());
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+
+    static bool has(const Fields& fields, const std::string& name) {
+        for (const auto& [n, v] : fields)
+            if (n == name) return true;
+        return false;
+    }
+    static std::string field(const Fields& fields, const std::string& name) {
+        for (const auto& [n, v] : fields)
+            if (n == name) return v;
+        return {};
+    }
+
+    std::mutex secretsMutex_;
+    std::map<std::string, std::string> secrets_;  // id -> the secret the server issued
     TempFolder folder_;
     server::http::ServerOptions base_;
     std::atomic<std::int64_t> now_{0};

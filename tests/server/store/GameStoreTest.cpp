@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -296,6 +297,57 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     // The game issued before the restart still takes its score, with its own maximum.
     EXPECT_EQ(store_->submitClassicScore("a", 91), ClassicSubmit::OverMaximum);
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
+}
+
+TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
+    EXPECT_EQ(store_->playerSecret("501").status, Status::NotFound);
+    EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
+    createPlayers({"501"});
+    const auto none = store_->playerSecret("501");
+    ASSERT_EQ(none.status, Status::Ok);
+    EXPECT_EQ(none.value.digest, "");
+    EXPECT_FALSE(none.value.confirmed);
+    EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
+    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("501", "first"), Status::NotFound);  // replaced
+    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::NotFound);  // already
+    EXPECT_EQ(store_->setSecretDigest("501", "third"), Status::NotFound);
+    reopen();
+    const auto kept = store_->playerSecret("501");
+    EXPECT_EQ(kept.value.digest, "second");
+    EXPECT_TRUE(kept.value.confirmed);
+}
+
+TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
+    createPlayers({"601"});
+    ASSERT_EQ(store_->setCoins("601", 42), Status::Ok);
+    store_.reset();
+    {
+        // The file as the first schema wrote it: no digest column, version 1.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "ALTER TABLE players DROP COLUMN secret_digest;"
+                               "ALTER TABLE players DROP COLUMN secret_confirmed;"
+                               "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    reopen();
+    EXPECT_EQ(store_->meta("schema_version").value, std::to_string(server::store::kSchemaVersion));
+    const auto p = store_->player("601");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.value.coins, 42);
+    EXPECT_EQ(store_->playerSecret("601").value.digest, "");
+    EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::Ok);
+    // Opening it again upgrades nothing twice.
+    reopen();
+    EXPECT_EQ(store_->playerSecret("601").value.digest, "d");
+    EXPECT_TRUE(store_->playerSecret("601").value.confirmed);
 }
 
 TEST(StoreOpen, RefusesAFileThatIsNotADatabaseAndLeavesItAlone) {

@@ -1,0 +1,56 @@
+// The contest scene against a server that answers as told: a game ranking that cannot be read
+// leaves the local result and the word list, and a next contest whose board is refused goes
+// home with the connection dialog.
+#include "tests/game/contest/ContestFixture.h"
+#include "tests/game/net/NetTestSupport.h"
+
+namespace game::testing {
+namespace {
+
+class ContestCannedTest : public ContestTest {
+  protected:
+    void SetUp() override {
+        ContestTest::SetUp();
+        Globals.server = canned_.base();
+        canned_.reply("/score_submit", {200, R"({"elapsedtime":900,"state":"RUNNING"})"});
+        // 2 s of play, 0.5 s of scores.
+        useBoardOfA(2000, 500, 5000);
+    }
+    RecordingServer canned_;
+};
+
+TEST_F(ContestCannedTest, AnUnreadableRankingAndARefusedNextBoard) {
+    canned_.reply("/gamerank", {200, "this is not a ranking"});
+    ASSERT_TRUE(d().loadScene("Game2020"));
+    frame();
+    ASSERT_NE(script(), nullptr);
+    trace("AAA");
+    EXPECT_EQ(Globals.score, 3);
+    ASSERT_TRUE(pumpUntil([&] { return script()->rankShown; }, 5 * 30));
+    EXPECT_FALSE(script()->result.place.has_value());
+    EXPECT_EQ(textOf(script()->resultScore), "Points: 3");
+    EXPECT_EQ(textOf(script()->resultLoading), Globals.couldnotconnectTxt);
+    EXPECT_FALSE(script()->rankFrame->activeInHierarchy());
+    EXPECT_TRUE(script()->wordListFrame->activeInHierarchy());
+    EXPECT_EQ(script()->wordList->itemCount(), 1);
+    EXPECT_TRUE(script()->nextButton->object().activeInHierarchy());
+
+    // The next contest's answer brings a board of 18 letters: one error line, the connection
+    // dialog, and its button goes home.
+    canned_.reply("/join", {200, R"({"state":"RUNNING","conquesttime":30000,"scoretime":1000,)"
+                                 R"("ranktime":1000,"elapsedtime":10,"bestscore":-1,)"
+                                 R"("boardletters":["A","A","A","A","A","A","A","A","A","A",)"
+                                 R"("A","A","A","A","A","A","A","A"],"words":["AAA"],)"
+                                 R"("keywordpath":["1","2","3"]})"});
+    const int errors = log().errorCount();
+    tapOn(eng().find("NextButton"));
+    ASSERT_TRUE(pumpUntil([&] { return openDialogWindow() != nullptr; }));
+    EXPECT_EQ(dialogController::str, Globals.connectionerrTxt);
+    EXPECT_EQ(log().errorCount(), errors + 2);  // the refused answer, and the scene's line
+    EXPECT_EQ(eng().sceneName(), "Game2020");
+    openDialogWindow()->buttonClicked(0);
+    ASSERT_TRUE(pumpUntil([&] { return eng().sceneName() == "StartNew"; }));
+}
+
+}  // namespace
+}  // namespace game::testing
