@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/http/CommandLine.h"
 #include "server/http/WebFiles.h"
 #include "tests/server/http/TestServer.h"
 
@@ -138,6 +139,16 @@ TEST(WebFiles, AFolderWithoutAPageIsRefused) {
     EXPECT_NE(error.find("index.html"), std::string::npos) << error;
     EXPECT_FALSE(server::http::WebFiles::load(empty.path() / "missing", &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST(WebFiles, TheCommandLineNamesTheFolder) {
+    const auto cl = server::http::parseCommandLine({"--data", "d", "--web", "build/web/site"});
+    ASSERT_EQ(cl.error, "");
+    EXPECT_EQ(cl.options.webDir, "build/web/site");
+    EXPECT_TRUE(server::http::parseCommandLine({"--data", "d"}).options.webDir.empty());
+    EXPECT_NE(server::http::parseCommandLine({"--data", "d", "--web"}).error, "");
+    EXPECT_NE(server::http::parseCommandLine({"--data", "d", "--web="}).error, "");
+    EXPECT_NE(server::http::helpText().find("--web DIR"), std::string::npos);
 }
 
 }  // namespace
