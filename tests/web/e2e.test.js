@@ -2,7 +2,7 @@
 // Chromium driven over its DevTools pipe, the game scripted through the page's
 // window.lexitorn function and tapped with real pointer events on the canvas.
 //
-//   node --test tests/web/    (scripts/test-web builds what it needs first)
+//   node --test tests/web/e2e.test.js    (scripts/test-web builds what it needs first)
 //
 // LEXITORN_SERVER, LEXITORN_GAME (the desktop program, for the picture compared) and
 // LEXITORN_SITE (the built page) name what is used; by default build/test and build/web.
