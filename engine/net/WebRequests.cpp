@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/RequestParts.h"
 
 namespace engine::net {
-
-struct WebRequest::Key {
-    explicit Key() = default;
-};
 
 // The libcurl side of one request; exists from start until the request finishes or stops.
 struct WebRequest::Transfer {
@@ -49,16 +46,6 @@ namespace {
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 // The server was reached and answered, but the answer is not usable HTTP.
@@ -115,22 +102,6 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
     return bytes;
 }
 
-const char* toString(WebResult result) {
-    switch (result) {
-        case WebResult::InProgress:
-            return "InProgress";
-        case WebResult::Success:
-            return "Success";
-        case WebResult::ConnectionError:
-            return "ConnectionError";
-        case WebResult::ProtocolError:
-            return "ProtocolError";
-        case WebResult::Aborted:
-            return "Aborted";
-    }
-    return "?";
-}
-
 // ---- WebRequest ----
 
 WebRequest::WebRequest(const Key&, std::string url, WebMethod method, std::string postBody,
@@ -149,7 +120,7 @@ void WebRequest::abort() {
     if (result_ != WebResult::InProgress) return;
     result_ = WebResult::Aborted;
     releaseTransfer();
-    // Dropped last: destroying the callback's captures may run arbitrary destructors.
+    // The callback (and whatever it captured) goes now, not when the request object goes.
     Callback dropped = std::move(onDone_);
     onDone_ = nullptr;
 }
@@ -217,41 +188,6 @@ WebRequests::~WebRequests() {
     impl_->multi = nullptr;
 }
 
-WebRequests& WebRequests::shared() {
-    static WebRequests instance;
-    return instance;
-}
-
-std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequest::Callback onDone) {
-    return start(std::move(url), WebMethod::Get, {}, std::move(onDone));
-}
-
-std::shared_ptr<WebRequest> WebRequests::get(std::string url, const Headers& headers,
-                                             WebRequest::Callback onDone) {
-    return start(std::move(url), WebMethod::Get, {}, std::move(onDone), headers);
-}
-
-std::shared_ptr<WebRequest> WebRequests::post(std::string url, const Form& form,
-                                              WebRequest::Callback onDone) {
-    return start(std::move(url), WebMethod::Post, form.encode(), std::move(onDone));
-}
-
-namespace {
-// A header name is an HTTP token; a value may hold neither line breaks nor NUL, so no
-// caller can add a header line of its own.
-bool headerIsSafe(const std::string& name, const std::string& value) {
-    if (name.empty()) return false;
-    for (unsigned char c : name)
-        if (c <= 32 || c >= 127 ||
-            std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) !=
-                std::string_view::npos)
-            return false;
-    for (char c : value)
-        if (c == '\r' || c == '\n' || c == '\0') return false;
-    return true;
-}
-}  // namespace
-
 std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method, std::string body,
                                                WebRequest::Callback onDone,
                                                const Headers& headers) {
@@ -271,8 +207,8 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
     };
 
     const std::string& address = request->url();
-    const bool https = startsWithNoCase(address, "https://");
-    if (!https && !startsWithNoCase(address, "http://"))
+    const bool https = detail::startsWithNoCase(address, "https://");
+    if (!https && !detail::startsWithNoCase(address, "http://"))
         return failStart("Unsupported address: only http and https are used");
     if (!impl_->multi) return failStart("Web requests are not available");
     t.easy = curl_easy_init();
@@ -281,7 +217,8 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
     CURL* e = t.easy;
     t.headers = curl_slist_append(nullptr, "Expect:");  // no 100-continue round trip
     for (const auto& [name, value] : headers) {
-        if (!headerIsSafe(name, value)) return failStart("Refused an unsafe request header");
+        if (!detail::headerIsSafe(name, value))
+            return failStart("Refused an unsafe request header");
         t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
     }
     const auto privateId = reinterpret_cast<char*>(static_cast<std::uintptr_t>(t.id));
@@ -358,14 +295,7 @@ void WebRequests::poll() {
         request->finish(code);
         WebRequest::Callback callback = std::move(request->onDone_);
         request->onDone_ = nullptr;
-        if (!callback) continue;
-        try {
-            callback(*request);
-        } catch (const std::exception& ex) {
-            log::error(std::string("Web request callback failed: ") + ex.what());
-        } catch (...) {
-            log::error("Web request callback failed");
-        }
+        detail::runCallback(*request, std::move(callback));
     }
 }
 

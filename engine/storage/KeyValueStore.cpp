@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/storage/SqliteKeyValueStore.h"
 
 namespace engine {
 namespace {
@@ -42,10 +41,6 @@ std::filesystem::path homeDir() {
 }
 
 }  // namespace
-
-std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file) {
-    return std::make_unique<SqliteKeyValueStore>(file);
-}
 
 KeyValueStore& KeyValueStore::shared() {
     auto& store = sharedStore();

@@ -428,4 +428,9 @@ void SqliteKeyValueStore::save() {
     clearAll_ = false;
 }
 
+// The desktop's store is this SQLite file.
+std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::filesystem::path& file) {
+    return std::make_unique<SqliteKeyValueStore>(file);
+}
+
 }  // namespace engine

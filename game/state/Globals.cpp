@@ -1,12 +1,12 @@
 // Start-up, screen stretch, server choice and the small helpers of the shared state.
 #include "game/state/Globals.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Screen.h"
 #include "engine/services/Platform.h"
 #include "game/state/TutorialHelperCls.h"
@@ -21,9 +21,7 @@ constexpr float kDesignHeight = 2732.0f;
 constexpr float kMaxStretch = 1.1f;
 
 std::string formatFloat(float value) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return engine::shortestText(value);
 }
 
 void fillHintLetters(std::map<int, std::vector<int>>& table) {

@@ -1,13 +1,12 @@
 #include "game/widgets/TimerController.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/ui/Text.h"
 #include "game/widgets/SoundManager.h"
 
@@ -43,10 +42,7 @@ std::string TimerController::formatLabel(std::int32_t shown, bool raw) {
 std::string TimerController::floatText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return std::to_string(v);
-    return std::string(buf, end);
+    return engine::shortestText(v);
 }
 
 engine::Routine TimerController::tickHandler() {

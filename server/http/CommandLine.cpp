@@ -54,6 +54,7 @@ std::string helpText() {
            "  --tls-cert FILE      serve HTTPS with this PEM certificate (its chain may follow\n"
            "                       it in the file); needs --tls-key\n"
            "  --tls-key FILE       the PEM private key of --tls-cert\n"
+           "  --web DIR            also serve the built web game in DIR (its index.html at /)\n"
            "  --words DIR          folder of the scowl word lists (default /usr/share/dict/scowl)\n"
            "  --seed N             seed of every board and classic game (default: the seed stored\n"
            "                       in DIR or the database, or a new random one that is then\n"
@@ -144,6 +145,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (take()) {
                 if (value.empty()) bad("option " + name + " needs a file");
                 (name == "--tls-cert" ? o.tlsCert : o.tlsKey) = value;
+            }
+        } else if (name == "--web") {
+            if (take()) {
+                if (value.empty()) bad("option --web needs a folder");
+                o.webDir = value;
             }
         } else if (name == "--words") {
             if (take()) {

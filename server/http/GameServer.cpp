@@ -138,6 +138,12 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
         server->seed_ = seed;
     }
 
+    if (!o.webDir.empty()) {
+        std::string why;
+        server->web_ = WebFiles::load(o.webDir, &why);
+        if (!server->web_) return setError(why);
+    }
+
     ApiSettings settings;
     settings.seed = server->seed_;
     settings.contest = o.contest;
@@ -171,6 +177,8 @@ void GameServer::route() {
 }
 
 HttpResponse GameServer::answer(const HttpRequest& req) {
+    if (web_ && !GameApi::knows(req.path))
+        if (auto file = web_->answer(req)) return std::move(*file);
     if (!GameApi::knows(req.path)) return jsonError(404, reasonOf(404));
     if (req.method != "POST") {
         HttpResponse res = jsonError(405, reasonOf(405));

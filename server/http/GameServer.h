@@ -26,6 +26,7 @@
 #include "server/http/GameApi.h"
 #include "server/http/HttpListener.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/WebFiles.h"
 #include "server/words/Dictionary.h"
 
 namespace server::http {
@@ -66,6 +67,8 @@ struct ServerOptions {
     Clock clock;
     // A dictionary already loaded (tests share one); loaded from wordsDir when empty.
     std::shared_ptr<const words::Dictionary> dictionary;
+    // The built web game to serve beside the endpoints (--web); none when empty.
+    std::filesystem::path webDir;
 };
 
 class GameServer {
@@ -107,6 +110,7 @@ class GameServer {
     std::unique_ptr<store::GameStore> store_;
     std::unique_ptr<GameApi> api_;
     std::unique_ptr<HttpListener> http_;
+    std::unique_ptr<WebFiles> web_;
     RateLimiter newPlayers_;
     std::thread thread_;
 };

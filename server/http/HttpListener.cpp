@@ -161,6 +161,10 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
             request.hasContentType = true;
             request.contentType = std::string(it->value().data(), it->value().size());
         }
+        if (auto it = message.find(bhttp::field::accept_encoding); it != message.end())
+            request.acceptEncoding = std::string(it->value().data(), it->value().size());
+        if (auto it = message.find(bhttp::field::if_none_match); it != message.end())
+            request.ifNoneMatch = std::string(it->value().data(), it->value().size());
         request.body = std::move(message.body());
         request.remoteAddress = remote_;
         const bool keepAlive = message.keep_alive();

@@ -33,6 +33,9 @@ struct HttpRequest {
     std::string contentType;
     std::string body;
     std::string remoteAddress;  // the client's IP address as text
+    // For the web files: what the browser accepts and the ETag it holds.
+    std::string acceptEncoding;
+    std::string ifNoneMatch;
 };
 
 struct HttpResponse {

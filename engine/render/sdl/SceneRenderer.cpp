@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawGeometry.h"
 #include "engine/render/SpriteRaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,25 +19,6 @@ namespace engine::render::sdl {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxTexture = 4096;
-constexpr std::size_t kSoftCacheLimit = 384;  // above it, textures unused last frame go
-constexpr std::int64_t kMaxIdleFrames = 600;  // below it, textures idle this long go
-
-void mix(std::size_t& h, std::size_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-}
-
-// The object's own scale against the canvas, in quarter-octave steps.
-float quantisedScale(const Affine2& m) {
-    const float s = std::sqrt(std::fabs(m.determinant()));
-    if (!(s > 1e-6f)) return 1;
-    const float q = std::exp2(std::round(std::log2(s) * 4.0f) / 4.0f);
-    return std::clamp(q, 1.0f / 16, 16.0f);
-}
-
-int pixels(float units, float scale) {
-    return std::clamp(static_cast<int>(std::lround(std::fabs(units) * scale)), 1, kMaxTexture);
-}
 
 SDL_Texture* makeTexture(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -91,17 +73,6 @@ SDL_Color sdlColor(const ui::Color& c) {
     return {ui::Color::to8(c.r), ui::Color::to8(c.g), ui::Color::to8(c.b), ui::Color::to8(c.a)};
 }
 
-// The point where a ray from the centre of `r` at `angle` (radians, y up) leaves it.
-Vec2 rayToEdge(const ui::Rect& r, double angle) {
-    const Vec2 c = r.center();
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    const double hw = r.width * 0.5, hh = r.height * 0.5;
-    double t = 1e30;
-    if (std::fabs(cs) > 1e-9) t = std::min(t, hw / std::fabs(cs));
-    if (std::fabs(sn) > 1e-9) t = std::min(t, hh / std::fabs(sn));
-    return {static_cast<float>(c.x + cs * t), static_cast<float>(c.y + sn * t)};
-}
-
 // The screen pixels that the local rectangle covers under `toScreen` when that is upright (no
 // turn, no mirror, no skew; canvas y up, screen y down), each edge rounded to the nearest
 // whole pixel. Sprite sizes and destinations both come from here, so a sprite's texture is
@@ -119,26 +90,6 @@ std::optional<SDL_Rect> uprightBox(const ui::Rect& local, const Affine2& T) {
 }
 
 }  // namespace
-
-std::size_t SceneRenderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
-    std::size_t h = k.sprite.lookHash();
-    mix(h, static_cast<std::size_t>(k.w));
-    mix(h, static_cast<std::size_t>(k.h));
-    return h;
-}
-
-std::size_t SceneRenderer::TextKeyHash::operator()(const TextKey& k) const {
-    std::size_t h = std::hash<std::string>{}(k.text);
-    mix(h, k.rich);
-    mix(h, std::hash<float>{}(k.fontSize));
-    mix(h, std::hash<float>{}(k.rasterScale));
-    mix(h, k.bold);
-    mix(h, k.rgb);
-    mix(h, static_cast<std::size_t>(k.align));
-    mix(h, static_cast<std::size_t>(k.wrap));
-    mix(h, std::hash<float>{}(k.spacing));
-    return h;
-}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
@@ -213,16 +164,7 @@ const SceneRenderer::Entry* SceneRenderer::textTexture(const TextKey& key) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TextRequest req;
-    req.text = key.text;
-    req.richText = key.rich;
-    req.fontSize = key.fontSize;
-    req.rasterScale = key.rasterScale;
-    req.bold = key.bold;
-    req.color = ui::Color::hex(key.rgb);
-    req.align = key.align;
-    req.wrapWidth = key.wrap;
-    req.lineSpacing = key.spacing;
+    const TextRequest req = textRequestFor(key);
     TextBlock block = rasterizeText(fonts_, req);
     Entry e;
     e.lastUsed = frame_;
@@ -398,31 +340,17 @@ void SceneRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect& src, int texW, in
 
 void SceneRenderer::drawRadial(SDL_Texture* tex, const ui::Rect& r, const Affine2& T,
                                const ui::Color& color, float amount, int origin, bool clockwise) {
-    if (!tex || amount <= 0 || r.width <= 0 || r.height <= 0) return;
-    // Start angle by origin (y up): left 180, right 0, bottom 270, top 90 degrees.
-    static constexpr double kStart[4] = {kPi, 0, 1.5 * kPi, 0.5 * kPi};
-    const double start = kStart[std::clamp(origin, 0, 3)];
-    const double sweep = std::min(1.0, static_cast<double>(amount)) * 2 * kPi;
-    const double dir = clockwise ? -1 : 1;
-    // Angles along the sweep: its ends and every rectangle corner in between.
-    std::vector<double> steps{0, sweep};
-    const Vec2 c = r.center();
-    for (const Vec2 corner :
-         {r.min(), r.max(), Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMin()}}) {
-        const double a = std::atan2(corner.y - c.y, corner.x - c.x);
-        double rel = std::fmod((a - start) * dir, 2 * kPi);
-        if (rel < 0) rel += 2 * kPi;
-        if (rel > 0 && rel < sweep) steps.push_back(rel);
-    }
-    std::sort(steps.begin(), steps.end());
+    if (!tex) return;
+    const std::vector<Vec2> outline = radialFillOutline(r, amount, origin, clockwise);
+    if (outline.empty()) return;
     const SDL_Color col = sdlColor(color);
     auto vertex = [&](Vec2 p) {
         const Vec2 s = T.apply(p);
         const float u = (p.x - r.xMin()) / r.width, v = (r.yMax() - p.y) / r.height;
         return SDL_Vertex{{s.x, s.y}, col, {u, v}};
     };
-    std::vector<SDL_Vertex> verts{vertex(c)};
-    for (double s : steps) verts.push_back(vertex(rayToEdge(r, start + dir * s)));
+    std::vector<SDL_Vertex> verts;
+    for (const Vec2 p : outline) verts.push_back(vertex(p));
     std::vector<int> idx;
     for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
         idx.push_back(0);
@@ -474,7 +402,7 @@ void SceneRenderer::drawImage(const ui::DrawItem& item) {
     if (!sp.valid() || sp.kind == ui::SpriteKind::Plain) {
         tex = whiteTexture();
     } else {
-        int w = pixels(r.width, rs), h = pixels(r.height, rs);
+        int w = rasterPixels(r.width, rs), h = rasterPixels(r.height, rs);
         // Drawn at its raster scale and upright: the texture takes the size of the rounded
         // edges, so it is copied unscaled.
         if (const std::optional<SDL_Rect> box = uprightBox(r, T)) {
@@ -503,59 +431,20 @@ void SceneRenderer::drawImage(const ui::DrawItem& item) {
                 drawRadial(tex, r, T, color, f, origin, img.fillClockwise());
             return;
         case ui::FillMethod::Horizontal:
-        case ui::FillMethod::Vertical: {
-            if (f <= 0) return;
-            const bool horizontal = img.fillMethod() == ui::FillMethod::Horizontal;
-            // Fills start at the left or the bottom unless the origin names the other end.
-            const bool fromEnd = horizontal ? img.fillOrigin() == ui::FillOrigin::Right
-                                            : img.fillOrigin() == ui::FillOrigin::Top;
-            ui::Rect part = r;
-            SDL_Rect src = full;
-            if (horizontal) {
-                part.width = r.width * f;
-                if (fromEnd) part.x = r.xMax() - part.width;
-                if (!uniform) {
-                    const int w = std::max(1, static_cast<int>(std::lround(tw * f)));
-                    src = {fromEnd ? tw - w : 0, 0, w, th};
-                }
-            } else {
-                part.height = r.height * f;
-                if (fromEnd) part.y = r.yMax() - part.height;
-                if (!uniform) {
-                    // Texture rows run top to bottom.
-                    const int h = std::max(1, static_cast<int>(std::lround(th * f)));
-                    src = {0, fromEnd ? 0 : th - h, tw, h};
-                }
-            }
-            drawQuad(tex, src, tw, th, part, T, color);
+        case ui::FillMethod::Vertical:
+            if (const auto fill = linearFillPart(img, r, tw, th, uniform))
+                drawQuad(tex, SDL_Rect{fill->sx, fill->sy, fill->sw, fill->sh}, tw, th, fill->part,
+                         T, color);
             return;
-        }
     }
 }
 
 ui::TextExtent SceneRenderer::measure(const ui::DrawItem& item) {
-    const ui::Text& text = *item.text;
     const float rs = item.node.mapping.scale * quantisedScale(item.node.toCanvas);
-    const float width = text.rectTransform().rect().width;
-    TextKey key{text.text(),
-                text.richText(),
-                static_cast<float>(text.fontSize()),
-                rs,
-                text.fontStyle() == ui::FontStyle::Bold,
-                item.color.withAlpha(1).rgbHex(),
-                static_cast<int>(text.alignment()) % 3,
-                text.wrap() ? std::max(1, static_cast<int>(std::lround(std::fabs(width) * rs))) : 0,
-                text.lineSpacing()};
+    const TextKey key = textKeyFor(item, rs);
     const Entry* e = textTexture(key);
     if (!e->texture) return {};
-    ui::TextExtent out;
-    out.width = e->w / rs;
-    out.height = e->h / rs;
-    out.endX = e->endX / rs;
-    out.endTop = e->endTop / rs;
-    out.endHeight = e->endHeight / rs;
-    out.block = e;
-    return out;
+    return textExtentOf(*e, rs);
 }
 
 void SceneRenderer::drawText(const ui::DrawItem& item) {
@@ -571,21 +460,12 @@ void SceneRenderer::drawText(const ui::DrawItem& item) {
 }
 
 void SceneRenderer::evict() {
-    const bool over = sprites_.size() + texts_.size() > kSoftCacheLimit;
-    if (!over && frame_ % 120 != 0) return;
-    const std::int64_t keepSince = over ? frame_ - 1 : frame_ - kMaxIdleFrames;
-    auto sweep = [&](auto& map) {
-        for (auto it = map.begin(); it != map.end();) {
-            if (it->second.lastUsed < keepSince) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = map.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    const std::size_t cached = sprites_.size() + texts_.size();
+    auto release = [](Entry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
     };
-    sweep(sprites_);
-    sweep(texts_);
+    evictIdle(sprites_, cached, frame_, release);
+    evictIdle(texts_, cached, frame_, release);
 }
 
 bool SceneRenderer::Look::shows(const ui::DrawItem& item) const {

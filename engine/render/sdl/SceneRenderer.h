@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderKeys.h"
 #include "engine/render/sdl/TextRaster.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
@@ -84,29 +85,6 @@ class SceneRenderer : private ui::TextMeasure {
     void clearCaches();
 
   private:
-    struct SpriteKey {
-        ui::Sprite sprite;
-        int w, h;
-        bool operator==(const SpriteKey& o) const {
-            return w == o.w && h == o.h && sprite.sameLook(o.sprite);
-        }
-    };
-    struct SpriteKeyHash {
-        std::size_t operator()(const SpriteKey& k) const;
-    };
-    struct TextKey {
-        std::string text;
-        bool rich;
-        float fontSize, rasterScale;
-        bool bold;
-        std::uint32_t rgb;
-        int align, wrap;
-        float spacing;
-        bool operator==(const TextKey&) const = default;
-    };
-    struct TextKeyHash {
-        std::size_t operator()(const TextKey& k) const;
-    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;

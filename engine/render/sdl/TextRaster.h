@@ -1,6 +1,6 @@
 #pragma once
-// Text layout and rasterisation with SDL_ttf: rich-text runs, wrapping at spaces (and inside
-// words longer than a line), line alignment, one ARGB surface per text block.
+// Text rasterisation with SDL_ttf: the shared layout (engine/render/TextLayout.h) drawn into
+// one ARGB surface per text block.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Color.h"
 
 namespace engine::render::sdl {
@@ -34,17 +35,7 @@ class FontCache {
     std::map<std::string, bool> failed_;
 };
 
-struct TextRequest {
-    std::string text;
-    bool richText = false;
-    float fontSize = 48;    // canvas units
-    float rasterScale = 1;  // pixels per canvas unit
-    bool bold = false;
-    ui::Color color;    // base colour (its alpha is applied by the caller)
-    int align = 1;      // 0 left, 1 centre, 2 right: lines inside the block
-    int wrapWidth = 0;  // pixels; 0: no wrapping
-    float lineSpacing = 1;
-};
+using render::TextRequest;
 
 struct TextBlock {
     SDL_Surface* surface = nullptr;  // owned by the caller; null for an empty block

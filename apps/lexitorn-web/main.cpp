@@ -1,0 +1,214 @@
+// Lexitorn in the browser: the same scenes and rules as the desktop program, on the page's
+// canvas, WebAudio, localStorage and fetch. The page's address chooses what runs:
+//   index.html                   the game from the home screen
+//   ?scene=NAME                  the game from another scene
+//   ?demo=1                      the demo classic level (?demo=untimed: without the clock)
+//   ?script=1                    scripted play on virtual time through window.lexitorn(line):
+//                                one command in, its JSON answer out (docs/scripting.md)
+//   ?seed=N                      a fixed random seed
+// The game's server is the page's own origin unless ?server=ADDRESS names another.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "apps/lexitorn/DesktopKeys.h"
+#include "apps/lexitorn/StateDump.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/web/WebAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/headless/Driver.h"
+#include "engine/headless/ScriptInterpreter.h"
+#include "engine/net/RequestPump.h"
+#include "engine/net/web/BlockingRequests.h"
+#include "engine/render/web/BrowserInput.h"
+#include "engine/render/web/CanvasRenderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/scenes/DemoClassicGame.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/services/AnalyticsLog.h"
+#include "game/state/Globals.h"
+#include "game/state/Settings.h"
+
+// clang-format off
+// A parameter of the page's address, or null; malloc'd.
+EM_JS(char*, lexi_page_param, (const char* name), {
+    const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+EM_JS(char*, lexi_page_origin, (), {
+    const value = window.location.origin;
+    const size = lengthBytesUTF8(value) + 1;
+    const out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+// The canvas as a PNG file the browser downloads (the desktop's F12 picture).
+EM_JS(void, lexi_save_picture, (), {
+    const canvas = document.getElementById("canvas");
+    if (!canvas) return;
+    const link = document.createElement("a");
+    link.download = "lexitorn-" + new Date().toISOString().replace(/[:.]/g, "-") + ".png";
+    link.href = canvas.toDataURL("image/png");
+    link.click();
+});
+// The cost of the live frames so far, for the page and its benchmark: window.lexitornFrames
+// holds the count, the milliseconds spent in them, and when the first one was shown (ms since
+// the page was opened).
+EM_JS(void, lexi_page_frame, (double ms), {
+    const f = window.lexitornFrames || (window.lexitornFrames = { count: 0, ms: 0, first: performance.now() });
+    f.count += 1;
+    f.ms += ms;
+});
+EM_JS(void, lexi_page_ready, (int scripted), {
+    if (scripted) window.lexitorn = (line) => Module.ccall("lexi_script", "string", ["string"], [line]);
+    window.lexitornReady = true;
+    document.dispatchEvent(new Event("lexitorn-ready"));
+});
+// clang-format on
+
+namespace {
+
+std::optional<std::string> takeText(char* raw) {
+    if (!raw) return std::nullopt;
+    std::string text(raw);
+    std::free(raw);
+    return text;
+}
+
+std::optional<std::string> pageParam(const char* name) {
+    return takeText(lexi_page_param(name));
+}
+
+// The live game: real time, the page's input, a frame each time the browser shows one.
+struct LiveGame {
+    engine::Engine engine;
+    engine::render::web::CanvasRenderer renderer;
+    std::unique_ptr<engine::render::web::BrowserInput> input;
+    double last = 0;
+};
+
+// Scripted play: the driver's engine on virtual time; each command's end is shown.
+struct ScriptedGame {
+    engine::headless::Driver driver{632, 1366};
+    engine::headless::ScriptInterpreter script{driver};
+    engine::render::web::CanvasRenderer renderer;
+    // The page's own input still counts: a real tap is taken by the next command's frames.
+    engine::render::web::BrowserInput input{driver.engine()};
+    std::string answer;
+};
+
+LiveGame* live = nullptr;
+ScriptedGame* scripted = nullptr;
+
+void liveFrame(void*) {
+    LiveGame& g = *live;
+    const engine::Vec2 size = g.renderer.pageSize();
+    if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
+        engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = g.last > 0 ? std::min(0.25, now - g.last) : 0.0;
+    g.last = now;
+    g.input->update();
+    g.engine.step(dt);
+    g.renderer.render(g.engine);
+    lexi_page_frame(emscripten_get_now() - now * 1000.0);
+}
+
+void applySettings() {
+    game::Settings settings = game::Settings::defaults();
+    const std::string server =
+        pageParam("server").value_or(takeText(lexi_page_origin()).value_or(""));
+    if (!server.empty())
+        settings.mainServerURL = settings.regionalServerURL = settings.testServerURL = server;
+    game::Settings::setCurrent(settings);
+    game::Globals.applySettings(game::Settings::current());
+    game::installAnalyticsLog(game::Settings::current());
+    if (const auto seed = pageParam("seed")) {
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(seed->c_str(), &end, 10);
+        if (end && *end == '\0') engine::Random::shared().seed(value);
+    }
+}
+
+bool startScene() {
+    if (const auto demo = pageParam("demo"))
+        return game::scenes::startDemoClassicGame(*demo != "untimed");
+    const std::string scene = pageParam("scene").value_or("StartNew");
+    if (!engine::Scenes::has(scene)) {
+        engine::log::error("No scene named " + scene);
+        return false;
+    }
+    return engine::Engine::current().loadScene(scene);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
+    if (!scripted) return "{\"ok\":false,\"error\":\"the page was not opened with ?script=1\"}";
+    using Json = nlohmann::json;
+    scripted->input.update();
+    const auto answer = scripted->script.execute(line ? line : "");
+    scripted->answer =
+        answer ? answer->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
+    scripted->renderer.render(scripted->driver.engine());
+    return scripted->answer.c_str();
+}
+
+// Draws the scripted game's screen `frames` times; the milliseconds per drawing (the
+// benchmark's render cost, with every image cached after the first).
+extern "C" EMSCRIPTEN_KEEPALIVE double lexi_render_cost(int frames) {
+    if (!scripted || frames < 1) return 0;
+    scripted->renderer.render(scripted->driver.engine());
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) scripted->renderer.render(scripted->driver.engine());
+    return (emscripten_get_now() - start) / frames;
+}
+
+int main() {
+    // The store is one localStorage item; its name comes from this folder.
+    ::setenv("LEXITORN_DATA_DIR", "/lexitorn", 1);
+    applySettings();
+    game::registerScenes();
+    engine::audio::AudioDevice::setCurrent(std::make_unique<engine::audio::WebAudioDevice>());
+
+    if (pageParam("script")) {
+        // Answers come within the command that waits for them (see BlockingRequests.h).
+        engine::net::setBlockingRequests(true);
+        scripted = new ScriptedGame();
+        lexitorn::installDesktopKeys(scripted->driver.engine(), [] { lexi_save_picture(); });
+        scripted->script.addCommand(
+            "state", [](const engine::headless::ScriptInterpreter::Args& args, std::string_view) {
+                if (!args.empty())
+                    throw engine::headless::ScriptInterpreter::CommandFailed("usage: state");
+                return lexitorn::sharedStateJson();
+            });
+        // The page is hidden or closed at any moment: the store is saved after each frame.
+        scripted->driver.engine().addPhaseHook(engine::Phase::Render,
+                                               [] { engine::KeyValueStore::shared().save(); });
+        if (!startScene()) return 1;
+        scripted->script.frame();
+        scripted->renderer.render(scripted->driver.engine());
+        lexi_page_ready(1);
+        return 0;
+    }
+
+    live = new LiveGame();
+    live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
+    engine::net::ensureRequestPump(live->engine);
+    lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
+    if (!startScene()) return 1;
+    lexi_page_ready(0);
+    emscripten_set_main_loop_arg(liveFrame, nullptr, 0, false);
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "engine/net/RequestParts.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine::net {
+
+namespace detail {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool headerIsSafe(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (c <= 32 || c >= 127 ||
+            std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) !=
+                std::string_view::npos)
+            return false;
+    for (char c : value)
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    return true;
+}
+
+void runCallback(WebRequest& request, WebRequest::Callback callback) {
+    if (!callback) return;
+    try {
+        callback(request);
+    } catch (const std::exception& ex) {
+        log::error(std::string("Web request callback failed: ") + ex.what());
+    } catch (...) {
+        log::error("Web request callback failed");
+    }
+}
+
+}  // namespace detail
+
+const char* toString(WebResult result) {
+    switch (result) {
+        case WebResult::InProgress:
+            return "InProgress";
+        case WebResult::Success:
+            return "Success";
+        case WebResult::ConnectionError:
+            return "ConnectionError";
+        case WebResult::ProtocolError:
+            return "ProtocolError";
+        case WebResult::Aborted:
+            return "Aborted";
+    }
+    return "?";
+}
+
+WebRequests& WebRequests::shared() {
+    static WebRequests instance;
+    return instance;
+}
+
+std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequest::Callback onDone) {
+    return start(std::move(url), WebMethod::Get, {}, std::move(onDone));
+}
+
+std::shared_ptr<WebRequest> WebRequests::get(std::string url, const Headers& headers,
+                                             WebRequest::Callback onDone) {
+    return start(std::move(url), WebMethod::Get, {}, std::move(onDone), headers);
+}
+
+std::shared_ptr<WebRequest> WebRequests::post(std::string url, const Form& form,
+                                              WebRequest::Callback onDone) {
+    return start(std::move(url), WebMethod::Post, form.encode(), std::move(onDone));
+}
+
+}  // namespace engine::net

@@ -1,0 +1,26 @@
+#pragma once
+// What both web-request backends (libcurl on the desktop, fetch in the browser) share:
+// address and header checks, and the delivery of a finished request to its callback.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/net/WebRequests.h"
+
+namespace engine::net {
+
+struct WebRequest::Key {
+    explicit Key() = default;
+};
+
+namespace detail {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// A header whose name is a plain token and whose value holds no line break or NUL.
+bool headerIsSafe(const std::string& name, const std::string& value);
+// Runs the callback of a request that has its result, once: an exception from it is logged
+// and goes no further.
+void runCallback(WebRequest& request, WebRequest::Callback callback);
+
+}  // namespace detail
+}  // namespace engine::net

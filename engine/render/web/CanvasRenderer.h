@@ -1,0 +1,76 @@
+#pragma once
+// Draws the UI's draw list on the page's HTML canvas through its 2D context. The 2D context
+// rather than WebGL: it draws every transform (rotation, mirroring, skew) with one
+// setTransform, clips to any path, and draws text with the browser's own font engine, so
+// this backend stays small; the frame of a word game is a few hundred images.
+//
+// As on the desktop, sprites are rasterised on the CPU (engine/render/SpriteRaster.h) at the
+// size they cover, tinted in their final colour, and kept as offscreen canvases keyed by what
+// they show; text blocks are laid out by the shared layout (engine/render/TextLayout.h),
+// measured and drawn with the canvas in the DejaVu web fonts, and kept the same way. Images
+// not used for a while are dropped. The canvas is kept at the page's size in device pixels,
+// so it is sharp on high-density screens; the layout letterboxes the portrait frame.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderKeys.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Palette.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::render::web {
+
+class CanvasRenderer : private ui::TextMeasure {
+  public:
+    // Draws on the page's canvas with this element id.
+    explicit CanvasRenderer(std::string canvasId = "canvas");
+    ~CanvasRenderer() override;
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    ui::Color clearColor = ui::palette::backgroundTop;
+
+    // The canvas's size in device pixels as the page lays it out now (its backing store is
+    // resized to it on the next render).
+    Vec2 pageSize() const;
+    // Lays the scene out for the canvas and draws it.
+    void render(Engine& engine);
+    // Graphics drawn by the last render.
+    int lastGraphics() const { return graphics_; }
+
+  private:
+    struct Entry {
+        int id = 0;  // the page's image
+        int w = 0, h = 0;
+        std::int64_t lastUsed = 0;
+        int endX = 0, endTop = 0, endHeight = 0;  // text only
+    };
+    const Entry* spriteImage(const ui::Sprite& s, int w, int h, const ui::Color& tint);
+    const Entry* textImage(const TextKey& key);
+    ui::TextExtent measure(const ui::DrawItem& item) override;
+    void drawImage(const ui::DrawItem& item);
+    void drawText(const ui::DrawItem& item);
+    void applyClip(const ui::Rect& clip);
+    void evict();
+
+    std::string canvasId_;
+    std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
+    std::unordered_map<TextKey, Entry, TextKeyHash> texts_;
+    std::vector<ui::DrawItem> items_;
+    std::int64_t frame_ = 0;
+    int graphics_ = 0;
+    ui::Rect clip_{};
+    bool clipSet_ = false;
+};
+
+}  // namespace engine::render::web

@@ -1,0 +1,13 @@
+#pragma once
+// What the platform services (Platform.h) ask of the system they run on: the desktop's
+// (DesktopPlatform.cpp) or the browser's (web/WebPlatform.cpp).
+#include <string>
+
+namespace engine::services::detail {
+
+// Opens an address already checked by openAddress(); false with the reason when it cannot.
+bool launchOpener(const std::string& program, const std::string& address, std::string& why);
+// This device's id as stored, made and stored first when there is none (or it is damaged).
+std::string storedDeviceId();
+
+}  // namespace engine::services::detail

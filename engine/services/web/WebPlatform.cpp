@@ -1,0 +1,62 @@
+// The browser's side of the platform services: an address opens in a new tab (http, https,
+// mailto; a store address has no meaning in a browser and is refused), and the device id is
+// kept in the browser's storage, made from its cryptographic random source.
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/services/PlatformSystem.h"
+
+// clang-format off
+EM_JS(int, lexi_open_address, (const char* address), {
+    try {
+        window.open(UTF8ToString(address), "_blank", "noopener");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// The stored id (32 hex digits), or a new one stored first; malloc'd. `stored` is set to 0
+// when the browser would not keep it.
+EM_JS(char*, lexi_device_id, (int* stored), {
+    const name = "lexitorn:device-id";
+    let id = null;
+    try { id = window.localStorage.getItem(name); } catch (e) {}
+    HEAP32[stored >> 2] = 1;
+    if (!id || !/^[0-9a-f]{32}$/.test(id)) {
+        const bytes = new Uint8Array(16);
+        crypto.getRandomValues(bytes);
+        id = Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+        try { window.localStorage.setItem(name, id); } catch (e) { HEAP32[stored >> 2] = 0; }
+    }
+    const out = _malloc(33);
+    stringToUTF8(id, out, 33);
+    return out;
+});
+// clang-format on
+
+namespace engine::services::detail {
+
+bool launchOpener(const std::string&, const std::string& address, std::string& why) {
+    if (address.rfind("market:", 0) == 0) {
+        why = "store addresses do not open in a browser";
+        return false;
+    }
+    if (!lexi_open_address(address.c_str())) {
+        why = "the browser would not open it";
+        return false;
+    }
+    return true;
+}
+
+std::string storedDeviceId() {
+    int stored = 1;
+    char* raw = lexi_device_id(&stored);
+    std::string id(raw ? raw : "");
+    std::free(raw);
+    if (!stored) log::error("The browser would not keep the device id; it holds for this visit");
+    return id;
+}
+
+}  // namespace engine::services::detail

@@ -1,0 +1,40 @@
+#pragma once
+// The built web game served from the game server's own origin (lexitorn-server --web DIR),
+// so the page's requests to the game's endpoints need no cross-origin headers.
+//
+// The folder's files are read once, at start: only regular files directly in it, with plain
+// names, are served, so no request can reach anything else. "/" is index.html. Each answer
+// has its content type and an ETag; a request whose If-None-Match names it is answered 304.
+// Pages and scripts are revalidated on each load (their names do not change between builds).
+// A file with a NAME.gz beside it is sent compressed (Content-Encoding: gzip) to a browser
+// that accepts gzip.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/http/HttpListener.h"
+
+namespace server::http {
+
+class WebFiles {
+  public:
+    // Reads the folder; nothing, with the reason in `error`, when it cannot be read or holds
+    // no index.html.
+    static std::unique_ptr<WebFiles> load(const std::filesystem::path& dir, std::string* error);
+
+    // The answer to a request for a file, or nothing for a path that names none.
+    std::optional<HttpResponse> answer(const HttpRequest& request) const;
+
+    // The content type of a file name by its ending.
+    static std::string contentType(const std::string& name);
+
+  private:
+    struct File {
+        std::string body, gzipped, etag, type;
+    };
+    std::map<std::string, File, std::less<>> files_;
+};
+
+}  // namespace server::http

@@ -1,0 +1,154 @@
+// The built web game served beside the endpoints (--web): content types, caching, gzip copies,
+// and nothing outside the folder's own plain files.
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "server/http/CommandLine.h"
+#include "server/http/WebFiles.h"
+#include "tests/server/http/TestServer.h"
+
+namespace {
+
+using lexitorn::test::TempFolder;
+using lexitorn::test::TestServer;
+
+void write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class WebFilesServed : public ::testing::Test {
+  protected:
+    WebFilesServed() {
+        write(site_.path() / "index.html", "<!doctype html><title>Lexitorn</title>");
+        write(site_.path() / "lexitorn.js", "console.log('plain');");
+        write(site_.path() / "lexitorn.js.gz", std::string("\x1f\x8b compressed", 13));
+        write(site_.path() / "lexitorn.wasm", std::string("\0asm\1\0\0\0", 8));
+        write(site_.path() / ".hidden", "secret");
+        std::filesystem::create_directories(site_.path() / "sub");
+        write(site_.path() / "sub" / "inner.js", "inner");
+        write(outside_.path() / "secret.txt", "outside");
+        server::http::ServerOptions o;
+        o.webDir = site_.path();
+        server_ = std::make_unique<TestServer>(o);
+    }
+
+    httplib::Result get(const std::string& path, const httplib::Headers& headers = {}) {
+        httplib::Client c("127.0.0.1", server_->port());
+        c.set_decompress(false);  // the bytes as sent
+        return c.Get(path, headers);
+    }
+
+    TempFolder site_, outside_;
+    std::unique_ptr<TestServer> server_;
+};
+
+TEST_F(WebFilesServed, EachFileWithItsTypeAndCaching) {
+    struct Case {
+        const char* path;
+        const char* type;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/", "text/html; charset=utf-8", "<!doctype html><title>Lexitorn</title>"},
+        {"/index.html", "text/html; charset=utf-8", "<!doctype html><title>Lexitorn</title>"},
+        {"/lexitorn.js", "text/javascript; charset=utf-8", "console.log('plain');"},
+        {"/lexitorn.wasm", "application/wasm", std::string("\0asm\1\0\0\0", 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = get(c.path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->get_header_value("Content-Type"), c.type);
+        EXPECT_EQ(r->body, c.body);
+        EXPECT_EQ(r->get_header_value("Cache-Control"), "no-cache");
+        EXPECT_FALSE(r->has_header("Content-Encoding"));
+        // The tag the browser holds: the same file is not sent again.
+        const std::string tag = r->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty());
+        auto again = get(c.path, {{"If-None-Match", tag}});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 304);
+        EXPECT_TRUE(again->body.empty());
+        auto other = get(c.path, {{"If-None-Match", "\"something else\""}});
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->status, 200);
+    }
+}
+
+TEST_F(WebFilesServed, TheGzipCopyGoesToBrowsersThatAcceptIt) {
+    const std::string compressed("\x1f\x8b compressed", 13);
+    struct Case {
+        const char* accept;
+        bool gzip;
+    };
+    const Case cases[] = {{"gzip, deflate, br", true},
+                          {"br;q=1.0, gzip;q=0.8", true},
+                          {"gzip;q=0", false},
+                          {"deflate, br", false},
+                          {"", false},
+                          {"x-gzip", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accept);
+        httplib::Headers h;
+        if (*c.accept) h.emplace("Accept-Encoding", c.accept);
+        auto r = get("/lexitorn.js", h);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->body, c.gzip ? compressed : "console.log('plain');");
+        EXPECT_EQ(r->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "");
+        EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding");
+        EXPECT_EQ(r->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+    }
+}
+
+TEST_F(WebFilesServed, NothingElseIsReachable) {
+    const std::string outside = outside_.path().filename().string();
+    for (const std::string& path : std::vector<std::string>{
+             "/.hidden", "/sub/inner.js", "/sub", "/../" + outside + "/secret.txt",
+             "/%2e%2e/" + outside + "/secret.txt", "/lexitorn.js.gz", "/missing.js",
+             "//etc/passwd"}) {
+        SCOPED_TRACE(path);
+        auto r = get(path);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 404);
+        EXPECT_EQ(r->body.find("secret"), std::string::npos);
+        EXPECT_EQ(r->body.find("inner"), std::string::npos);
+    }
+    // Files are for GET; the endpoints keep their own rules.
+    httplib::Client c("127.0.0.1", server_->port());
+    auto post = c.Post("/index.html", "a=1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 405);
+    EXPECT_EQ(post->get_header_value("Allow"), "GET");
+    auto api = c.Get("/registernewplayer");
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->status, 405);
+    EXPECT_EQ(api->get_header_value("Allow"), "POST");
+}
+
+TEST(WebFiles, AFolderWithoutAPageIsRefused) {
+    TempFolder empty;
+    std::string error;
+    EXPECT_FALSE(server::http::WebFiles::load(empty.path(), &error));
+    EXPECT_NE(error.find("index.html"), std::string::npos) << error;
+    EXPECT_FALSE(server::http::WebFiles::load(empty.path() / "missing", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST(WebFiles, TheCommandLineNamesTheFolder) {
+    const auto cl = server::http::parseCommandLine({"--data", "d", "--web", "build/web/site"});
+    ASSERT_EQ(cl.error, "");
+    EXPECT_EQ(cl.options.webDir, "build/web/site");
+    EXPECT_TRUE(server::http::parseCommandLine({"--data", "d"}).options.webDir.empty());
+    EXPECT_NE(server::http::parseCommandLine({"--data", "d", "--web"}).error, "");
+    EXPECT_NE(server::http::parseCommandLine({"--data", "d", "--web="}).error, "");
+    EXPECT_NE(server::http::helpText().find("--web DIR"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The web build end to end: the real reference server serving the page (--web), headless
+// Chromium driven over its DevTools pipe, the game scripted through the page's
+// window.lexitorn function and tapped with real pointer events on the canvas.
+//
+//   node --test tests/web/e2e.test.js    (scripts/test-web builds what it needs first)
+//
+// LEXITORN_SERVER, LEXITORN_GAME (the desktop program, for the picture compared) and
+// LEXITORN_SITE (the built page) name what is used; by default build/test and build/web.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const { spawn, execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { Browser, withTimeout } = require("./cdp.js");
+const { readPng, compare } = require("./png.js");
+
+const root = path.resolve(__dirname, "../..");
+const serverBin = process.env.LEXITORN_SERVER || path.join(root, "build/test/apps/lexitorn-server/lexitorn-server");
+const gameBin = process.env.LEXITORN_GAME || path.join(root, "build/test/apps/lexitorn/lexitorn");
+const site = process.env.LEXITORN_SITE || path.join(root, "build/web/site");
+const width = 632, height = 1366;
+
+// The reference server on a free port; resolves to its address once it listens.
+function startServer(dataDir) {
+  const child = spawn(serverBin, ["--listen", "127.0.0.1:0", "--data", dataDir, "--seed", "7",
+    "--classic-rounds", "3", "--web", site, "--quiet"], { stdio: ["ignore", "pipe", "pipe"] });
+  let log = "";
+  const url = new Promise((resolve, reject) => {
+    child.stdout.on("data", (d) => {
+      log += d;
+      const m = /listening on (http:\/\/\S+)/.exec(log);
+      if (m) resolve(m[1]);
+    });
+    child.stderr.on("data", (d) => { log += d; });
+    child.on("exit", (code) => reject(new Error("the server ended (" + code + "): " + log)));
+  });
+  return { child, url: withTimeout(url, 20000, "the server to start") };
+}
+
+// The page in scripted mode; `run(line)` sends one command and returns its answer.
+async function openScripted(page, url) {
+  await page.goto(url);
+  await page.waitFor("window.lexitornReady === true", 30000);
+  return async (line) => {
+    const text = await page.evaluate(`window.lexitorn(${JSON.stringify(line)})`);
+    return text ? JSON.parse(text) : null;
+  };
+}
+
+async function ok(run, line) {
+  const answer = await run(line);
+  assert.ok(answer && answer.ok, line + ": " + JSON.stringify(answer));
+  return answer;
+}
+
+// A real click on the middle of a target, as a player's mouse would, then frames to take it.
+async function clickTarget(page, run, target) {
+  const found = await ok(run, "find " + target);
+  const [rx, ry, rw, rh] = found.rect;  // screen pixels: x, y (top left), width, height
+  const x = rx + rw / 2, y = ry + rh / 2;
+  await page.click(x, y);
+  await ok(run, "frames 3");
+}
+
+// Types each target word not yet found through the rack keys; the first is submitted with a
+// real click on the Submit button, the others with Enter.
+async function typeTargetWords(page, run) {
+  const state = await ok(run, "state");
+  const typed = [];
+  for (const w of state.classic_targetwords || []) {
+    if (w.found) continue;
+    for (const c of w.word.toLowerCase()) await ok(run, "key " + c);
+    if (typed.length === 0) await clickTarget(page, run, "SubmitButton");
+    else await ok(run, "key enter");
+    typed.push(w.word);
+  }
+  return typed;
+}
+
+test("the web game", { timeout: 240000 }, async (t) => {
+  for (const [what, file] of [["server", serverBin], ["web build", path.join(site, "lexitorn.wasm")]])
+    if (!fs.existsSync(file)) { t.skip(what + " not built: " + file); return; }
+  const temp = fs.mkdtempSync(path.join(os.tmpdir(), "lexitorn-web-"));
+  const server = startServer(path.join(temp, "server"));
+  let browser;
+  try {
+    const url = await server.url;
+    browser = await Browser.launch({ width, height });
+    const page = await browser.newPage();
+    await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+
+    await t.test("serves the page, its script and the wasm from the server's origin", async () => {
+      await page.goto(url + "/");
+      const types = await page.evaluate(`(async () => {
+        const out = {};
+        for (const f of ["/", "/lexitorn.js", "/lexitorn.wasm", "/DejaVuSans.ttf", "/nothing.js"]) {
+          const r = await fetch(f, { cache: "no-store" });
+          out[f] = r.status + " " + r.headers.get("content-type");
+        }
+        return out;
+      })()`);
+      assert.match(types["/"], /^200 text\/html/);
+      assert.match(types["/lexitorn.js"], /^200 text\/javascript/);
+      assert.strictEqual(types["/lexitorn.wasm"], "200 application/wasm");
+      assert.strictEqual(types["/DejaVuSans.ttf"], "200 font/ttf");
+      assert.match(types["/nothing.js"], /^404 /);
+    });
+
+    await t.test("a classic level is won, and the saved state survives a reload", async () => {
+      let run = await openScripted(page, url + "/?script=1&seed=7");
+      await ok(run, "wait-scene StartNew 10");
+      const player = (await ok(run, "state")).id;
+      assert.ok(player, "the player was registered with the server");
+      await clickTarget(page, run, "PlayClassicButton");
+      await ok(run, "wait-scene ClassicGame 15");
+      const before = await ok(run, "state");
+      assert.strictEqual(before.CLcurrentLevel, 1);
+      assert.ok((await typeTargetWords(page, run)).length > 1);
+      await ok(run, "wait-scene ClassicLevelEndSuccess 15");
+      await ok(run, "tap ContinueLaterButton");
+      await ok(run, "wait-scene StartNew 15");
+
+      await page.reload();
+      await page.waitFor("window.lexitornReady === true", 30000);
+      run = async (line) => JSON.parse(await page.evaluate(`window.lexitorn(${JSON.stringify(line)})`));
+      await ok(run, "wait-scene StartNew 10");
+      assert.strictEqual((await ok(run, "state")).id, player, "the same player after a reload");
+      await ok(run, "tap PlayClassicButton");
+      await ok(run, "wait-scene ClassicGame 15");
+      assert.strictEqual((await ok(run, "state")).CLcurrentLevel, 2, "the next round after a reload");
+
+      // A damaged saved item is set aside whole, and the game starts afresh.
+      const item = "lexitorn:/lexitorn/prefs.sqlite";
+      assert.ok(await page.evaluate(`localStorage.getItem(${JSON.stringify(item)}) !== null`));
+      const damaged = "LXKV1\ns4:name9:cut short";
+      await page.evaluate(`localStorage.setItem(${JSON.stringify(item)}, ${JSON.stringify(damaged)})`);
+      await page.reload();
+      await page.waitFor("window.lexitornReady === true", 30000);
+      await ok(run, "wait-scene StartNew 10");
+      const aside = await page.evaluate(`Object.keys(localStorage).filter((k) => k.startsWith(${JSON.stringify(item + ".broken-")}))`);
+      assert.strictEqual(aside.length, 1, JSON.stringify(aside));
+      assert.strictEqual(await page.evaluate(`localStorage.getItem(${JSON.stringify(aside[0])})`), damaged);
+    });
+
+    await t.test("the live game runs on the browser's frames and registers through fetch", async () => {
+      const item = "lexitorn:/lexitorn/prefs.sqlite";
+      await page.goto(url + "/");
+      await page.evaluate("localStorage.clear()");
+      await page.goto(url + "/?seed=3");
+      // Real frames of the browser's loop; the registration is answered through fetch.
+      await page.waitFor("window.lexitornFrames && window.lexitornFrames.count > 10", 30000);
+      await page.waitFor(`/8:playerid[1-9][0-9]*:/.test(localStorage.getItem(${JSON.stringify(item)}) || "")`, 20000);
+    });
+
+    await t.test("the demo level looks as on the desktop", async (s) => {
+      if (!fs.existsSync(gameBin)) { s.skip("the desktop program is not built: " + gameBin); return; }
+      const desktopShot = path.join(temp, "desktop.png"), webShot = path.join(temp, "web.png");
+      execFileSync(gameBin, ["--headless", "--script", "-", "--scene", "ClassicGame", "--demo", "--seed", "7", "--data",
+        path.join(temp, "desktop"), "--server", url], {
+        input: `wait 1\nscreenshot ${desktopShot}\n`, stdio: ["pipe", "ignore", "ignore"], timeout: 60000,
+        env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" },
+      });
+      // A first visit, as the desktop's fresh data folder: nothing stored draws on the seed.
+      await page.evaluate("localStorage.clear()");
+      const run = await openScripted(page, url + "/?script=1&demo=1&seed=7");
+      await ok(run, "wait 1");
+      await page.screenshot(webShot);
+      const d = compare(readPng(desktopShot), readPng(webShot));
+      s.diagnostic("picture difference " + JSON.stringify(d));
+      if (process.env.LEXITORN_WEB_PICTURES) {
+        fs.copyFileSync(desktopShot, path.join(process.env.LEXITORN_WEB_PICTURES, "desktop.png"));
+        fs.copyFileSync(webShot, path.join(process.env.LEXITORN_WEB_PICTURES, "web.png"));
+      }
+      // Text is drawn by another font engine, so glyph edges differ; the layout must not.
+      assert.ok(d.meanDifference < 2.5 && d.farShare < 0.01, JSON.stringify(d));
+    });
+  } finally {
+    if (browser) await browser.close();
+    server.child.kill();
+    fs.rmSync(temp, { recursive: true, force: true });
+  }
+});
