@@ -83,9 +83,12 @@ TEST_F(TutorialSceneTest, FromTheAnswerToTheContestWithTheTutorialDone) {
     clickDialog(final, 0);
     EXPECT_EQ(storedFlag(), 1);
     EXPECT_TRUE(eventLogged("tutorialComplete"));
-    ASSERT_TRUE(reaches("StartNew"));
-    // The home screen takes the hand-over and joins the contest at once.
+    // The home screen takes the hand-over (only it clears prevScene) and joins the contest at
+    // once; by the time the dialog has closed its answer may already have led on to the
+    // contest, so the scene is the home screen or the contest.
     ASSERT_TRUE(pumpUntil([&] { return Globals.prevScene.empty() && Globals.timeSum > 0; }));
+    EXPECT_TRUE(eng().sceneName() == "StartNew" || eng().sceneName() == "Game2020")
+        << eng().sceneName();
     EXPECT_EQ(Globals.gameMode, Globals::GAMEMODES::MULTI);
     EXPECT_EQ(log().errorCount(), 0);
 }
