@@ -1,29 +1,25 @@
 # Helpers shared by the module CMakeLists files.
 
-# lexitorn_library(NAME [OWN_HEADERS] SOURCES ... DEPS ... [PRIVATE_DEPS ...])
+# lexitorn_library(NAME SOURCES ... DEPS ... [PRIVATE_DEPS ...])
 # A static library whose headers are included as "engine/core/Object.h" etc. DEPS are
 # libraries its headers include, handed on to everything that links it; PRIVATE_DEPS are
 # used by its sources only, so their headers are not handed on.
 #
-# By default the library hands the whole source tree on as an include folder. With
-# OWN_HEADERS its only include folder is one in the build tree that holds nothing but a link
+# Each library's only include folder is one in the build tree that holds nothing but a link
 # to the library's own folder, at the same path ("server/store/..."): the library's sources
 # and everything that links it reach its own headers and those its dependencies hand on, and
-# no others. Once every library a module depends on is built this way, including a header
-# of a module it does not depend on fails to compile.
+# no others. Including a header of a module the library does not depend on fails to compile,
+# so the build keeps the layers apart (engine knows nothing of the game; the server and the
+# game meet only in protocol).
 function(lexitorn_library name)
-  cmake_parse_arguments(ARG "OWN_HEADERS" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  if(ARG_OWN_HEADERS)
-    file(RELATIVE_PATH module ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    set(exported ${CMAKE_BINARY_DIR}/include/${name})
-    get_filename_component(parent ${exported}/${module} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${module} SYMBOLIC)
-    target_include_directories(${name} PUBLIC ${exported})
-  else()
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  endif()
+  file(RELATIVE_PATH module ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(exported ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${exported}/${module} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${module} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${exported})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
