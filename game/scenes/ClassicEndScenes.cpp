@@ -16,6 +16,7 @@
 #include "game/classic/ClassicLevelEndUntimed.h"
 #include "game/classic/ContentFillerCLRank.h"
 #include "game/net/REST2020.h"
+#include "game/scenes/RankRow.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
@@ -43,8 +44,6 @@ constexpr Header kGameEndHeader{230, 380, 470};
 
 const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
 const ui::Color kStripe = ui::Color(1, 1, 1, 0.06f);
-const ui::Color kSilver = ui::Color::hex(0xC9CED6);
-const ui::Color kBronze = ui::Color::hex(0xC98A4B);
 
 const ButtonStyle kPrimary{pal::accent, pal::onAccent, 72};
 const ButtonStyle kSecondary{pal::panel, pal::letterPurple, 60};
@@ -132,37 +131,9 @@ ui::Button* wideButton(Object* canvas, const char* name, const char* caption, fl
 
 // ---------------------------------------------------------------- the leaderboard row
 
-Object* buildRankRow() {
-    constexpr Vec2 size{kPanelWidth - 40, kRankRowHeight};
-    Object* row = engine::createObject(std::string(kClassicRankRowTemplate));
-    ui::rectTransformOf(*row).setSizeDelta(size);
-    auto* rankRow = row->addComponent<listitemRankController>();
-    rankRow->bg_sprites = {ui::Sprite::roundedRect(size, 0.3f, pal::panel, 0.2f),
-                           ui::Sprite::roundedRect(size, 0.3f, pal::accent, 0.2f)};
-    rankRow->item = image(row, rankRow->bg_sprites[0])->refAs<ui::Image>();
-
-    const float left = -size.x / 2;
-    const ui::Color discs[3] = {pal::accent, kSilver, kBronze};
-    Ref<Object>* medals[3] = {&rankRow->medal1, &rankRow->medal2, &rankRow->medal3};
-    for (int i = 0; i < 3; ++i) {
-        Object* m = node(row, "medal" + std::to_string(i + 1), {left + 80, 0, 0}, {86, 86});
-        image(m, ui::Sprite::medal(86, discs[i], pal::danger));
-        label(m, "Text", std::to_string(i + 1), {44, pal::onAccent, true}, {60, 60}, {0, 8, 0});
-        m->setActive(false);
-        *medals[i] = m->ref();
-    }
-    rankRow->rank =
-        label(row, "rank", "", {56, pal::letterPurple, true}, {130, 90}, {left + 80, 0, 0})
-            ->refAs<ui::Text>();
-    auto* name = label(row, "namex", "", {54, pal::letterPurple, false, ui::TextAnchor::MiddleLeft},
-                       {600, 90}, {left + 160 + 300, 0, 0});
-    name->setWrap(false);
-    rankRow->nameTxt = name->refAs<ui::Text>();
-    rankRow->pointsTxt =
-        label(row, "score", "", {58, pal::letterPurple, true, ui::TextAnchor::MiddleRight},
-              {260, 90}, {size.x / 2 - 40 - 130, 0, 0})
-            ->refAs<ui::Text>();
-    return row;
+Object* buildClassicRankRow() {
+    return scenes::buildRankRow(std::string(kClassicRankRowTemplate),
+                                {kPanelWidth - 40, kRankRowHeight}, false);
 }
 
 // A caption over a value, for the player's card.
@@ -179,7 +150,7 @@ Ref<ui::Text> cardValue(Object* card, const char* name, const char* caption, eng
 
 void registerClassicEndTemplates() {
     if (!engine::Template::named(kClassicRankRowTemplate).valid())
-        engine::Template::add(std::string(kClassicRankRowTemplate), buildRankRow);
+        engine::Template::add(std::string(kClassicRankRowTemplate), buildClassicRankRow);
 }
 
 void buildClassicLevelEndSuccess() {

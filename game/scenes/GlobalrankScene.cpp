@@ -10,6 +10,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "game/net/REST2020.h"
 #include "game/ranks/globalrankSceneScript2020.h"
+#include "game/scenes/RankRow.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
 #include "game/widgets/ContentFillerRank.h"
@@ -31,8 +32,6 @@ constexpr float kPanelWidth = 1100;
 constexpr float kRowWidth = kPanelWidth - 40;
 constexpr int kRowsInView = 14;
 const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
-const ui::Color kSilver = ui::Color::hex(0xC9CED6);
-const ui::Color kBronze = ui::Color::hex(0xC98A4B);
 
 // Vertical layout of the leaderboard, in units from the top.
 constexpr float kSubtitleY = 290;
@@ -43,40 +42,9 @@ constexpr float kOwnCaptionY = kListTop + kListHeight + 70;
 constexpr float kOwnRowY = kOwnCaptionY + 100;
 constexpr float kHomeButtonY = kOwnRowY + 240;
 
-Object* buildRankRow() {
-    constexpr Vec2 size{kRowWidth, kLeaderboardRowHeight};
-    Object* row = engine::createObject(std::string(kRankRowTemplate));
-    ui::rectTransformOf(*row).setSizeDelta(size);
-    auto* rankRow = row->addComponent<listitemRankController>();
-    rankRow->bg_sprites = {ui::Sprite::roundedRect(size, 0.3f, pal::panel, 0.2f),
-                           ui::Sprite::roundedRect(size, 0.3f, pal::accent, 0.2f)};
-    Object* bg = node(row, "bg", {}, size);
-    rankRow->item = image(bg, rankRow->bg_sprites[0])->refAs<ui::Image>();
-
-    const float left = -size.x / 2;
-    const ui::Color discs[3] = {pal::accent, kSilver, kBronze};
-    Ref<Object>* medals[3] = {&rankRow->medal1, &rankRow->medal2, &rankRow->medal3};
-    for (int i = 0; i < 3; ++i) {
-        Object* m = node(bg, "medal" + std::to_string(i + 1), {left + 80, 0, 0}, {86, 86});
-        image(m, ui::Sprite::medal(86, discs[i], pal::danger));
-        label(m, "Text", std::to_string(i + 1), {44, pal::onAccent, true}, {60, 60}, {0, 8, 0});
-        m->setActive(false);
-        *medals[i] = m->ref();
-    }
-    rankRow->rank =
-        label(bg, "rank", "", {52, pal::letterPurple, true}, {140, 90}, {left + 80, 0, 0})
-            ->refAs<ui::Text>();
-    constexpr float kNameWidth = 580;
-    auto* name = label(bg, "namex", "", {54, pal::letterPurple, false, ui::TextAnchor::MiddleLeft},
-                       {kNameWidth, 90}, {left + 170 + kNameWidth / 2, 0, 0});
-    name->setWrap(false);
-    rankRow->nameTxt = name->refAs<ui::Text>();
-    auto* score = label(bg, "score", "",
-                        {kRowPointsFontSize, pal::letterPurple, true, ui::TextAnchor::MiddleRight},
-                        {270, 90}, {size.x / 2 - 35 - 135, 0, 0});
-    score->setWrap(false);
-    rankRow->pointsTxt = score->refAs<ui::Text>();
-    return row;
+Object* buildLeaderboardRow() {
+    return scenes::buildRankRow(std::string(kRankRowTemplate), {kRowWidth, kLeaderboardRowHeight},
+                                true);
 }
 
 // Eight dots on a ring, fading round it; the spinnerController turns the ring.
@@ -99,7 +67,7 @@ Object* buildSpinner(Object* parent, float centreY) {
 
 void registerRankTemplates() {
     if (!engine::Template::named(kRankRowTemplate).valid())
-        engine::Template::add(std::string(kRankRowTemplate), buildRankRow);
+        engine::Template::add(std::string(kRankRowTemplate), buildLeaderboardRow);
 }
 
 Object* rankScreenCanvas(const std::string& canvasName) {
