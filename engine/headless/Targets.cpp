@@ -75,15 +75,15 @@ TargetMatch failed(std::string error) {
     return m;
 }
 
-TargetMatch findPoint(std::string_view spec) {
-    const auto comma = spec.find(',');
+TargetMatch findPoint(std::string_view target) {
+    const auto comma = target.find(',');
     float x = 0, y = 0;
-    if (comma == std::string_view::npos || !parseFloat(spec.substr(0, comma), x) ||
-        !parseFloat(spec.substr(comma + 1), y))
-        return failed("bad pixel \"@" + std::string(spec) + "\" (expected @X,Y)");
+    if (comma == std::string_view::npos || !parseFloat(target.substr(0, comma), x) ||
+        !parseFloat(target.substr(comma + 1), y))
+        return failed("bad pixel \"@" + std::string(target) + "\" (expected @X,Y)");
     if (!(x >= 0 && y >= 0 && x < static_cast<float>(Screen::width()) &&
           y < static_cast<float>(Screen::height())))
-        return failed("pixel @" + std::string(spec) + " is off the " +
+        return failed("pixel @" + std::string(target) + " is off the " +
                       std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
                       " screen");
     TargetMatch m;
@@ -92,16 +92,16 @@ TargetMatch findPoint(std::string_view spec) {
     return m;
 }
 
-TargetMatch findTagged(const Engine& engine, std::string_view spec) {
-    std::string_view tag = spec;
+TargetMatch findTagged(const Engine& engine, std::string_view target) {
+    std::string_view tag = target;
     std::size_t index = 0;
-    if (const auto colon = spec.rfind(':'); colon != std::string_view::npos) {
-        const auto digits = spec.substr(colon + 1);
+    if (const auto colon = target.rfind(':'); colon != std::string_view::npos) {
+        const auto digits = target.substr(colon + 1);
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), index);
         if (r.ec != std::errc{} || r.ptr != digits.data() + digits.size())
-            return failed("bad index in \"tag:" + std::string(spec) +
+            return failed("bad index in \"tag:" + std::string(target) +
                           "\" (expected tag:TAG:INDEX)");
-        tag = spec.substr(0, colon);
+        tag = target.substr(0, colon);
     }
     std::size_t seen = 0;
     TargetMatch m;

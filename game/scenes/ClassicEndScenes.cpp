@@ -20,7 +20,6 @@
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
-#include "game/widgets/listitemRankController.h"
 
 namespace game::scenes {
 namespace {

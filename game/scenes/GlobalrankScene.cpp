@@ -15,7 +15,6 @@
 #include "game/state/Globals.h"
 #include "game/widgets/ContentFillerRank.h"
 #include "game/widgets/Templates.h"
-#include "game/widgets/listitemRankController.h"
 #include "game/widgets/spinnerController.h"
 
 namespace game::scenes {
@@ -24,7 +23,6 @@ namespace {
 namespace ui = engine::ui;
 namespace pal = engine::ui::palette;
 using engine::Object;
-using engine::Ref;
 using engine::Vec2;
 
 constexpr float kCentreX = kLayoutWidth / 2;
