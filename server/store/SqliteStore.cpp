@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <iterator>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -169,10 +171,95 @@ constexpr const char* kSetMeta =
     "INSERT INTO meta(key, value) VALUES(?, ?) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
+// The first rows of a ranking that are kept between reads: what the leaderboards show.
+constexpr int kCachedTopRows = 50;
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
-    : db_(std::move(connection)), publicIds_(std::random_device{}()) {}
+// Read-only connections to the store's file, opened as they are first needed, at most one a
+// core; a read waits for one to come back when all are in use. Each is used by one thread at
+// a time. When one cannot be opened, reads go to the writer's connection from then on.
+class SqliteStore::Readers {
+  public:
+    explicit Readers(std::filesystem::path file)
+        : file_(std::move(file)),
+          capacity_(std::max<std::size_t>(4, std::thread::hardware_concurrency())) {}
+
+    class Lease {
+      public:
+        Lease(Readers* pool, std::unique_ptr<Connection> c) : pool_(pool), c_(std::move(c)) {}
+        Lease(Lease&&) = default;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease() {
+            if (c_) pool_->giveBack(std::move(c_));
+        }
+        explicit operator bool() const { return c_ != nullptr; }
+        Connection& operator*() const { return *c_; }
+
+      private:
+        Readers* pool_;
+        std::unique_ptr<Connection> c_;
+    };
+
+    // A connection for one read; empty when none can be opened.
+    Lease acquire() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (failed_) return {this, nullptr};
+            if (!idle_.empty()) {
+                auto c = std::move(idle_.back());
+                idle_.pop_back();
+                return {this, std::move(c)};
+            }
+            if (open_ < capacity_) break;
+            returned_.wait(lock);
+        }
+        ++open_;
+        lock.unlock();
+        auto c = openOne();
+        if (c) return {this, std::move(c)};
+        lock.lock();
+        --open_;
+        failed_ = true;
+        returned_.notify_all();
+        return {this, nullptr};
+    }
+
+  private:
+    std::unique_ptr<Connection> openOne() const {
+        auto c = Connection::open(file_);
+        // query_only: a read connection never writes, whatever it is asked.
+        if (!c || !c->exec("PRAGMA query_only=1") || !c->exec("PRAGMA busy_timeout=5000")) {
+            engine::log::error("store: no read connection; reads share the writer's connection");
+            return nullptr;
+        }
+        return c;
+    }
+    void giveBack(std::unique_ptr<Connection> c) {
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back(std::move(c));
+        }
+        returned_.notify_one();
+    }
+
+    const std::filesystem::path file_;
+    const std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable returned_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+    std::size_t open_ = 0;
+    bool failed_ = false;
+};
+
+template <class Read>
+auto SqliteStore::read(Read&& read) {
+    if (auto lease = readers_->acquire()) return read(*lease);
+    std::lock_guard lock(mutex_);
+    return read(*db_);
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -196,12 +283,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& fold
         !connection->exec("PRAGMA synchronous=NORMAL") ||
         !connection->exec("PRAGMA foreign_keys=ON") ||
         !connection->exec("PRAGMA busy_timeout=5000") ||
-        // Rankings count index entries: keep the pages in memory (64 MiB cache, file mapped).
-        !connection->exec("PRAGMA cache_size=-65536") ||
-        !connection->exec("PRAGMA mmap_size=268435456")) {
+        // Rankings count index entries: keep the pages in memory (64 MiB cache). No file
+        // mapping: the file grows with every checkpoint, and each new mapping of it stops
+        // every thread of the process to flush its address translations.
+        !connection->exec("PRAGMA cache_size=-65536")) {
         return nullptr;
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(connection)));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(
+        std::move(connection), std::make_unique<Readers>(folder / kDatabaseFileName)));
     if (!store->createSchema() || !store->loadRanks()) return nullptr;
     return store;
 }
@@ -286,25 +375,41 @@ constexpr RankingSql kContestRanking{
     "ORDER BY c.points DESC, c.reached_seq LIMIT ?",
 };
 
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers)
+    : db_(std::move(connection)),
+      readers_(std::move(readers)),
+      publicIds_(std::random_device{}()),
+      classic_(kClassicRanking),
+      contest_(kContestRanking) {}
+
 bool SqliteStore::loadRanks() {
-    const std::pair<RankIndex*, const RankingSql*> rankings[] = {
-        {&classicRanks_, &kClassicRanking},
-        {&contestRanks_, &kContestRanking},
-    };
-    for (const auto& [index, sql] : rankings) {
-        index->clear();
-        RankIndex& filled = *index;  // a lambda cannot capture a binding with clang before 16
-        if (!forEachRow(query(*db_, sql->all), [&](const Statement& r) {
-                filled.set(r.columnText(0), r.columnInt(1), r.columnInt(2));
+    std::unique_lock lock(ranksMutex_);
+    for (Ranking* ranking : {&classic_, &contest_}) {
+        forgetTop(*ranking);
+        RankIndex& index = ranking->index;
+        index.clear();
+        if (!forEachRow(query(*db_, ranking->sql.all), [&](const Statement& r) {
+                index.set(r.columnText(0), r.columnInt(1), r.columnInt(2));
             }))
             return false;
     }
     return true;
 }
 
-void SqliteStore::refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id) {
-    if (const auto row = firstRow(*db_, sql.one, id)) {
-        index.set(id, row->columnInt(0), row->columnInt(1));
+void SqliteStore::refreshRank(Ranking& ranking, const std::string& id) {
+    if (const auto row = firstRow(*db_, ranking.sql.one, id)) {
+        const auto inKeptRows = [](std::int64_t rank) {
+            return rank > 0 && rank <= kCachedTopRows;
+        };
+        bool moved = false;
+        {
+            std::unique_lock lock(ranksMutex_);
+            // A player who enters the first rows, or moves within or out of them, changes them.
+            moved = inKeptRows(ranking.index.rankOf(id));
+            ranking.index.set(id, row->columnInt(0), row->columnInt(1));
+            moved = moved || inKeptRows(ranking.index.rankOf(id));
+        }
+        if (moved) forgetTop(ranking);
         return;
     }
     // The write is committed but could not be read back: rebuild the index from the table.
@@ -312,26 +417,68 @@ void SqliteStore::refreshRank(RankIndex& index, const RankingSql& sql, const std
     loadRanks();
 }
 
-std::optional<std::vector<RankRow>> SqliteStore::top(const RankingSql& sql, int limit) {
-    std::lock_guard lock(mutex_);
-    return readRanking(query(*db_, sql.top, std::max(0, limit)));
+void SqliteStore::forgetTop(Ranking& ranking) {
+    std::lock_guard lock(ranking.topMutex);
+    ++ranking.topVersion;
+    ranking.topRows.reset();
 }
 
-Found<Standing> SqliteStore::standing(const RankIndex& index, const RankingSql& sql,
-                                      std::string_view id) {
-    std::lock_guard lock(mutex_);
-    const auto row = firstRow(*db_, sql.standing, id);
-    if (!row) return {row.status, {}};
-    const std::int64_t points = row->columnInt(0);
-    if (const auto rank = index.rankOf(std::string(id)); rank > 0)
-        return {Status::Ok, {clampInt(rank), points}};
-    // Not in the index (a write that could not be read back, or more players than the
-    // index holds): count the rows ahead.
-    const auto higher = firstRow(*db_, sql.higher, row->columnInt(1));
-    if (!higher) return {};
-    const auto tied = firstRow(*db_, sql.tied, row->columnInt(1), row->columnInt(2));
-    if (!tied) return {};
-    return {Status::Ok, {clampInt(higher->columnInt(0) + tied->columnInt(0) + 1), points}};
+bool SqliteStore::inTop(const Ranking& ranking, const std::string& id) {
+    std::shared_lock lock(ranksMutex_);
+    const auto rank = ranking.index.rankOf(id);
+    return rank > 0 && rank <= kCachedTopRows;
+}
+
+std::optional<std::vector<RankRow>> SqliteStore::top(Ranking& ranking, int limit) {
+    const auto wanted = static_cast<std::size_t>(std::max(0, limit));
+    const auto firstOf = [wanted](const std::vector<RankRow>& rows) {
+        return std::vector<RankRow>(
+            rows.begin(),
+            rows.begin() + static_cast<std::ptrdiff_t>(std::min(wanted, rows.size())));
+    };
+    std::shared_ptr<const std::vector<RankRow>> kept;
+    std::uint64_t version = 0;
+    {
+        std::lock_guard lock(ranking.topMutex);
+        kept = ranking.topRows;
+        version = ranking.topVersion;
+    }
+    if (wanted > static_cast<std::size_t>(kCachedTopRows))
+        return read([&](Connection& db) { return readRanking(query(db, ranking.sql.top, limit)); });
+    if (kept) return firstOf(*kept);
+    auto rows = read(
+        [&](Connection& db) { return readRanking(query(db, ranking.sql.top, kCachedTopRows)); });
+    if (!rows) return std::nullopt;
+    kept = std::make_shared<const std::vector<RankRow>>(std::move(*rows));
+    {
+        // Kept only when nothing changed the rows since the read began: a change committed
+        // meanwhile has forgotten them and counted.
+        std::lock_guard lock(ranking.topMutex);
+        if (ranking.topVersion == version) ranking.topRows = kept;
+    }
+    return firstOf(*kept);
+}
+
+Found<Standing> SqliteStore::standing(const Ranking& ranking, std::string_view id) {
+    return read([&](Connection& db) -> Found<Standing> {
+        const RankingSql& sql = ranking.sql;
+        const auto row = firstRow(db, sql.standing, id);
+        if (!row) return {row.status, {}};
+        const std::int64_t points = row->columnInt(0);
+        std::int64_t rank = 0;
+        {
+            std::shared_lock lock(ranksMutex_);
+            rank = ranking.index.rankOf(std::string(id));
+        }
+        if (rank > 0) return {Status::Ok, {clampInt(rank), points}};
+        // Not in the index (a write that could not be read back, or more players than the
+        // index holds): count the rows ahead.
+        const auto higher = firstRow(db, sql.higher, row->columnInt(1));
+        if (!higher) return {};
+        const auto tied = firstRow(db, sql.tied, row->columnInt(1), row->columnInt(2));
+        if (!tied) return {};
+        return {Status::Ok, {clampInt(higher->columnInt(0) + tied->columnInt(0) + 1), points}};
+    });
 }
 
 // --- meta ---------------------------------------------------------------------------------
@@ -407,31 +554,34 @@ Created SqliteStore::createPlayer(std::string_view id, std::string_view nickname
 }
 
 Found<Player> SqliteStore::player(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    const auto row = firstRow(*db_,
-                              "SELECT id, publicid, nickname, coins, huntercount, mastercount, "
-                              "legendcount, boardrecordcount FROM players WHERE id = ?",
-                              id);
-    if (!row) return {row.status, {}};
-    Player p;
-    p.id = row->columnText(0);
-    p.publicId = row->columnText(1);
-    p.nickname = row->columnText(2);
-    p.coins = row->columnInt(3);
-    p.huntercount = clampInt(row->columnInt(4));
-    p.mastercount = clampInt(row->columnInt(5));
-    p.legendcount = clampInt(row->columnInt(6));
-    p.boardrecordcount = clampInt(row->columnInt(7));
-    return {Status::Ok, std::move(p)};
+    return read([&](Connection& db) -> Found<Player> {
+        const auto row = firstRow(db,
+                                  "SELECT id, publicid, nickname, coins, huntercount, mastercount, "
+                                  "legendcount, boardrecordcount FROM players WHERE id = ?",
+                                  id);
+        if (!row) return {row.status, {}};
+        Player p;
+        p.id = row->columnText(0);
+        p.publicId = row->columnText(1);
+        p.nickname = row->columnText(2);
+        p.coins = row->columnInt(3);
+        p.huntercount = clampInt(row->columnInt(4));
+        p.mastercount = clampInt(row->columnInt(5));
+        p.legendcount = clampInt(row->columnInt(6));
+        p.boardrecordcount = clampInt(row->columnInt(7));
+        return {Status::Ok, std::move(p)};
+    });
 }
 
 Found<PlayerSecret> SqliteStore::playerSecret(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    const auto row =
-        firstRow(*db_, "SELECT secret_digest, secret_confirmed FROM players WHERE id = ?", id);
-    if (!row) return {row.status, {}};
-    return {Status::Ok,
+    return read([&](Connection& db) -> Found<PlayerSecret> {
+        const auto row =
+            firstRow(db, "SELECT secret_digest, secret_confirmed FROM players WHERE id = ?", id);
+        if (!row) return {row.status, {}};
+        return {
+            Status::Ok,
             {row->columnIsNull(0) ? std::string() : row->columnText(0), row->columnInt(1) != 0}};
+    });
 }
 
 Status SqliteStore::setSecretDigest(std::string_view id, std::string_view digest) {
@@ -458,7 +608,12 @@ Status SqliteStore::setNickname(std::string_view id, std::string_view nickname) 
     std::lock_guard lock(mutex_);
     if (!execute(*db_, "UPDATE players SET nickname = ? WHERE id = ?", nickname, id))
         return Status::Failed;
-    return db_->changes() == 1 ? Status::Ok : Status::NotFound;
+    if (db_->changes() != 1) return Status::NotFound;
+    // The leaderboards show nicknames.
+    const std::string player(id);
+    for (Ranking* ranking : {&classic_, &contest_})
+        if (inTop(*ranking, player)) forgetTop(*ranking);
+    return Status::Ok;
 }
 
 Status SqliteStore::setCoins(std::string_view id, std::int64_t coins) {
@@ -488,50 +643,109 @@ Status SqliteStore::issueClassicGame(std::string_view id, std::int64_t gameNumbe
 }
 
 Found<IssuedGame> SqliteStore::lastClassicGame(std::string_view id) {
-    std::lock_guard lock(mutex_);
-    const auto row = firstRow(*db_, kLastClassicGame, id);
-    if (!row) return {row.status, {}};
-    return {Status::Ok, {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0}};
+    return read([&](Connection& db) -> Found<IssuedGame> {
+        const auto row = firstRow(db, kLastClassicGame, id);
+        if (!row) return {row.status, {}};
+        return {Status::Ok, {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0}};
+    });
 }
 
-ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t score) {
-    std::lock_guard lock(mutex_);
-    Transaction tx(*db_);
-    if (!tx.ok()) return ClassicSubmit::Failed;
-    if (const auto known = firstRow(*db_, kKnownPlayer, id); !known)
+namespace {
+
+// Whether `score` may be recorded as the result of the player's last issued game (Recorded:
+// it may, and `game` is that game), or why not.
+ClassicSubmit checkClassicSubmit(Connection& db, std::string_view id, std::int64_t score,
+                                 IssuedGame& game) {
+    if (const auto known = firstRow(db, kKnownPlayer, id); !known)
         return known.status == Status::NotFound ? ClassicSubmit::UnknownPlayer
                                                 : ClassicSubmit::Failed;
-    IssuedGame game;
-    {
-        const auto row = firstRow(*db_, kLastClassicGame, id);
-        if (!row)
-            return row.status == Status::NotFound ? ClassicSubmit::NoGame : ClassicSubmit::Failed;
-        game = {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0};
-    }
+    const auto row = firstRow(db, kLastClassicGame, id);
+    if (!row) return row.status == Status::NotFound ? ClassicSubmit::NoGame : ClassicSubmit::Failed;
+    game = {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0};
     if (game.submitted) return ClassicSubmit::AlreadySubmitted;
     if (score < 0 || score > game.maxScore) return ClassicSubmit::OverMaximum;
-    // best_seq: the number of the game that set the best score, so of two equal bests the
-    // one reached first ranks higher.
-    if (!execute(*db_,
-                 "INSERT INTO classic_results(player_id, best_score, total_score, games, best_seq) "
-                 "VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
-                 "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
-                 "best_score = max(best_score, ?2), "
-                 "total_score = total_score + ?2, games = games + 1",
-                 id, score, game.gameNumber) ||
-        !execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", id) ||
-        !tx.commit())
-        return ClassicSubmit::Failed;
-    refreshRank(classicRanks_, kClassicRanking, std::string(id));
     return ClassicSubmit::Recorded;
 }
 
+}  // namespace
+
+ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t score) {
+    // A refusal seen on a read connection stands: it is true of the last committed state, as
+    // if this submit had come just before whatever commits next. Only a score that may count
+    // goes to the writer, which checks again inside its transaction.
+    IssuedGame game;
+    if (const auto seen =
+            read([&](Connection& db) { return checkClassicSubmit(db, id, score, game); });
+        seen != ClassicSubmit::Recorded)
+        return seen;
+    // Submits that arrive while a batch is being written wait and go together in the next
+    // one: one commit for many players, so the writer keeps up with many clients at once.
+    PendingSubmit mine{id, score};
+    std::unique_lock lock(submitsMutex_);
+    submits_.push_back(&mine);
+    submitsDone_.wait(lock, [&] { return mine.done || !submitting_; });
+    if (mine.done) return mine.outcome;
+    // Nobody is writing submits: this thread writes every one waiting, its own included.
+    submitting_ = true;
+    std::vector<PendingSubmit*> batch;
+    batch.swap(submits_);
+    lock.unlock();
+    recordClassicSubmits(batch);
+    lock.lock();
+    // The waiting threads own their entries again from here: nothing below touches them.
+    for (PendingSubmit* p : batch) p->done = true;
+    submitting_ = false;
+    lock.unlock();
+    submitsDone_.notify_all();
+    return mine.outcome;
+}
+
+void SqliteStore::recordClassicSubmits(const std::vector<PendingSubmit*>& batch) {
+    std::lock_guard lock(mutex_);
+    Transaction tx(*db_);
+    if (!tx.ok()) return;  // every outcome stays Failed
+    std::vector<const PendingSubmit*> recorded;
+    for (PendingSubmit* p : batch) {
+        IssuedGame game;
+        p->outcome = checkClassicSubmit(*db_, p->id, p->score, game);
+        if (p->outcome != ClassicSubmit::Recorded) continue;
+        // Each submit in a savepoint of its own: one whose writes fail changes nothing, and
+        // the others of the batch still count.
+        if (!db_->exec("SAVEPOINT submit")) {
+            p->outcome = ClassicSubmit::Failed;
+            continue;
+        }
+        // best_seq: the number of the game that set the best score, so of two equal bests the
+        // one reached first ranks higher.
+        if (!execute(*db_,
+                     "INSERT INTO classic_results(player_id, best_score, total_score, games, "
+                     "best_seq) VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
+                     "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
+                     "best_score = max(best_score, ?2), "
+                     "total_score = total_score + ?2, games = games + 1",
+                     p->id, p->score, game.gameNumber) ||
+            !execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", p->id)) {
+            p->outcome = ClassicSubmit::Failed;
+            db_->exec("ROLLBACK TO submit");
+        }
+        db_->exec("RELEASE submit");
+        if (p->outcome == ClassicSubmit::Recorded) recorded.push_back(p);
+    }
+    if (!tx.commit()) {
+        // The refusals still hold; nothing was recorded.
+        for (PendingSubmit* p : batch)
+            if (p->outcome == ClassicSubmit::Recorded) p->outcome = ClassicSubmit::Failed;
+        return;
+    }
+    for (const PendingSubmit* p : recorded) refreshRank(classic_, std::string(p->id));
+}
+
 std::optional<std::vector<RankRow>> SqliteStore::classicTop(int limit) {
-    return top(kClassicRanking, limit);
+    return top(classic_, limit);
 }
 
 Found<Standing> SqliteStore::classicStanding(std::string_view id) {
-    return standing(classicRanks_, kClassicRanking, id);
+    return standing(classic_, id);
 }
 
 // --- contest ------------------------------------------------------------------------------
@@ -738,16 +952,16 @@ Found<CycleSummary> SqliteStore::finalizeCycle(std::int64_t cycleId, std::size_t
         !tx.commit())
         return {};
     for (const auto& r : results)
-        if (r.score > 0) refreshRank(contestRanks_, kContestRanking, r.id);
+        if (r.score > 0) refreshRank(contest_, r.id);
     return {Status::Ok, std::move(summary)};
 }
 
 std::optional<std::vector<RankRow>> SqliteStore::contestTop(int limit) {
-    return top(kContestRanking, limit);
+    return top(contest_, limit);
 }
 
 Found<Standing> SqliteStore::contestStanding(std::string_view id) {
-    return standing(contestRanks_, kContestRanking, id);
+    return standing(contest_, id);
 }
 
 }  // namespace server::store

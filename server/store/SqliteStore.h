@@ -8,13 +8,22 @@
 // is why one file serves one process only: another process's writes would not reach the
 // index (several processes share a PostgreSQL store instead, PgStore.h).
 //
-// Thread safety: the server answers from a pool of threads. The store keeps ONE connection
-// and serialises every public operation with one mutex. SQLite allows one writer at a time
-// anyway, every query here is short and indexed, and a single connection needs no busy
-// retries and keeps each read-check-write sequence (the classic score check, merging a
-// contest submission, closing a cycle) in one transaction that nothing can interleave with.
+// Thread safety: the server answers from a pool of threads. Every write goes through ONE
+// connection, serialised by one mutex: SQLite allows one writer at a time anyway, a single
+// writer needs no busy retries, and each read-check-write sequence (the classic score check,
+// merging a contest submission, closing a cycle) stays in one transaction that nothing can
+// interleave with. The frequent reads (players, secrets, issued games, standings, the first
+// rows of the rankings) run beside it on a pool of read-only connections, which WAL mode lets
+// read the last committed state while the writer commits. The first rows of each ranking are
+// kept as they were last read and read again only after a change that can move them; a
+// classic submit that the store will refuse is told so from a read connection, without the
+// writer.
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <random>
+#include <shared_mutex>
 
 #include "server/store/GameStore.h"
 #include "server/store/RankIndex.h"
@@ -67,24 +76,62 @@ class SqliteStore final : public GameStore {
     Found<Standing> contestStanding(std::string_view id) override;
 
   private:
-    explicit SqliteStore(std::unique_ptr<Connection> connection);
+    class Readers;  // the pool of read-only connections (SqliteStore.cpp)
+
+    // One ranking: its queries, the place of every player, and its first rows as last read.
+    struct Ranking {
+        explicit Ranking(const RankingSql& queries) : sql(queries) {}
+        const RankingSql& sql;
+        RankIndex index;  // guarded by ranksMutex_
+        std::mutex topMutex;
+        // Counts the changes that may have moved the first rows; a read of them is kept only
+        // when no change came while it ran.
+        std::uint64_t topVersion = 0;
+        std::shared_ptr<const std::vector<RankRow>> topRows;  // kCachedTopRows or all ranked
+    };
+
+    // A classic submit waiting to be written (see submitClassicScore).
+    struct PendingSubmit {
+        std::string_view id;
+        std::int64_t score = 0;
+        ClassicSubmit outcome = ClassicSubmit::Failed;
+        bool done = false;  // guarded by submitsMutex_
+    };
+
+    SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers);
     bool createSchema();
     std::optional<std::int64_t> nextCounterLocked(std::string_view key);
     std::string newPublicId();
+    // Runs `read(Connection&)` on a read connection, or on the writer's when none can be had.
+    template <class Read>
+    auto read(Read&& read);
+    // Writes a batch of classic submits in one transaction, setting each one's outcome.
+    void recordClassicSubmits(const std::vector<PendingSubmit*>& batch);
     // Loads both rank indexes from their tables.
     bool loadRanks();
     // Re-reads one player's (score, seq) into a rank index after a write.
-    void refreshRank(RankIndex& index, const RankingSql& sql, const std::string& id);
-    std::optional<std::vector<RankRow>> top(const RankingSql& sql, int limit);
+    void refreshRank(Ranking& ranking, const std::string& id);
+    // Drops the kept first rows of the ranking (after a change that may move them).
+    static void forgetTop(Ranking& ranking);
+    // Whether the player is among the kept first rows of the ranking.
+    bool inTop(const Ranking& ranking, const std::string& id);
+    std::optional<std::vector<RankRow>> top(Ranking& ranking, int limit);
     // The player's place, from the index (or, when it is not there, by counting the rows
     // ahead), with the points the ranking shows.
-    Found<Standing> standing(const RankIndex& index, const RankingSql& sql, std::string_view id);
+    Found<Standing> standing(const Ranking& ranking, std::string_view id);
 
-    std::mutex mutex_;
+    std::mutex mutex_;  // the writer: db_ and every write
     std::unique_ptr<Connection> db_;
+    std::unique_ptr<Readers> readers_;
     std::mt19937_64 publicIds_;
-    RankIndex classicRanks_;
-    RankIndex contestRanks_;
+    // Classic submits waiting for the writer, and whether a thread is writing a batch.
+    std::mutex submitsMutex_;
+    std::condition_variable submitsDone_;
+    std::vector<PendingSubmit*> submits_;
+    bool submitting_ = false;
+    std::shared_mutex ranksMutex_;  // both rank indexes
+    Ranking classic_;
+    Ranking contest_;
 };
 
 }  // namespace server::store

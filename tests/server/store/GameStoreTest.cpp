@@ -1,10 +1,15 @@
 // The game server's SQLite store, on real files in a temporary folder.
 #include "server/store/GameStore.h"
 
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -172,6 +177,124 @@ TEST_F(StoreTest, ClassicPlayerEqualingTheirOwnBestKeepsTheEarlierMoment) {
     reopen();  // the order is stored, not only held in memory
     EXPECT_EQ(store_->classicStanding("a").value.rank, 1);
     EXPECT_EQ(store_->classicStanding("b").value.rank, 2);
+}
+
+// The leaderboards' first rows are kept between reads; after every change they must still be
+// what a store opened afresh on the same file reads from the tables.
+TEST_F(StoreTest, KeptLeaderboardRowsFollowEveryChangeThatMovesThem) {
+    const auto rowsOf = [](const std::vector<server::store::RankRow>& rows) {
+        std::vector<std::tuple<std::string, std::string, std::string, std::int64_t>> out;
+        for (const auto& r : rows) out.emplace_back(r.id, r.publicId, r.nickname, r.score);
+        return out;
+    };
+    const auto expectFresh = [&](const std::string& after) {
+        auto fresh = GameStore::open(dir_);
+        ASSERT_TRUE(fresh);
+        for (int limit : {50, 10, 0}) {
+            const auto kept = store_->classicTop(limit);
+            const auto read = fresh->classicTop(limit);
+            ASSERT_TRUE(kept && read);
+            EXPECT_EQ(rowsOf(*kept), rowsOf(*read)) << "top " << limit << " after " << after;
+        }
+        const auto kept = store_->contestTop(50);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(rowsOf(*kept), rowsOf(*fresh->contestTop(50))) << "contest after " << after;
+    };
+    for (int i = 0; i < 70; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        ASSERT_EQ(playClassic(id, 10000, 100 + i * 10), ClassicSubmit::Recorded);  // p69 first
+    }
+    expectFresh("the first scores");
+    // Rank 50 is p20 (300), rank 51 p19 (290).
+    const struct {
+        const char* what;
+        const char* id;
+        std::int64_t score;  // < 0: a new nickname instead
+    } changes[] = {
+        {"a score outside the first rows", "p0", 150},
+        {"the last kept player climbing", "p20", 905},
+        {"a player entering at the bottom", "p19", 301},
+        {"a new player at the top", "new", 5000},
+        {"a lower game of the leader", "new", 10},
+        {"a rename outside the first rows", "p1", -1},
+        {"a rename of the leader", "new", -1},
+        {"a tie with the last kept player", "p18", 301},
+    };
+    for (const auto& c : changes) {
+        if (c.score < 0) {
+            ASSERT_EQ(store_->setNickname(c.id, std::string("renamed-") + c.id), Status::Ok);
+        } else {
+            store_->createPlayer(c.id, c.id);
+            ASSERT_EQ(playClassic(c.id, 10000, c.score), ClassicSubmit::Recorded) << c.what;
+        }
+        expectFresh(c.what);
+    }
+    // A contest cycle's points enter the contest leaderboard the same way.
+    const auto cycle = store_->cycle(0, 1000, 500, "ABCDEFGHIJKLMNOPQRS");
+    ASSERT_TRUE(cycle);
+    ASSERT_TRUE(store_->contestTop(50));  // kept while still empty
+    ASSERT_TRUE(store_->addContestWords(cycle->id, "p3", {{"ONE", 3}}, "ONE"));
+    ASSERT_TRUE(store_->finalizeCycle(cycle->id, 10));
+    expectFresh("a closed cycle");
+    ASSERT_EQ(store_->setNickname("p3", "contest-renamed"), Status::Ok);
+    expectFresh("a rename of the contest leader");
+}
+
+// Submits from many threads at once: each issued game takes exactly one score, whoever sends
+// it, and every recorded score is in the standings and the leaderboard.
+TEST_F(StoreTest, ConcurrentSubmitsRecordEachGameOnce) {
+    constexpr int kPlayers = 120;
+    constexpr int kThreads = 12;
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        const auto n = store_->nextCounter("classic_games");
+        ASSERT_TRUE(n);
+        ASSERT_EQ(store_->issueClassicGame(id, *n, 1000), Status::Ok);
+    }
+    // Every thread submits for every player, in an order of its own, with its own score; the
+    // last thread also sends a score over the maximum, which never counts.
+    std::vector<std::vector<ClassicSubmit>> outcomes(kThreads,
+                                                     std::vector<ClassicSubmit>(kPlayers));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::vector<int> order(kPlayers);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(t)));
+            for (int i : order)
+                outcomes[t][i] = store_->submitClassicScore(
+                    "c" + std::to_string(i), t == kThreads - 1 ? 1001 : 10 * (t + 1) + i);
+        });
+    for (auto& th : threads) th.join();
+    for (int i = 0; i < kPlayers; ++i) {
+        int recordedBy = -1;
+        for (int t = 0; t < kThreads; ++t) {
+            const ClassicSubmit o = outcomes[t][i];
+            if (t == kThreads - 1) {
+                EXPECT_TRUE(o == ClassicSubmit::OverMaximum ||
+                            o == ClassicSubmit::AlreadySubmitted);
+            } else if (o == ClassicSubmit::Recorded) {
+                EXPECT_EQ(recordedBy, -1) << "player " << i << " recorded twice";
+                recordedBy = t;
+            } else {
+                EXPECT_EQ(o, ClassicSubmit::AlreadySubmitted) << "player " << i;
+            }
+        }
+        ASSERT_NE(recordedBy, -1) << "player " << i << " recorded by nobody";
+        const auto standing = store_->classicStanding("c" + std::to_string(i));
+        ASSERT_TRUE(standing);
+        EXPECT_EQ(standing.value.points, 10 * (recordedBy + 1) + i);
+    }
+    const auto top = store_->classicTop(50);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->size(), 50u);
+    for (std::size_t k = 0; k < top->size(); ++k)
+        EXPECT_EQ(store_->classicStanding((*top)[k].id).value.rank, static_cast<int>(k + 1));
+    reopen();  // what was answered is what was stored
+    for (std::size_t k = 0; k < top->size(); ++k)
+        EXPECT_EQ(store_->classicStanding((*top)[k].id).value.rank, static_cast<int>(k + 1));
 }
 
 TEST_F(StoreTest, ContestPointsRankFollowsGrowingTotals) {
