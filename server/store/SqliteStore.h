@@ -31,7 +31,7 @@
 namespace server::store {
 
 class Connection;
-struct RankingSql;  // the queries of one ranking (GameStore.cpp)
+struct RankingSql;  // the queries of one ranking (SqliteStore.cpp)
 
 class SqliteStore final : public GameStore {
   public:
