@@ -41,7 +41,7 @@
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/GameSceneTest.h"
 
 namespace game::testing {
 
@@ -49,21 +49,11 @@ inline const std::vector<std::string> kFixtureLetters = {
     "Q", "Z", "R", "T", "R", "A", "V", "H", "O", "U", "S", "E", "L", "E", "V", "A", "S", "T", "N"};
 inline const std::vector<std::string> kFixtureWords = {"HOUSE", "TRAVELS", "SOUTH", "HOURS", "USE"};
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public GameSceneTest {
   protected:
     void SetUp() override {
-        dir_.emplace("lexi-board");
-        engine::KeyValueStore::setShared(nullptr);
-        engine::KeyValueStore::setShared(
-            engine::KeyValueStore::open(dir_->path() / "prefs.sqlite"));
-        Globals.resetForTests();
-        engine::Random::shared().seed(1919);
-        engine::services::resetServicesToLocal();
-        engine::audio::AudioDevice::setCurrent(
-            std::make_unique<engine::audio::SilentAudioDevice>());
-        audio_ =
-            dynamic_cast<engine::audio::SilentAudioDevice*>(&engine::audio::AudioDevice::current());
-        driver_ = std::make_unique<engine::headless::Driver>();
+        openWorld("lexi-board", 1919);
+        startDriver();
         Globals.initialize();
         // Coin updates go to a loopback port where nothing listens, unless a test starts a
         // server.
@@ -82,11 +72,7 @@ class BoardTest : public ::testing::Test {
 
     void TearDown() override {
         letterControllerScript::guessIdx.clear();
-        driver_.reset();
-        engine::audio::AudioDevice::setCurrent(nullptr);
-        engine::KeyValueStore::setShared(nullptr);
-        Globals.resetForTests();
-        dir_.reset();
+        closeWorld();
     }
 
     // The board with its 19 cells, started (their set-up has run).
@@ -142,36 +128,12 @@ class BoardTest : public ::testing::Test {
         return engine::ui::screenPointOf(cell(id)->object());
     }
 
-    int plays(std::string_view clip) const {
-        int n = 0;
-        for (const auto& p : audio_->plays())
-            if (p.clip == clip) ++n;
-        return n;
-    }
-    int countNamed(std::string_view name) {
-        int n = 0;
-        std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
-            if (!o.isDestroyed() && o.name() == name) ++n;
-            for (const auto& c : o.children()) walk(*c);
-        };
-        for (const auto& r : eng().roots()) walk(*r);
-        return n;
-    }
-
-    engine::headless::Driver& d() { return *driver_; }
-    engine::Engine& eng() { return driver_->engine(); }
     engine::Object* canvas() { return canvas_; }
-    engine::LogCapture& log() { return log_; }
-    const std::filesystem::path& dir() const { return dir_->path(); }
 
     bordController* board_ = nullptr;
     guesscontroller* guess_ = nullptr;
 
   private:
-    std::optional<test::TempDir> dir_;
-    engine::LogCapture log_;
-    engine::audio::SilentAudioDevice* audio_ = nullptr;
-    std::unique_ptr<engine::headless::Driver> driver_;
     engine::Object* canvas_ = nullptr;
 };
 

@@ -40,7 +40,7 @@
 #include "game/state/Globals.h"
 #include "protocol/JoinClassicRequest.h"
 
-#include "tests/support/TempDir.h"
+#include "tests/game/GameSceneTest.h"
 
 namespace game::testing {
 
@@ -72,35 +72,19 @@ inline protocol::JoinClassicGame fixtureLevel() {
     return g;
 }
 
-class ClassicTest : public ::testing::Test {
+class ClassicTest : public GameSceneTest {
   protected:
     void SetUp() override {
-        dir_.emplace("lexi-classic");
-        engine::KeyValueStore::setShared(nullptr);
-        engine::KeyValueStore::setShared(
-            engine::KeyValueStore::open(dir_->path() / "prefs.sqlite"));
-        Globals.resetForTests();
-        engine::Random::shared().seed(4242);
-        engine::services::resetServicesToLocal();
-        engine::audio::AudioDevice::setCurrent(
-            std::make_unique<engine::audio::SilentAudioDevice>());
-        audio_ =
-            dynamic_cast<engine::audio::SilentAudioDevice*>(&engine::audio::AudioDevice::current());
+        openWorld("lexi-classic", 4242);
         Globals.eventSink = [this](std::string_view name, const Globals::EventParameters&) {
             events_.emplace_back(name);
         };
         registerScenes();
-        driver_ = std::make_unique<engine::headless::Driver>();
+        startDriver();
         useGame({fixtureLevel(), fixtureLevel(), fixtureLevel()});
     }
 
-    void TearDown() override {
-        driver_.reset();
-        engine::audio::AudioDevice::setCurrent(nullptr);
-        engine::KeyValueStore::setShared(nullptr);
-        Globals.resetForTests();
-        dir_.reset();
-    }
+    void TearDown() override { closeWorld(); }
 
     // The classic game in play, started from its first level.
     void useGame(std::vector<protocol::JoinClassicGame> levels) {
@@ -117,10 +101,6 @@ class ClassicTest : public ::testing::Test {
         d().step();
         ASSERT_EQ(eng().sceneName(), scene);
     }
-
-    engine::headless::Driver& d() { return *driver_; }
-    engine::Engine& eng() { return driver_->engine(); }
-    engine::LogCapture& log() { return log_; }
 
     ClassicGameSceneScript* timed() { return eng().findComponent<ClassicGameSceneScript>(); }
     ClassicGameSceneScriptUntimed* untimed() {
@@ -171,42 +151,16 @@ class ClassicTest : public ::testing::Test {
     float slider() {
         return eng().find("letterslider")->getComponent<engine::ui::Image>()->fillAmount();
     }
-    int plays(std::string_view clip) const {
-        int n = 0;
-        for (const auto& p : audio_->plays())
-            if (p.clip == clip) ++n;
-        return n;
-    }
-    engine::audio::SilentAudioDevice& audio() { return *audio_; }
     int revealedCells() const {
         int n = 0;
         for (const auto& c : Globals.CLBoardletters)
             if (c.status == Globals::CL_LETTER_STATUS::REVEALED) ++n;
         return n;
     }
-    int countNamed(std::string_view name) {
-        int n = 0;
-        std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
-            if (!o.isDestroyed() && o.name() == name) ++n;
-            for (const auto& c : o.children()) walk(*c);
-        };
-        for (const auto& r : eng().roots()) walk(*r);
-        return n;
-    }
     const std::vector<std::string>& events() const { return events_; }
 
-    // Taps the centre of `o` through the event system.
-    void tapOn(const engine::Object* o) {
-        const engine::Vec2 p = engine::ui::screenPointOf(*o);
-        d().tap(p.x, p.y);
-    }
-
   private:
-    std::optional<test::TempDir> dir_;
-    engine::LogCapture log_;
-    engine::audio::SilentAudioDevice* audio_ = nullptr;
     std::vector<std::string> events_;
-    std::unique_ptr<engine::headless::Driver> driver_;
 };
 
 }  // namespace game::testing

@@ -27,60 +27,30 @@
 #include "game/widgets/Templates.h"
 #include "game/widgets/dialogController.h"
 
-#include "tests/support/TempDir.h"
+#include "tests/game/GameSceneTest.h"
 
 namespace game::testing {
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public GameSceneTest {
   protected:
     void SetUp() override {
-        dir_.emplace("lexi-widgets");
-        engine::KeyValueStore::setShared(nullptr);
-        engine::KeyValueStore::setShared(engine::KeyValueStore::open(storeFile()));
-        Globals.resetForTests();
-        engine::Random::shared().seed(77);
+        openWorld("lexi-widgets", 77);
         dialogController::str.clear();
         dialogController::str2.clear();
         dialogController::str3.clear();
-
-        engine::audio::AudioDevice::setCurrent(
-            std::make_unique<engine::audio::SilentAudioDevice>());
-        audio_ =
-            dynamic_cast<engine::audio::SilentAudioDevice*>(&engine::audio::AudioDevice::current());
-        ASSERT_NE(audio_, nullptr);
-
         registerWidgetTemplates();
         engine::Scenes::add("WidgetTest", [] {
             engine::Object* canvas = engine::ui::createCanvas();
             engine::createObject("SceneScript", canvas);
         });
-        driver_ = std::make_unique<engine::headless::Driver>();
-        ASSERT_TRUE(driver_->loadScene("WidgetTest"));
-        log_.clear();
+        startDriver();
+        ASSERT_TRUE(d().loadScene("WidgetTest"));
+        log().clear();
     }
 
-    void TearDown() override {
-        driver_.reset();
-        engine::audio::AudioDevice::setCurrent(nullptr);
-        engine::KeyValueStore::setShared(nullptr);
-        Globals.resetForTests();
-        dir_.reset();
-    }
+    void TearDown() override { closeWorld(); }
 
-    engine::headless::Driver& d() { return *driver_; }
-    engine::Engine& eng() { return driver_->engine(); }
     engine::Object* sceneObject() { return eng().find("SceneScript"); }
-    std::filesystem::path storeFile() const { return dir_->path() / "prefs.sqlite"; }
-    engine::LogCapture& log() { return log_; }
-    engine::audio::SilentAudioDevice& audio() { return *audio_; }
-
-    // How often a clip of that name was asked for.
-    int plays(std::string_view clip) const {
-        int n = 0;
-        for (const auto& p : audio_->plays())
-            if (p.clip == clip) ++n;
-        return n;
-    }
 
     // The label text on a child of `o` (found at any depth), or "<none>".
     static std::string labelText(const engine::Object* o, std::string_view child) {
@@ -88,18 +58,6 @@ class WidgetTest : public ::testing::Test {
         auto* t = c ? c->getComponent<engine::ui::Text>() : nullptr;
         return t ? t->text() : "<none>";
     }
-
-    // Taps the centre of `o` through the event system.
-    void tapOn(const engine::Object* o) {
-        const engine::Vec2 p = engine::ui::screenPointOf(*o);
-        d().tap(p.x, p.y);
-    }
-
-  private:
-    std::optional<test::TempDir> dir_;
-    engine::LogCapture log_;
-    engine::audio::SilentAudioDevice* audio_ = nullptr;
-    std::unique_ptr<engine::headless::Driver> driver_;
 };
 
 }  // namespace game::testing
