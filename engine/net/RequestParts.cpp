@@ -2,12 +2,30 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine::net {
 
+void WebRequest::abort() {
+    if (result_ != WebResult::InProgress) return;
+    result_ = WebResult::Aborted;
+    releaseTransfer();
+    // The callback (and whatever it captured) goes now, not when the request object goes.
+    Callback dropped = std::move(onDone_);
+    onDone_ = nullptr;
+}
+
 namespace detail {
+
+void abortAll(const std::map<std::uint64_t, std::weak_ptr<WebRequest>>& active) {
+    // Copied first: each abort removes its entry from `active`.
+    std::vector<std::shared_ptr<WebRequest>> live;
+    for (const auto& [id, weak] : active)
+        if (auto r = weak.lock()) live.push_back(std::move(r));
+    for (auto& r : live) r->abort();
+}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;

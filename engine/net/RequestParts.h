@@ -1,6 +1,10 @@
 #pragma once
 // What both web-request backends (libcurl on the desktop, fetch in the browser) share:
-// address and header checks, and the delivery of a finished request to its callback.
+// aborting requests, address and header checks, and the delivery of a finished request to its
+// callback. Each backend makes and ends a WebRequest itself (where its transfer's type is
+// complete), and defines releaseTransfer, finish and the WebRequests that run the transfers.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +25,8 @@ bool headerIsSafe(const std::string& name, const std::string& value);
 // Runs the callback of a request that has its result, once: an exception from it is logged
 // and goes no further.
 void runCallback(WebRequest& request, WebRequest::Callback callback);
+// Aborts every request still alive among `active` (which each abort leaves).
+void abortAll(const std::map<std::uint64_t, std::weak_ptr<WebRequest>>& active);
 
 }  // namespace detail
 }  // namespace engine::net

@@ -104,6 +104,7 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
 
 // ---- WebRequest ----
 
+// Made and ended here, where the type of the transfer it owns is complete.
 WebRequest::WebRequest(const Key&, std::string url, WebMethod method, std::string postBody,
                        Callback onDone)
     : url_(std::move(url)),
@@ -114,15 +115,6 @@ WebRequest::WebRequest(const Key&, std::string url, WebMethod method, std::strin
 WebRequest::~WebRequest() {
     abort();
     releaseTransfer();
-}
-
-void WebRequest::abort() {
-    if (result_ != WebResult::InProgress) return;
-    result_ = WebResult::Aborted;
-    releaseTransfer();
-    // The callback (and whatever it captured) goes now, not when the request object goes.
-    Callback dropped = std::move(onDone_);
-    onDone_ = nullptr;
 }
 
 void WebRequest::releaseTransfer() {
@@ -178,12 +170,7 @@ WebRequests::WebRequests() : impl_(std::make_shared<Impl>()) {
 }
 
 WebRequests::~WebRequests() {
-    // Copied first: each abort removes its entry from `active`.
-    std::vector<std::shared_ptr<WebRequest>> live;
-    for (auto& [id, weak] : impl_->active)
-        if (auto r = weak.lock()) live.push_back(std::move(r));
-    for (auto& r : live) r->abort();
-    live.clear();
+    detail::abortAll(impl_->active);
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
 }

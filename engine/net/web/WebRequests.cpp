@@ -113,6 +113,7 @@ void onFetchEnded(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
+// Made and ended here, where the type of the transfer it owns is complete.
 WebRequest::WebRequest(const Key&, std::string url, WebMethod method, std::string postBody,
                        Callback onDone)
     : url_(std::move(url)),
@@ -123,15 +124,6 @@ WebRequest::WebRequest(const Key&, std::string url, WebMethod method, std::strin
 WebRequest::~WebRequest() {
     abort();
     releaseTransfer();
-}
-
-void WebRequest::abort() {
-    if (result_ != WebResult::InProgress) return;
-    result_ = WebResult::Aborted;
-    releaseTransfer();
-    // The callback (and whatever it captured) goes now, not when the request object goes.
-    Callback dropped = std::move(onDone_);
-    onDone_ = nullptr;
 }
 
 void WebRequest::releaseTransfer() {
@@ -184,11 +176,7 @@ WebRequests::WebRequests() : impl_(std::make_shared<Impl>()) {
 }
 
 WebRequests::~WebRequests() {
-    std::vector<std::shared_ptr<WebRequest>> live;
-    for (auto& [id, weak] : impl_->active)
-        if (auto r = weak.lock()) live.push_back(std::move(r));
-    for (auto& r : live) r->abort();
-    live.clear();
+    detail::abortAll(impl_->active);
     if (liveImpl() == impl_.get()) liveImpl() = nullptr;
 }
 
