@@ -52,6 +52,10 @@ class Component {
     virtual void onDisable() {}  // each time it stops being active and enabled
     virtual void onDestroy() {}  // when the object or component is freed
     virtual void onApplicationPause(bool /*paused*/) {}
+    // Right after the object moved under another parent (see Object::setParent), whatever
+    // its activity: `worldPositionStays` tells whether it kept its place in the world (its
+    // local values were recomputed) or its local values.
+    virtual void onParentChanged(bool /*worldPositionStays*/) {}
 
     // Pointer hooks, delivered by the UI event system to raycast targets.
     virtual void onPointerDown(const PointerEvent&) {}

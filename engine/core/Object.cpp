@@ -72,6 +72,11 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    // Told before anything wakes up under the new parent. By index: a hook may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        guarded("onParentChanged", [&] { c->onParentChanged(worldPositionStays); });
+    }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

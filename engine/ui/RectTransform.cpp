@@ -82,6 +82,25 @@ void RectTransform::sync() const {
     reference_ = ref;
 }
 
+void RectTransform::onParentChanged(bool worldPositionStays) {
+    // Never synced: the first sync takes the place as it is.
+    if (!synced_) return;
+    Object& o = object();
+    const Vec2 local = o.localPosition().xy();
+    const Vec2 ref = anchorReference();
+    parentId_ = o.parent() ? o.parent()->id() : 0;
+    if (!worldPositionStays) {
+        // The local values were kept: so is the anchored position (with any move made since
+        // the last sync), now from the new parent's reference point.
+        const Vec2 want = ref + (local - reference_);
+        if (!(want == local)) writeLocal(o, want);
+        local_ = want;
+    } else {
+        local_ = local;
+    }
+    reference_ = ref;
+}
+
 void RectTransform::propagateInto(const Object& o) {
     const auto& kids = o.children();
     for (std::size_t i = 0; i < kids.size(); ++i) {

@@ -100,6 +100,9 @@ class RectTransform : public Component, public PassiveComponent {
     void sync() const;
 
     void awake() override { sync(); }
+    // Keeps the place in the world, or the anchored position, as the move asked. Told at once,
+    // the rectangle never mistakes a later move of the object for the move under the parent.
+    void onParentChanged(bool worldPositionStays) override;
 
   private:
     Vec2 anchorReference() const;

@@ -56,10 +56,6 @@ void ScrollArea::onPointerDown(const engine::PointerEvent& e) {
     pressScroll_ = scroll_;
 }
 
-void ScrollArea::start() {
-    if (auto fill = std::move(fillOnStart)) fill(*this);
-}
-
 void ScrollArea::update() {
     if (!dragging_) return;
     const engine::Input& in = engine().input();

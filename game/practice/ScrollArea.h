@@ -7,7 +7,6 @@
 //
 //   ScrollArea* area = ScrollArea::create(parent, "WordRows", centre, {1200, 560});
 //   place rows under area->content() with y from 0 downwards; area->setContentHeight(h);
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -26,8 +25,6 @@ class ScrollArea : public engine::Component {
                               engine::Vec2 size);
 
     engine::Object* content() const { return content_.get(); }
-    // Runs once when the area starts, to fill the content then.
-    std::function<void(ScrollArea&)> fillOnStart;
     // How tall the content is; scrolling stops when its bottom end is in view.
     void setContentHeight(float height);
     float contentHeight() const { return contentHeight_; }
@@ -38,7 +35,6 @@ class ScrollArea : public engine::Component {
 
     void onPointerDown(const engine::PointerEvent& e) override;
     void onPointerUp(const engine::PointerEvent&) override { dragging_ = false; }
-    void start() override;
     void update() override;
 
   private:

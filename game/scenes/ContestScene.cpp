@@ -132,21 +132,6 @@ void buildInfoStrip(Object* area, Script& script) {
                               ->refAs<ui::Text>();
 }
 
-// Pins the tiles of a row made during the scene's build where the row put them. A tile made
-// from its template under no parent and moved under the row keeps its template position as
-// an anchored position, so the first tile (left at x 0, as in the template) would drift by
-// half a tile at the first layout; syncing each tile's layout first and then writing its
-// position again keeps it.
-void pinTiles(wordScript& row) {
-    for (const auto& t : row.letters)
-        if (Object* tile = t.get()) {
-            const Vec3 want = tile->localPosition();
-            auto& rt = ui::rectTransformOf(*tile);
-            rt.setSizeDelta(rt.sizeDelta());
-            tile->setLocalPosition(want);
-        }
-}
-
 // Every board word as a hidden row, longest first, read left to right then down, in a
 // viewport that scrolls when they do not all fit.
 void buildWordArea(Object* area, Script& script) {
@@ -176,7 +161,6 @@ void buildWordArea(Object* area, Script& script) {
         wordScript* row =
             createWordRow(content, {x / kRowScale, y / kRowScale, 0}, Globals.words[i]);
         if (!row) continue;
-        pinTiles(*row);
         wa->rows.push_back(row->refAs<wordScript>());
     }
     const float lines = static_cast<float>((Globals.words.size() + columns - 1) / columns);

@@ -122,17 +122,12 @@ practice::ScrollArea* buildWordRows(Object* canvas, const std::vector<std::strin
         practice::ScrollArea::create(canvas, "WordRows", fromTop(centre.x, centre.y), size);
     area->content()->setLocalScale({scale, scale, 1});
     area->setContentHeight(static_cast<float>(lines) * kLine * scale);
-    // The rows are made when the scene has started: tiles made while the scene is still being
-    // built would be laid out half a tile off their rows' left ends.
-    area->fillOnStart = [words, places = std::move(places),
-                         lineWidth = std::move(lineWidth)](practice::ScrollArea& a) {
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const auto line = static_cast<std::size_t>(places[i].line);
-            const float left = -lineWidth[line] / 2 + places[i].x;
-            const float y = -(static_cast<float>(line) + 0.5f) * kLine;
-            createWordRow(a.content(), {left, y, 0}, words[i]);
-        }
-    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto line = static_cast<std::size_t>(places[i].line);
+        const float left = -lineWidth[line] / 2 + places[i].x;
+        const float y = -(static_cast<float>(line) + 0.5f) * kLine;
+        createWordRow(area->content(), {left, y, 0}, words[i]);
+    }
     return area;
 }
 

@@ -258,6 +258,23 @@ TEST(RectTransform, ReparentingKeepsAnchoredOrWorldPlacement) {
     t.child->setParent(t.parent, true);
     EXPECT_NEAR(t.child->position().x, world.x, 1e-3);
     EXPECT_NEAR(t.child->position().y, world.y, 1e-3);
+
+    // A move made right after the reparenting is the object's own, even one back to the local
+    // values it had before: it stays where it was put once the layout runs.
+    t.rt->sync();  // settled under its parent
+    const Vec3 kept = t.child->localPosition();
+    t.child->setParent(other, false);
+    t.child->setLocalPosition(kept);
+    t.rt->sync();
+    expectVec(t.child->localPosition().xy(), kept.xy(), "put back after the move");
+    // And one that kept its world place, even where that is the same local position.
+    Object* twin = createObject("twin");
+    rectTransformOf(*twin).setSizeDelta({1000, 800});
+    twin->setLocalPosition(other->localPosition());
+    const Vec3 before = t.child->localPosition();
+    t.child->setParent(twin, true);
+    t.rt->sync();
+    expectVec(t.child->localPosition().xy(), before.xy(), "same place under a twin");
 }
 
 TEST(CanvasScaler, MapsScreenPixelsToCanvasUnits) {

@@ -34,6 +34,25 @@ class WordRowTest : public BoardTest {
     engine::Object* points_ = nullptr;
 };
 
+// A row made while its scene is being built, before anything in it has started, keeps its
+// tiles where it put them once the scene runs and is laid out.
+TEST_F(WordRowTest, ARowMadeWhileItsSceneIsBuiltKeepsItsTilesInPlace) {
+    engine::Scenes::add("RowAtBuild", [] {
+        engine::Object* canvas = engine::ui::createCanvas("RowCanvas");
+        scenes::createWordRow(canvas, {-500, 900, 0}, "HOUSE");
+    });
+    ASSERT_TRUE(d().loadScene("RowAtBuild"));
+    d().step();
+    d().step();
+    auto* r = eng().findComponent<wordScript>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->letters.size(), 5u);
+    const float w = engine::ui::rectTransformOf(*r->letters[0].get()).width();
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(r->letters[i]->localPosition().x, static_cast<float>(i) * (w + 8))
+            << "tile " << i;
+}
+
 TEST_F(WordRowTest, ARowIsBuiltHiddenWithTiles8UnitsApart) {
     wordScript* r = row("HOUSE");
     ASSERT_EQ(r->letters.size(), 5u);
@@ -47,6 +66,12 @@ TEST_F(WordRowTest, ARowIsBuiltHiddenWithTiles8UnitsApart) {
         EXPECT_EQ(t->getComponent<engine::ui::Image>()->sprite().name, "word-hidden");
     }
     EXPECT_EQ(opened(r), "-----");
+    // The tiles stay where the row put them once the layout has run (the first one too, which
+    // the row leaves where its template made it).
+    d().step();
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(r->letters[i]->localPosition().x, static_cast<float>(i) * (w + 8))
+            << "tile " << i << " after a frame";
     EXPECT_FALSE(r->isRevealed());
     EXPECT_TRUE(r->isEqual("HOUSE"));
     EXPECT_FALSE(r->isEqual("house"));
