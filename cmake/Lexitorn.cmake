@@ -68,7 +68,8 @@ function(lexitorn_test name)
 endfunction()
 
 # lexitorn_bench(NAME SOURCES ... DEPS ...)
-# Skipped, like a test, when a module it links is left out of the build.
+# Skipped, like a test, when a module it links is left out of the build. Like tests, the
+# benchmarks stand outside the layers and may use the test helpers (tests/support).
 function(lexitorn_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   lexitorn_modules_present(present ${name} ${ARG_DEPS})
@@ -77,5 +78,6 @@ function(lexitorn_bench name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY LEXITORN_BENCHES ${name})
 endfunction()
