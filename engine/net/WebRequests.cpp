@@ -1,16 +1,14 @@
 #include "engine/net/WebRequests.h"
 
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/Curl.h"
 #include "engine/net/RequestParts.h"
 
 namespace engine::net {
@@ -39,13 +37,25 @@ struct WebRequests::Impl {
     std::chrono::milliseconds timeout{0};
     std::string caFile;
     bool polling = false;
+    bool triedMulti = false;
+
+    // The multi handle, made (and libcurl loaded) when the first request starts; false,
+    // after one error line, when it cannot be had.
+    bool ready() {
+        if (multi != nullptr || triedMulti) return multi != nullptr;
+        triedMulti = true;
+        if (const CurlApi* api = curl()) multi = api->multi_init();
+        if (multi == nullptr) log::error("Web requests: libcurl could not be started");
+        return multi != nullptr;
+    }
 };
 
 namespace {
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions. Only called once a multi or easy handle exists, which it made: the
+// library is loaded by then.
+const CurlApi& lib() {
+    return *curl();
 }
 
 // The server was reached and answered, but the answer is not usable HTTP.
@@ -121,20 +131,20 @@ void WebRequest::releaseTransfer() {
     if (!transfer_) return;
     std::unique_ptr<Transfer> t = std::move(transfer_);
     if (auto owner = t->owner.lock()) {
-        if (t->added) curl_multi_remove_handle(owner->multi, t->easy);
+        if (t->added) lib().multi_remove_handle(owner->multi, t->easy);
         owner->active.erase(t->id);
     }
-    if (t->easy) curl_easy_cleanup(t->easy);
-    if (t->headers) curl_slist_free_all(t->headers);
+    if (t->easy) lib().easy_cleanup(t->easy);
+    if (t->headers) lib().slist_free_all(t->headers);
 }
 
 void WebRequest::finish(int curlCode) {
     Transfer& t = *transfer_;
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
-    if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (t.easy) lib().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     auto curlError = [&] {
-        return t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+        return t.errorBuffer[0] ? std::string(t.errorBuffer) : lib().easy_strerror(code);
     };
 
     if (!t.startError.empty()) {
@@ -163,15 +173,11 @@ void WebRequest::finish(int curlCode) {
 
 // ---- WebRequests ----
 
-WebRequests::WebRequests() : impl_(std::make_shared<Impl>()) {
-    globalInit();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) log::error("Web requests: libcurl could not be started");
-}
+WebRequests::WebRequests() : impl_(std::make_shared<Impl>()) {}
 
 WebRequests::~WebRequests() {
     detail::abortAll(impl_->active);
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) lib().multi_cleanup(impl_->multi);
     impl_->multi = nullptr;
 }
 
@@ -197,51 +203,51 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
     const bool https = detail::startsWithNoCase(address, "https://");
     if (!https && !detail::startsWithNoCase(address, "http://"))
         return failStart("Unsupported address: only http and https are used");
-    if (!impl_->multi) return failStart("Web requests are not available");
-    t.easy = curl_easy_init();
+    if (!impl_->ready()) return failStart("Web requests are not available");
+    t.easy = lib().easy_init();
     if (!t.easy) return failStart("Could not create a transfer");
 
     CURL* e = t.easy;
-    t.headers = curl_slist_append(nullptr, "Expect:");  // no 100-continue round trip
+    t.headers = lib().slist_append(nullptr, "Expect:");  // no 100-continue round trip
     for (const auto& [name, value] : headers) {
         if (!detail::headerIsSafe(name, value))
             return failStart("Refused an unsafe request header");
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        t.headers = lib().slist_append(t.headers, (name + ": " + value).c_str());
     }
     const auto privateId = reinterpret_cast<char*>(static_cast<std::uintptr_t>(t.id));
-    bool ok = curl_easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_PRIVATE, privateId) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+    bool ok = lib().easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_PRIVATE, privateId) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
               // A secure request never follows a redirect to plain http.
-              curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https") ==
+              lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https") ==
                   CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::onBody) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequest::onHeader) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                               static_cast<curl_off_t>(WebRequest::kMaxBodyBytes)) == CURLE_OK &&
-              curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
+              lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::onBody) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequest::onHeader) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_HEADERDATA, &t) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                                static_cast<curl_off_t>(WebRequest::kMaxBodyBytes)) == CURLE_OK &&
+              lib().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers) == CURLE_OK;
     if (ok && impl_->timeout.count() > 0)
-        ok = curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(impl_->timeout.count())) ==
+        ok = lib().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(impl_->timeout.count())) ==
              CURLE_OK;
     if (ok && !impl_->caFile.empty())
-        ok = curl_easy_setopt(e, CURLOPT_CAINFO, impl_->caFile.c_str()) == CURLE_OK;
+        ok = lib().easy_setopt(e, CURLOPT_CAINFO, impl_->caFile.c_str()) == CURLE_OK;
     if (ok && method == WebMethod::Post) {
         // The body lives in the request, which outlives the transfer.
         const std::string& form = request->postBody();
-        ok = curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                              static_cast<curl_off_t>(form.size())) == CURLE_OK &&
-             curl_easy_setopt(e, CURLOPT_POSTFIELDS, form.c_str()) == CURLE_OK;
+        ok = lib().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(form.size())) == CURLE_OK &&
+             lib().easy_setopt(e, CURLOPT_POSTFIELDS, form.c_str()) == CURLE_OK;
     }
     if (!ok) return failStart("Could not set up the transfer");
-    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK)
+    if (lib().multi_add_handle(impl_->multi, e) != CURLM_OK)
         return failStart("Could not start the transfer");
     t.added = true;
     return request;
@@ -249,15 +255,17 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
 
 void WebRequests::poll() {
     Impl& impl = *impl_;
-    if (impl.polling || !impl.multi) return;  // a callback polled again: the outer poll goes on
+    if (impl.polling) return;  // a callback polled again: the outer poll goes on
     impl.polling = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{impl.polling};
 
+    // Without a multi handle (nothing reached libcurl yet, or it is missing) only the
+    // requests that failed to start have anything to report.
     int running = 0;
-    curl_multi_perform(impl.multi, &running);
+    if (impl.multi) lib().multi_perform(impl.multi, &running);
 
     // Collected before any callback runs, by id: a callback may destroy or start requests,
     // and a handle address may be reused, an id never is.
@@ -265,10 +273,10 @@ void WebRequests::poll() {
     for (std::uint64_t id : std::exchange(impl.startFailures, {}))
         finished.emplace_back(id, CURLE_OK);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl.multi, &left)) {
+    while (CURLMsg* msg = impl.multi ? lib().multi_info_read(impl.multi, &left) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         char* privateId = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &privateId);
+        lib().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &privateId);
         finished.emplace_back(
             static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(privateId)),
             msg->data.result);
@@ -292,7 +300,7 @@ std::size_t WebRequests::pending() const {
 
 void WebRequests::waitForActivity(std::chrono::milliseconds atMost) {
     if (!impl_->multi || !impl_->startFailures.empty()) return;
-    curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(atMost.count()), nullptr);
+    lib().multi_poll(impl_->multi, nullptr, 0, static_cast<int>(atMost.count()), nullptr);
 }
 
 void WebRequests::setTimeout(std::chrono::milliseconds timeout) {
