@@ -85,7 +85,7 @@ EaseParams defaultParams(Ease e);
 
 // The curve `e` at time t, with its default parameters / with `params`.
 double evaluate(Ease e, double t);
-double evaluate(Ease e, double t, EaseParams params);
+inline double evaluate(Ease e, double t, EaseParams params);
 
 // Canonical name, e.g. "OutQuad", "InOutSine", "Linear", "InFlash".
 std::string_view easeName(Ease e);
@@ -100,7 +100,12 @@ double inSine(double t);
 double outSine(double t);
 double inOutSine(double t);
 double inQuad(double t);
-double outQuad(double t);
+// Inline: the default curve of every tween, computed for each of them in every frame.
+inline double outQuad(double t) {
+    if (!(t > 0)) return 0.0;
+    if (t >= 1) return 1.0;
+    return t * (2 - t);
+}
 double inOutQuad(double t);
 double inCubic(double t);
 double outCubic(double t);
@@ -130,5 +135,16 @@ double inOutBounce(double t);
 // The flash family; `base` is the curve of one step (linear, inQuad, outQuad, inOutQuad).
 double flash(double t, double count, double power, double (*base)(double));
 }  // namespace easing
+
+namespace detail {
+// Every curve, out of line.
+double evaluateCurve(Ease e, double t, EaseParams params);
+}  // namespace detail
+
+// The default curve is computed in place; the others go through the full table.
+inline double evaluate(Ease e, double t, EaseParams params) {
+    if (e == Ease::OutQuad) return easing::outQuad(t);
+    return detail::evaluateCurve(e, t, params);
+}
 
 }  // namespace engine::tween

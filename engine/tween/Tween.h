@@ -122,6 +122,8 @@ class ValueTween final : public Tween {
     void shortestWay() { shortest_ = true; }
 
   private:
+    friend class Tween;
+    Status seek(double t, bool fire) override { return seekAs(*this, t, fire); }
     bool alive() const override { return target_.alive(); }
     bool begin() override {
         T* t = target_.get();
