@@ -41,10 +41,7 @@ class Ref {
         if (!ptr_) return nullptr;
         const std::uint64_t now = detail::destructionCount();
         if (checkedAt_ == now) return ptr_;  // alive at the last look, nothing destroyed since
-        auto l = life_.lock();
-        if (!l || l->destroyed) return nullptr;
-        checkedAt_ = now;
-        return ptr_;
+        return lookAgain(now);
     }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
@@ -64,6 +61,14 @@ class Ref {
 
   private:
     static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+    // Out of line: keeps get() small where it is inlined (tweens call it for every write).
+    [[gnu::noinline]] T* lookAgain(std::uint64_t now) const {
+        auto l = life_.lock();
+        if (!l || l->destroyed) return nullptr;
+        checkedAt_ = now;
+        return ptr_;
+    }
 
     T* ptr_ = nullptr;
     std::weak_ptr<Life> life_;

@@ -354,12 +354,12 @@ void TweenManager::update() {
                     unstarted_ = true;  // still in its delay
             }
         } else {
-            // Everything in the list has started: one pass advances and writes.
+            // Everything in the list has started (and so has advanced before): one pass
+            // advances and writes.
             for (std::size_t i = 0; i < n; ++i) {
                 Animation* a = active_[i].get();
                 if (!a || a->removed_) continue;
                 a->elapsed_ += dt;
-                a->advanced_ = true;
                 if (a->seek(a->elapsed_, true) != Animation::Status::Running) drop(*a);
             }
         }

@@ -107,22 +107,27 @@ class Animation {
         params_ = p;
     }
     double eased(double p) const { return evaluate(ease_, p, params_); }
+    // For p in [0, 1].
+    double easedWithin(double p) const { return evaluateWithin(ease_, p, params_); }
 
-    TweenManager* manager_;
-    Animation* parent_ = nullptr;  // the sequence that drives it, if any
-    std::size_t slot_ = 0;         // index in the manager's list while top-level
-    std::int64_t bornFrame_ = 0;
+    // What every frame reads and writes, together at the front (one cache line with the
+    // object's header), ahead of what only builders, completions and kills use.
     double elapsed_ = 0;  // top-level only: seconds advanced so far
     double delay_ = 0;
     double duration_ = 0;
     Ease ease_ = kDefaultEase;
-    EaseParams params_ = defaultParams(kDefaultEase);
-    std::function<void()> onComplete_;
     bool started_ = false;    // start values read
     bool atEnd_ = false;      // currently showing its end state
     bool completed_ = false;  // reached its end once (completion handled)
     bool removed_ = false;    // top-level: killed, finished or done
     bool advanced_ = false;   // top-level: has run in a frame
+    EaseParams params_ = defaultParams(kDefaultEase);
+
+    TweenManager* manager_;
+    Animation* parent_ = nullptr;  // the sequence that drives it, if any
+    std::size_t slot_ = 0;         // index in the manager's list while top-level
+    std::int64_t bornFrame_ = 0;
+    std::function<void()> onComplete_;
     std::shared_ptr<TweenHandle::Link> link_;
 
     friend class TweenManager;
@@ -176,7 +181,7 @@ Animation::Status Tween::seekAs(Self& self, double t, bool fire) {
     const double local = t - delay_;
     // The common case first: started, past the start and not yet at the end.
     if (started_ && local > 0 && local < duration_ - kTimeEpsilon) [[likely]] {
-        if (!self.write(eased(local / duration_))) return Status::Lost;
+        if (!self.write(easedWithin(local / duration_))) return Status::Lost;
         atEnd_ = false;
         return Status::Running;
     }

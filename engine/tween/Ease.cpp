@@ -53,6 +53,10 @@ double inQuad(double t) {
     LEXI_EASE_ENDS(t)
     return t * t;
 }
+double outQuad(double t) {
+    LEXI_EASE_ENDS(t)
+    return t * (2 - t);
+}
 double inOutQuad(double t) {
     LEXI_EASE_ENDS(t)
     if (t < 0.5) return 2 * t * t;
@@ -300,7 +304,7 @@ double evaluate(Ease e, double t) {
     return evaluate(e, t, defaultParams(e));
 }
 
-double detail::evaluateCurve(Ease e, double t, EaseParams p) {
+double evaluate(Ease e, double t, EaseParams p) {
     using namespace easing;
     switch (e) {
         case Ease::Linear:

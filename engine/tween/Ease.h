@@ -85,7 +85,14 @@ EaseParams defaultParams(Ease e);
 
 // The curve `e` at time t, with its default parameters / with `params`.
 double evaluate(Ease e, double t);
-inline double evaluate(Ease e, double t, EaseParams params);
+double evaluate(Ease e, double t, EaseParams params);
+// The same for a time already known to lie in [0, 1], as a running tween's is: the default
+// curve is computed in place (on [0, 1] its formula is exact at both ends, so it needs no
+// clamping), the others as by evaluate.
+inline double evaluateWithin(Ease e, double t, EaseParams params) {
+    if (e == Ease::OutQuad) return t * (2 - t);
+    return evaluate(e, t, params);
+}
 
 // Canonical name, e.g. "OutQuad", "InOutSine", "Linear", "InFlash".
 std::string_view easeName(Ease e);
@@ -100,12 +107,7 @@ double inSine(double t);
 double outSine(double t);
 double inOutSine(double t);
 double inQuad(double t);
-// Inline: the default curve of every tween, computed for each of them in every frame.
-inline double outQuad(double t) {
-    if (!(t > 0)) return 0.0;
-    if (t >= 1) return 1.0;
-    return t * (2 - t);
-}
+double outQuad(double t);
 double inOutQuad(double t);
 double inCubic(double t);
 double outCubic(double t);
@@ -135,16 +137,5 @@ double inOutBounce(double t);
 // The flash family; `base` is the curve of one step (linear, inQuad, outQuad, inOutQuad).
 double flash(double t, double count, double power, double (*base)(double));
 }  // namespace easing
-
-namespace detail {
-// Every curve, out of line.
-double evaluateCurve(Ease e, double t, EaseParams params);
-}  // namespace detail
-
-// The default curve is computed in place; the others go through the full table.
-inline double evaluate(Ease e, double t, EaseParams params) {
-    if (e == Ease::OutQuad) return easing::outQuad(t);
-    return detail::evaluateCurve(e, t, params);
-}
 
 }  // namespace engine::tween
