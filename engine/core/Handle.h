@@ -71,9 +71,10 @@ class Ref {
     }
 
     T* ptr_ = nullptr;
-    std::weak_ptr<Life> life_;
-    // The destruction count at which the target was last seen alive (kNever: not yet).
+    // The destruction count at which the target was last seen alive (kNever: not yet). Next
+    // to the pointer: get() reads both and, most of the time, nothing else.
     mutable std::uint64_t checkedAt_ = kNever;
+    std::weak_ptr<Life> life_;
 };
 
 }  // namespace engine
