@@ -110,8 +110,8 @@ class Animation {
     // For p in [0, 1].
     double easedWithin(double p) const { return evaluateWithin(ease_, p, params_); }
 
-    // What every frame reads and writes, together at the front (one cache line with the
-    // object's header), ahead of what only builders, completions and kills use.
+    // What every frame reads and writes, together right after the vtable pointer, ahead of
+    // what only builders, completions and kills use: fewer cache lines per tween and frame.
     double elapsed_ = 0;  // top-level only: seconds advanced so far
     double delay_ = 0;
     double duration_ = 0;
