@@ -41,10 +41,7 @@ class Ref {
         if (!ptr_) return nullptr;
         const std::uint64_t now = detail::destructionCount();
         if (checkedAt_ == now) return ptr_;  // alive at the last look, nothing destroyed since
-        auto l = life_.lock();
-        if (!l || l->destroyed) return nullptr;
-        checkedAt_ = now;
-        return ptr_;
+        return lookAgain(now);
     }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
@@ -65,10 +62,19 @@ class Ref {
   private:
     static constexpr std::uint64_t kNever = ~std::uint64_t{0};
 
+    // Out of line: keeps get() small where it is inlined (tweens call it for every write).
+    [[gnu::noinline]] T* lookAgain(std::uint64_t now) const {
+        auto l = life_.lock();
+        if (!l || l->destroyed) return nullptr;
+        checkedAt_ = now;
+        return ptr_;
+    }
+
     T* ptr_ = nullptr;
-    std::weak_ptr<Life> life_;
-    // The destruction count at which the target was last seen alive (kNever: not yet).
+    // The destruction count at which the target was last seen alive (kNever: not yet). Next
+    // to the pointer: get() reads both and, most of the time, nothing else.
     mutable std::uint64_t checkedAt_ = kNever;
+    std::weak_ptr<Life> life_;
 };
 
 }  // namespace engine

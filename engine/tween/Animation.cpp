@@ -8,10 +8,6 @@
 namespace engine::tween {
 namespace {
 
-// Frame times are sums of deltas and durations often come from floats: a tween counts as
-// ended once it is within a microsecond of its end, so it never lands a frame late.
-constexpr double kTimeEpsilon = 1e-6;
-
 double sanitiseSeconds(double s) {
     return std::isfinite(s) && s > 0 ? s : 0.0;
 }
@@ -124,23 +120,7 @@ void Tween::prepare(double t) {
 }
 
 Animation::Status Tween::seek(double t, bool fire) {
-    if (startFailed_) return Status::Lost;
-    const double local = t - delay_;
-    if (!started_ && local < 0) return alive() ? Status::Running : Status::Lost;
-    const bool end = local >= duration_ - kTimeEpsilon;
-    if (end && atEnd_) return Status::Ended;
-    if (!started_) {
-        if (!begin()) return Status::Lost;
-        started_ = true;
-    }
-    const double p = end ? 1.0 : (local <= 0 ? 0.0 : local / duration_);
-    if (!write(eased(p))) return Status::Lost;
-    atEnd_ = end;
-    if (end && !completed_) {
-        completed_ = true;
-        if (fire) runCompletion();
-    }
-    return end ? Status::Ended : Status::Running;
+    return seekAs(*this, t, fire);
 }
 
 // ---------------------------------------------------------------- Sequence
@@ -374,12 +354,12 @@ void TweenManager::update() {
                     unstarted_ = true;  // still in its delay
             }
         } else {
-            // Everything in the list has started: one pass advances and writes.
+            // Everything in the list has started (and so has advanced before): one pass
+            // advances and writes.
             for (std::size_t i = 0; i < n; ++i) {
                 Animation* a = active_[i].get();
                 if (!a || a->removed_) continue;
                 a->elapsed_ += dt;
-                a->advanced_ = true;
                 if (a->seek(a->elapsed_, true) != Animation::Status::Running) drop(*a);
             }
         }

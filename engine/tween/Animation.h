@@ -40,6 +40,10 @@ namespace engine::tween {
 class Animation;
 class TweenManager;
 
+// Frame times are sums of deltas and durations often come from floats: an animation counts as
+// ended once it is within a microsecond of its end, so it never lands a frame late.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 // A weak handle to a tween or sequence. It reads as inactive once its animation has ended,
 // was killed or was freed. A handle of a tween inside a sequence stands for the sequence
 // that drives it when killed or finished.
@@ -103,22 +107,27 @@ class Animation {
         params_ = p;
     }
     double eased(double p) const { return evaluate(ease_, p, params_); }
+    // For p in [0, 1].
+    double easedWithin(double p) const { return evaluateWithin(ease_, p, params_); }
 
-    TweenManager* manager_;
-    Animation* parent_ = nullptr;  // the sequence that drives it, if any
-    std::size_t slot_ = 0;         // index in the manager's list while top-level
-    std::int64_t bornFrame_ = 0;
+    // What every frame reads and writes, together right after the vtable pointer, ahead of
+    // what only builders, completions and kills use: fewer cache lines per tween and frame.
     double elapsed_ = 0;  // top-level only: seconds advanced so far
     double delay_ = 0;
     double duration_ = 0;
     Ease ease_ = kDefaultEase;
-    EaseParams params_ = defaultParams(kDefaultEase);
-    std::function<void()> onComplete_;
     bool started_ = false;    // start values read
     bool atEnd_ = false;      // currently showing its end state
     bool completed_ = false;  // reached its end once (completion handled)
     bool removed_ = false;    // top-level: killed, finished or done
     bool advanced_ = false;   // top-level: has run in a frame
+    EaseParams params_ = defaultParams(kDefaultEase);
+
+    TweenManager* manager_;
+    Animation* parent_ = nullptr;  // the sequence that drives it, if any
+    std::size_t slot_ = 0;         // index in the manager's list while top-level
+    std::int64_t bornFrame_ = 0;
+    std::function<void()> onComplete_;
     std::shared_ptr<TweenHandle::Link> link_;
 
     friend class TweenManager;
@@ -149,13 +158,56 @@ class Tween : public Animation {
     // the target is gone.
     virtual bool write(double k) = 0;
 
-  private:
     Status seek(double t, bool fire) override;
+    // The body of seek, with alive / begin / write called on `Self`: a final tween type passes
+    // itself so that they are called directly (and inlined) in the per-frame step.
+    template <class Self>
+    Status seekAs(Self& self, double t, bool fire);
+
+  private:
+    // The rest of seek (start, delay, end, lost target), out of line so that the step above
+    // stays small.
+    template <class Self>
+    [[gnu::noinline]] Status seekEdges(Self& self, double t, bool fire);
+
     void prepare(double t) override;
     const Object* targetObject_;
     const Component* targetComponent_;
     bool startFailed_ = false;
 };
+
+template <class Self>
+Animation::Status Tween::seekAs(Self& self, double t, bool fire) {
+    const double local = t - delay_;
+    // The common case first: started, past the start and not yet at the end.
+    if (started_ && local > 0 && local < duration_ - kTimeEpsilon) [[likely]] {
+        if (!self.write(easedWithin(local / duration_))) return Status::Lost;
+        atEnd_ = false;
+        return Status::Running;
+    }
+    return seekEdges(self, t, fire);
+}
+
+template <class Self>
+Animation::Status Tween::seekEdges(Self& self, double t, bool fire) {
+    const double local = t - delay_;
+    if (startFailed_) return Status::Lost;
+    if (!started_ && local < 0) return self.alive() ? Status::Running : Status::Lost;
+    const bool end = local >= duration_ - kTimeEpsilon;
+    if (end && atEnd_) return Status::Ended;
+    if (!started_) {
+        if (!self.begin()) return Status::Lost;
+        started_ = true;
+    }
+    const double p = end ? 1.0 : (local <= 0 ? 0.0 : local / duration_);
+    if (!self.write(eased(p))) return Status::Lost;
+    atEnd_ = end;
+    if (end && !completed_) {
+        completed_ = true;
+        if (fire) runCompletion();
+    }
+    return end ? Status::Ended : Status::Running;
+}
 
 // Tweens (and sequences) on one timeline. append places a part at the current end of the
 // timeline, insert at a given time (insert(0, t) runs t alongside the start), and

@@ -86,6 +86,13 @@ EaseParams defaultParams(Ease e);
 // The curve `e` at time t, with its default parameters / with `params`.
 double evaluate(Ease e, double t);
 double evaluate(Ease e, double t, EaseParams params);
+// The same for a time already known to lie in [0, 1], as a running tween's is: the default
+// curve is computed in place (on [0, 1] its formula is exact at both ends, so it needs no
+// clamping), the others as by evaluate.
+inline double evaluateWithin(Ease e, double t, EaseParams params) {
+    if (e == Ease::OutQuad) return t * (2 - t);
+    return evaluate(e, t, params);
+}
 
 // Canonical name, e.g. "OutQuad", "InOutSine", "Linear", "InFlash".
 std::string_view easeName(Ease e);

@@ -104,10 +104,10 @@ class ValueTween final : public Tween {
     ValueTween(TweenManager& m, Ref<T> target, const Object* object, const Component* component,
                V to, double seconds, Access access)
         : Tween(m, seconds, object, component),
-          target_(std::move(target)),
           to_(to),
           via_(to),
-          access_(std::move(access)) {}
+          access_(std::move(access)),
+          target_(std::move(target)) {}
 
     // A "from" tween: starts at `from` (shown at once) and ends at the present value.
     void startFromHere(V from) {
@@ -122,6 +122,8 @@ class ValueTween final : public Tween {
     void shortestWay() { shortest_ = true; }
 
   private:
+    friend class Tween;
+    Status seek(double t, bool fire) override { return seekAs(*this, t, fire); }
     bool alive() const override { return target_.alive(); }
     bool begin() override {
         T* t = target_.get();
@@ -148,9 +150,10 @@ class ValueTween final : public Tween {
         return ok;
     }
 
-    Ref<T> target_;
+    // In the order a frame reads them.
     V from_{}, to_, via_;
     Access access_;
+    Ref<T> target_;
     bool fixedStart_ = false, shortest_ = false;
 };
 

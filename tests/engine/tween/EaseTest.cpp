@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/tween/Ease.h"
 
@@ -55,6 +56,17 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
         EXPECT_EQ(evaluate(e, 1.5), 1.0) << easeName(e);
         EXPECT_EQ(evaluate(e, std::nan("")), 0.0) << easeName(e);
     }
+}
+
+// Running tweens take the in-place form: on [0, 1] it gives the same values, bit for bit,
+// ends included.
+TEST(Ease, TheInPlaceFormMatchesTheCurvesOnTheUnitInterval) {
+    std::vector<double> times = {0.0, 1e-300, 1e-9, 1 - 1e-12, 1.0};
+    for (int i = 1; i < 100; ++i) times.push_back(i / 100.0);
+    for (Ease e : allEases())
+        for (double t : times)
+            EXPECT_EQ(evaluateWithin(e, t, defaultParams(e)), evaluate(e, t, defaultParams(e)))
+                << easeName(e) << " at " << t;
 }
 
 TEST(Ease, NamesRoundTripAndCommonSpellingsResolve) {

@@ -96,6 +96,27 @@ TEST_F(SequenceTest, EasingAppliesToTheWholeTimeline) {
     EXPECT_EQ(p->localPosition().x, 200);
 }
 
+// An easing that turns back (three flashes, weakening) runs a part forward, back and forward
+// again: the part shows every value on the way each time, completes once, and still lands
+// exactly on its end value in the last frame, though it showed that end once before.
+TEST_F(SequenceTest, AnEasingThatTurnsBackRunsItsPartsBothWays) {
+    sequence(localMoveXTo(o, 100, 1.0).ease(Ease::Linear).onComplete(note("part")))
+        .ease(Ease::Flash, 3, 0.3)
+        .onComplete(note("sequence"));
+    // At t s: 100 * (1 - (1 - r) * (1 - 0.3 t)), r running 0 to 1, back to 0, then to 1 again.
+    const struct {
+        int frame;
+        float x;
+    } checks[] = {{9, 90.9f}, {10, 100}, {15, 57.5f}, {20, 20}, {21, 28.9f}, {29, 92.9f}};
+    for (const auto& c : checks) {
+        e.stepFrames(c.frame - static_cast<int>(e.frameCount()));
+        EXPECT_NEAR(o->localPosition().x, c.x, 1e-3) << "frame " << c.frame;
+    }
+    e.stepFrames(1);
+    EXPECT_EQ(o->localPosition().x, 100);
+    EXPECT_EQ(events, (std::vector<std::string>{"part@10", "sequence@30"}));
+}
+
 // The star's flight: two world moves to a counter under a moved parent; the second starts from
 // where the first ended, and the star is destroyed by the completion.
 TEST_F(SequenceTest, WorldMovesChainFromWhereTheLastEnded) {
