@@ -690,7 +690,13 @@ ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t 
     std::vector<PendingSubmit*> batch;
     batch.swap(submits_);
     lock.unlock();
-    recordClassicSubmits(batch);
+    try {
+        recordClassicSubmits(batch);
+    } catch (...) {
+        // Out of memory, say: what was not committed reads as failed. Whatever happens, the
+        // waiting threads get their answers and the next batch can be written.
+        engine::log::error("store: a batch of classic submits could not be written");
+    }
     lock.lock();
     // The waiting threads own their entries again from here: nothing below touches them.
     for (PendingSubmit* p : batch) p->done = true;
@@ -704,17 +710,18 @@ void SqliteStore::recordClassicSubmits(const std::vector<PendingSubmit*>& batch)
     std::lock_guard lock(mutex_);
     Transaction tx(*db_);
     if (!tx.ok()) return;  // every outcome stays Failed
-    std::vector<const PendingSubmit*> recorded;
+    // Written in this transaction; they read as recorded only once it is committed.
+    std::vector<PendingSubmit*> written;
     for (PendingSubmit* p : batch) {
         IssuedGame game;
-        p->outcome = checkClassicSubmit(*db_, p->id, p->score, game);
-        if (p->outcome != ClassicSubmit::Recorded) continue;
-        // Each submit in a savepoint of its own: one whose writes fail changes nothing, and
-        // the others of the batch still count.
-        if (!db_->exec("SAVEPOINT submit")) {
-            p->outcome = ClassicSubmit::Failed;
+        const ClassicSubmit checked = checkClassicSubmit(*db_, p->id, p->score, game);
+        if (checked != ClassicSubmit::Recorded) {
+            p->outcome = checked;
             continue;
         }
+        // Each submit in a savepoint of its own: one whose writes fail changes nothing, and
+        // the others of the batch still count.
+        if (!db_->exec("SAVEPOINT submit")) continue;
         // best_seq: the number of the game that set the best score, so of two equal bests the
         // one reached first ranks higher.
         if (!execute(*db_,
@@ -725,19 +732,16 @@ void SqliteStore::recordClassicSubmits(const std::vector<PendingSubmit*>& batch)
                      "total_score = total_score + ?2, games = games + 1",
                      p->id, p->score, game.gameNumber) ||
             !execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", p->id)) {
-            p->outcome = ClassicSubmit::Failed;
             db_->exec("ROLLBACK TO submit");
+            db_->exec("RELEASE submit");
+            continue;
         }
         db_->exec("RELEASE submit");
-        if (p->outcome == ClassicSubmit::Recorded) recorded.push_back(p);
+        written.push_back(p);
     }
-    if (!tx.commit()) {
-        // The refusals still hold; nothing was recorded.
-        for (PendingSubmit* p : batch)
-            if (p->outcome == ClassicSubmit::Recorded) p->outcome = ClassicSubmit::Failed;
-        return;
-    }
-    for (const PendingSubmit* p : recorded) refreshRank(classic_, std::string(p->id));
+    if (!tx.commit()) return;  // the refusals still hold; nothing was recorded
+    for (PendingSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
+    for (const PendingSubmit* p : written) refreshRank(classic_, std::string(p->id));
 }
 
 std::optional<std::vector<RankRow>> SqliteStore::classicTop(int limit) {

@@ -105,7 +105,8 @@ class SqliteStore final : public GameStore {
     // Runs `read(Connection&)` on a read connection, or on the writer's when none can be had.
     template <class Read>
     auto read(Read&& read);
-    // Writes a batch of classic submits in one transaction, setting each one's outcome.
+    // Writes a batch of classic submits in one transaction, setting each one's outcome (it
+    // stays Failed unless refused, or written and committed).
     void recordClassicSubmits(const std::vector<PendingSubmit*>& batch);
     // Loads both rank indexes from their tables.
     bool loadRanks();
