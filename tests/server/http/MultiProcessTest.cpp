@@ -327,10 +327,19 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
         const json topB = expectEveryWrite(cb, players, "B");
         EXPECT_EQ(topA, topB);
         EXPECT_FALSE(topA.empty());
-        // The same rank and contest points from both.
+        // The same rank and contest points from both. The cycles go on closing meanwhile
+        // (every 2 s), and a close between the two questions moves the points: the answers
+        // are compared when A answers the same before and after B's.
         for (const Known& k : players) {
             Fields f{{"_id", k.id}, {"_secret", k.secret}};
-            const auto ra = ca.post("/globalrank", f), rb = cb.post("/globalrank", f);
+            auto ra = ca.post("/globalrank", f);
+            auto rb = cb.post("/globalrank", f);
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                const auto again = ca.post("/globalrank", f);
+                if (again.body == ra.body) break;
+                ra = again;
+                rb = cb.post("/globalrank", f);
+            }
             EXPECT_EQ(ra.status, 200);
             EXPECT_EQ(ra.body, rb.body) << k.id;
         }
