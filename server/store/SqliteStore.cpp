@@ -174,6 +174,11 @@ constexpr const char* kSetMeta =
 // The first rows of a ranking that are kept between reads: what the leaderboards show.
 constexpr int kCachedTopRows = 50;
 
+// Whether a rank (0: not ranked) is among the kept first rows.
+bool inKeptRows(std::int64_t rank) {
+    return rank > 0 && rank <= kCachedTopRows;
+}
+
 }  // namespace
 
 // Read-only connections to the store's file, opened as they are first needed, at most one a
@@ -398,9 +403,6 @@ bool SqliteStore::loadRanks() {
 
 void SqliteStore::refreshRank(Ranking& ranking, const std::string& id) {
     if (const auto row = firstRow(*db_, ranking.sql.one, id)) {
-        const auto inKeptRows = [](std::int64_t rank) {
-            return rank > 0 && rank <= kCachedTopRows;
-        };
         bool moved = false;
         {
             std::unique_lock lock(ranksMutex_);
@@ -425,8 +427,7 @@ void SqliteStore::forgetTop(Ranking& ranking) {
 
 bool SqliteStore::inTop(const Ranking& ranking, const std::string& id) {
     std::shared_lock lock(ranksMutex_);
-    const auto rank = ranking.index.rankOf(id);
-    return rank > 0 && rank <= kCachedTopRows;
+    return inKeptRows(ranking.index.rankOf(id));
 }
 
 std::optional<std::vector<RankRow>> SqliteStore::top(Ranking& ranking, int limit) {
@@ -436,6 +437,8 @@ std::optional<std::vector<RankRow>> SqliteStore::top(Ranking& ranking, int limit
             rows.begin(),
             rows.begin() + static_cast<std::ptrdiff_t>(std::min(wanted, rows.size())));
     };
+    if (wanted > static_cast<std::size_t>(kCachedTopRows))
+        return read([&](Connection& db) { return readRanking(query(db, ranking.sql.top, limit)); });
     std::shared_ptr<const std::vector<RankRow>> kept;
     std::uint64_t version = 0;
     {
@@ -443,8 +446,6 @@ std::optional<std::vector<RankRow>> SqliteStore::top(Ranking& ranking, int limit
         kept = ranking.topRows;
         version = ranking.topVersion;
     }
-    if (wanted > static_cast<std::size_t>(kCachedTopRows))
-        return read([&](Connection& db) { return readRanking(query(db, ranking.sql.top, limit)); });
     if (kept) return firstOf(*kept);
     auto rows = read(
         [&](Connection& db) { return readRanking(query(db, ranking.sql.top, kCachedTopRows)); });
@@ -628,6 +629,14 @@ Status SqliteStore::setCoins(std::string_view id, std::int64_t coins) {
 constexpr const char* kLastClassicGame =
     "SELECT game_number, max_score, submitted FROM classic_issued WHERE player_id = ?";
 
+namespace {
+
+IssuedGame readIssuedGame(const FirstRow& row) {
+    return {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0};
+}
+
+}  // namespace
+
 Status SqliteStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
                                      std::int64_t maxScore) {
     std::lock_guard lock(mutex_);
@@ -646,7 +655,7 @@ Found<IssuedGame> SqliteStore::lastClassicGame(std::string_view id) {
     return read([&](Connection& db) -> Found<IssuedGame> {
         const auto row = firstRow(db, kLastClassicGame, id);
         if (!row) return {row.status, {}};
-        return {Status::Ok, {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0}};
+        return {Status::Ok, readIssuedGame(row)};
     });
 }
 
@@ -661,7 +670,7 @@ ClassicSubmit checkClassicSubmit(Connection& db, std::string_view id, std::int64
                                                 : ClassicSubmit::Failed;
     const auto row = firstRow(db, kLastClassicGame, id);
     if (!row) return row.status == Status::NotFound ? ClassicSubmit::NoGame : ClassicSubmit::Failed;
-    game = {row->columnInt(0), row->columnInt(1), row->columnInt(2) != 0};
+    game = readIssuedGame(row);
     if (game.submitted) return ClassicSubmit::AlreadySubmitted;
     if (score < 0 || score > game.maxScore) return ClassicSubmit::OverMaximum;
     return ClassicSubmit::Recorded;
@@ -724,20 +733,18 @@ void SqliteStore::recordClassicSubmits(const std::vector<PendingSubmit*>& batch)
         if (!db_->exec("SAVEPOINT submit")) continue;
         // best_seq: the number of the game that set the best score, so of two equal bests the
         // one reached first ranks higher.
-        if (!execute(*db_,
-                     "INSERT INTO classic_results(player_id, best_score, total_score, games, "
-                     "best_seq) VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
-                     "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
-                     "best_score = max(best_score, ?2), "
-                     "total_score = total_score + ?2, games = games + 1",
-                     p->id, p->score, game.gameNumber) ||
-            !execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", p->id)) {
-            db_->exec("ROLLBACK TO submit");
-            db_->exec("RELEASE submit");
-            continue;
-        }
+        const bool ok =
+            execute(*db_,
+                    "INSERT INTO classic_results(player_id, best_score, total_score, games, "
+                    "best_seq) VALUES(?1, ?2, ?2, 1, ?3) ON CONFLICT(player_id) DO UPDATE SET "
+                    "best_seq = CASE WHEN ?2 > best_score THEN ?3 ELSE best_seq END, "
+                    "best_score = max(best_score, ?2), "
+                    "total_score = total_score + ?2, games = games + 1",
+                    p->id, p->score, game.gameNumber) &&
+            execute(*db_, "UPDATE classic_issued SET submitted = 1 WHERE player_id = ?", p->id);
+        if (!ok) db_->exec("ROLLBACK TO submit");
         db_->exec("RELEASE submit");
-        written.push_back(p);
+        if (ok) written.push_back(p);
     }
     if (!tx.commit()) return;  // the refusals still hold; nothing was recorded
     for (PendingSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
