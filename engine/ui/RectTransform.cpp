@@ -51,34 +51,16 @@ void RectTransform::sync() const {
     Object& o = object();
     const Vec2 local = o.localPosition().xy();
     const Vec2 ref = anchorReference();
-    const std::uint64_t pid = o.parent() ? o.parent()->id() : 0;
     if (!synced_) {
         synced_ = true;
-        parentId_ = pid;
-        local_ = local;
         reference_ = ref;
         return;
     }
-    Vec2 anchored = local_ - reference_;
-    if (pid != parentId_) {
-        parentId_ = pid;
-        if (!(local == local_)) {
-            // Moved under a new parent keeping its world place: the local position is right.
-            local_ = local;
-            reference_ = ref;
-            return;
-        }
-        // Moved keeping its local values: keep the anchored position under the new parent.
-    } else if (!(local == local_)) {
-        anchored = anchored + (local - local_);  // moved from outside
-    }
-    if (ref == reference_) {
-        local_ = local;
-        return;
-    }
-    const Vec2 want = ref + anchored;
-    writeLocal(o, want);
-    local_ = want;
+    if (ref == reference_) return;
+    // The anchored position, with any move from outside since the last sync, is kept from the
+    // parent's new reference point (a move under another parent was taken in when it
+    // happened, in onParentChanged).
+    writeLocal(o, ref + (local - reference_));
     reference_ = ref;
 }
 
@@ -88,15 +70,11 @@ void RectTransform::onParentChanged(bool worldPositionStays) {
     Object& o = object();
     const Vec2 local = o.localPosition().xy();
     const Vec2 ref = anchorReference();
-    parentId_ = o.parent() ? o.parent()->id() : 0;
     if (!worldPositionStays) {
         // The local values were kept: so is the anchored position (with any move made since
         // the last sync), now from the new parent's reference point.
         const Vec2 want = ref + (local - reference_);
         if (!(want == local)) writeLocal(o, want);
-        local_ = want;
-    } else {
-        local_ = local;
     }
     reference_ = ref;
 }
@@ -153,14 +131,12 @@ void RectTransform::setSizeDelta(Vec2 v) {
 
 Vec2 RectTransform::anchoredPosition() const {
     sync();
-    return local_ - reference_;
+    return object().localPosition().xy() - reference_;
 }
 
 void RectTransform::setAnchoredPosition(Vec2 v) {
     sync();
-    const Vec2 want = reference_ + v;
-    writeLocal(object(), want);
-    local_ = want;
+    writeLocal(object(), reference_ + v);
 }
 
 Vec2 RectTransform::offsetMin() const {
@@ -249,9 +225,7 @@ void RectTransform::anchorToCorners() {
     sizeDelta_ = oMax - oMin;
     const Vec2 anchored = oMin + mul(oMax - oMin, pivot_);
     reference_ = anchorReference();
-    const Vec2 want = reference_ + anchored;
-    writeLocal(object(), want);
-    local_ = want;
+    writeLocal(object(), reference_ + anchored);
     propagate();
 }
 
@@ -279,7 +253,6 @@ void RectTransform::fitToParent() {
     sizeDelta_ = {0, 0};
     reference_ = anchorReference();
     writeLocal(object(), reference_);
-    local_ = reference_;
     object().setLocalScale({1, 1, 1});
     propagate();
 }

@@ -112,10 +112,10 @@ class RectTransform : public Component, public PassiveComponent {
 
     Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
-    // What the last sync saw: it tells a move from outside from a parent change.
+    // The parent's reference point at the last sync: the anchored position is the local
+    // position less it, and a change of it moves the object to keep that.
     mutable bool synced_ = false;
-    mutable std::uint64_t parentId_ = 0;
-    mutable Vec2 local_, reference_;
+    mutable Vec2 reference_;
 };
 
 // The object's RectTransform, added when it has none.
