@@ -30,8 +30,6 @@ using engine::Object;
 using engine::Ref;
 using engine::Vec2;
 
-constexpr float kCentreX = kLayoutWidth / 2;
-constexpr float kPanelWidth = 1100;
 constexpr float kLinePitch = 130;
 // Where the title, the round text and the progress bar sit on the level end screens, and on
 // the game end, which needs the room for its leaderboard.
@@ -41,7 +39,6 @@ struct Header {
 constexpr Header kLevelHeader{300, 470, 560};
 constexpr Header kGameEndHeader{230, 380, 470};
 
-const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
 const ui::Color kStripe = ui::Color(1, 1, 1, 0.06f);
 
 const ButtonStyle kPrimary{pal::accent, pal::onAccent, 72};
@@ -104,7 +101,7 @@ float pointsTable(Object* canvas, float top, std::initializer_list<Line> lines,
     const float height = static_cast<float>(lines.size()) * kLinePitch + 300;
     Object* panel =
         nodeTop(canvas, "PointsTable", {kCentreX, top + height / 2}, {kPanelWidth, height});
-    image(panel, ui::Sprite::roundedRect({kPanelWidth, height}, 0.06f, kGlass));
+    image(panel, ui::Sprite::roundedRect({kPanelWidth, height}, 0.06f, kGlassPanel));
     float y = height / 2 - 30 - kLinePitch / 2;
     for (const Line& l : lines) {
         Object* row = node(panel, std::string(l.name) + "Line", {0, y, 0}, {kPanelWidth - 60, 110});
@@ -242,7 +239,7 @@ void buildClassicGameEnd() {
     const float viewHeight = 10 * (kRankRowHeight + kRankRowSpacing) - kRankRowSpacing + 40;
     Object* frame = nodeTop(canvas, "LeaderboardFrame", {kCentreX, 1140 + viewHeight / 2},
                             {kPanelWidth, viewHeight});
-    image(frame, ui::Sprite::roundedRect({kPanelWidth, viewHeight}, 0.04f, kGlass));
+    image(frame, ui::Sprite::roundedRect({kPanelWidth, viewHeight}, 0.04f, kGlassPanel));
     Object* viewport = node(frame, "list", {}, {kPanelWidth - 40, viewHeight - 40});
     image(viewport, ui::Sprite::plain({kPanelWidth - 40, viewHeight - 40}, pal::clear), true);
     auto* filler = viewport->addComponent<ContentFillerCLRank>();

@@ -38,7 +38,6 @@ using engine::Vec2;
 using engine::Vec3;
 using Script = contest::gameSceneScript2020;
 
-constexpr float kCentreX = 632.5f;
 constexpr float kBarY = 110, kBarHeight = 140;
 // The word rows: a viewport from 350 to 900, rows scaled down so two ten-letter words fit
 // side by side.
@@ -49,7 +48,6 @@ constexpr float kLetterPitch = 80;  // a tile and its gap, unscaled
 constexpr float kColumnGap = 36;
 
 const ui::Color kPill = ui::Color(1, 1, 1, 0.12f);
-const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
 const ButtonStyle kPrimary{pal::accent, pal::onAccent, 64};
 const ButtonStyle kSecondary{pal::panel, pal::letterPurple, 60};
 
@@ -137,7 +135,7 @@ void buildInfoStrip(Object* area, Script& script) {
 void buildWordArea(Object* area, Script& script) {
     const Vec2 size{kWordsWidth, kWordsHeight};
     Object* frame = nodeTop(area, "WordsFrame", {kCentreX, kWordsTop + kWordsHeight / 2}, size);
-    image(frame, ui::Sprite::roundedRect(size, 0.05f, kGlass));
+    image(frame, ui::Sprite::roundedRect(size, 0.05f, kGlassPanel));
     Object* viewport = node(frame, "WordsViewport", {}, {size.x - 20, size.y - 20});
     viewport->addComponent<ui::RectMask>();
     image(viewport, ui::Sprite::plain({size.x - 20, size.y - 20}, pal::clear), true);
@@ -171,7 +169,7 @@ void buildWordArea(Object* area, Script& script) {
 // A titled frame holding a recycling list; returns the list's viewport.
 Object* listFrame(Object* parent, const char* name, const char* title, float top, float height) {
     Object* frame = nodeTop(parent, name, {kCentreX, top + height / 2}, {1180, height});
-    image(frame, ui::Sprite::roundedRect({1180, height}, 0.05f, kGlass));
+    image(frame, ui::Sprite::roundedRect({1180, height}, 0.05f, kGlassPanel));
     label(frame, "Title", title, {52, pal::white, true}, {1100, 70}, {0, height / 2 - 50, 0});
     const Vec2 view{1120, height - 120};
     Object* viewport = node(frame, "list", {0, -45, 0}, view);

@@ -25,11 +25,8 @@ namespace pal = engine::ui::palette;
 using engine::Object;
 using engine::Vec2;
 
-constexpr float kCentreX = kLayoutWidth / 2;
-constexpr float kPanelWidth = 1100;
 constexpr float kRowWidth = kPanelWidth - 40;
 constexpr int kRowsInView = 14;
-const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
 
 // Vertical layout of the leaderboard, in units from the top.
 constexpr float kSubtitleY = 290;
@@ -108,7 +105,7 @@ void buildGlobalrankScene() {
 
     Object* frame = nodeTop(canvas, "LeaderboardFrame", {kCentreX, kListTop + kListHeight / 2},
                             {kPanelWidth, kListHeight});
-    image(frame, ui::Sprite::roundedRect({kPanelWidth, kListHeight}, 0.04f, kGlass));
+    image(frame, ui::Sprite::roundedRect({kPanelWidth, kListHeight}, 0.04f, kGlassPanel));
     Object* viewport = node(frame, "list", {}, {kRowWidth, kListHeight - 40});
     image(viewport, ui::Sprite::plain({kRowWidth, kListHeight - 40}, pal::clear), true);
     auto* filler = viewport->addComponent<ContentFillerRank>();

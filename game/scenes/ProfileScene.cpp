@@ -19,9 +19,6 @@ namespace pal = engine::ui::palette;
 using engine::Object;
 using engine::Vec2;
 
-constexpr float kCentreX = kLayoutWidth / 2;
-constexpr float kPanelWidth = 1100;
-const ui::Color kGlass = ui::Color(1, 1, 1, 0.10f);
 // Badge levels: bronze, silver, gold.
 const ui::Color kLevelColours[3] = {ui::Color::hex(0xC98A4B), ui::Color::hex(0xC9CED6),
                                     pal::accent};
@@ -71,7 +68,7 @@ void playerCard(Object* canvas, profileSceneScript2020& s) {
 void infoLines(Object* canvas) {
     Object* info = nodeTop(canvas, "BadgeInfo", {kCentreX, kInfoTop + kInfoHeight / 2},
                            {kPanelWidth, kInfoHeight});
-    image(info, ui::Sprite::roundedRect({kPanelWidth, kInfoHeight}, 0.1f, kGlass));
+    image(info, ui::Sprite::roundedRect({kPanelWidth, kInfoHeight}, 0.1f, kGlassPanel));
     label(info, "BadgeInfoText1", "", {58, pal::accent, true}, {1040, 80}, {0, 85, 0});
     label(info, "BadgeInfoText2", "", {52, pal::white}, {1040, 80}, {0, 0, 0});
     label(info, "BadgeInfoText3", "", {52, pal::mutedText}, {1040, 80}, {0, -85, 0});
@@ -113,7 +110,7 @@ void badges(Object* canvas) {
         Object* row =
             nodeTop(canvas, std::string(kFamilies[f].name) + "Badges",
                     {kCentreX, top + kFamilyPitch / 2 - 10}, {kPanelWidth, kFamilyPitch - 20});
-        image(row, ui::Sprite::roundedRect({kPanelWidth, kFamilyPitch - 20}, 0.1f, kGlass));
+        image(row, ui::Sprite::roundedRect({kPanelWidth, kFamilyPitch - 20}, 0.1f, kGlassPanel));
         label(row, "Family", kFamilies[f].name, {50, pal::white, true, ui::TextAnchor::MiddleLeft},
               {400, 70}, {-kPanelWidth / 2 + 40 + 200, (kFamilyPitch - 20) / 2 - 45, 0});
         for (int l = 0; l < 3; ++l)

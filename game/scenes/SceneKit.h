@@ -24,6 +24,12 @@ namespace game::scenes {
 
 inline constexpr float kLayoutWidth = 1265.0f;
 inline constexpr float kLayoutHeight = 2732.0f;
+// The layout's middle, measured from the left.
+inline constexpr float kCentreX = kLayoutWidth / 2;
+// The content panels of the rank, profile and end screens: their width and the translucent
+// white they are drawn in over the background.
+inline constexpr float kPanelWidth = 1100;
+inline const engine::ui::Color kGlassPanel = engine::ui::Color(1, 1, 1, 0.10f);
 
 // The canvas position of a point measured from the top left of the layout.
 constexpr engine::Vec3 fromTop(float x, float y) {
