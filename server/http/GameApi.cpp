@@ -132,6 +132,7 @@ class Fields {
 GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, ApiSettings settings,
                  Clock clock)
     : store_(store),
+      dictionary_(dictionary),
       settings_(std::move(settings)),
       boards_(dictionary),
       classic_(dictionary),
@@ -169,6 +170,7 @@ GameApi::Handler GameApi::handlerFor(std::string_view path) {
         {paths::kFbLogout, &GameApi::socialAccounts},
         {paths::kFbChangeAccount, &GameApi::socialAccounts},
         {paths::kFbGetAccounts, &GameApi::socialAccounts},
+        {paths::kDefine, &GameApi::define},
     };
     for (const auto& [p, handler] : kRoutes)
         if (path == p) return handler;

@@ -38,6 +38,7 @@
 #include "server/http/Contest.h"
 #include "server/http/FormBody.h"
 #include "server/store/GameStore.h"
+#include "server/words/DefinitionShelf.h"
 #include "server/words/Dictionary.h"
 
 namespace server::http {
@@ -47,6 +48,8 @@ struct ApiSettings {
     ContestTimes contest;
     int boardPool = 64;  // boards the contest cycles take turns with
     classic::GameSettings classic;
+    // Answers "/define" (DefineExchange.cpp); none: definitions are unavailable.
+    std::shared_ptr<words::DefinitionShelf> definitions;
 };
 
 struct Answer {
@@ -89,6 +92,7 @@ class GameApi {
     Answer gameRank(const FormBody& form);
     Answer globalRank(const FormBody& form);
     Answer socialAccounts(const FormBody& form);
+    Answer define(const FormBody& form);
 
     // The credential check of every exchange that names a well-formed "_id" (GameApi.cpp).
     enum class Access { Granted, Refused, Failed };
@@ -108,6 +112,7 @@ class GameApi {
     std::optional<protocol::CLGlobalrankResponse> classicStanding(std::string_view id);
 
     store::GameStore& store_;
+    const words::Dictionary& dictionary_;
     ApiSettings settings_;
     hex::BoardGenerator boards_;
     classic::ClassicGenerator classic_;

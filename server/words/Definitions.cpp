@@ -4,10 +4,13 @@
 #include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <unordered_set>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "engine/core/Log.h"
@@ -47,13 +50,64 @@ bool plainLetters(std::string_view w) {
            std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+// A file's bytes, or a buffer, mapped outside the heap: the dictionaries are read once, in a
+// thread whose heap would otherwise keep tens of MiB of freed pages for good.
+class Mapped {
+  public:
+    Mapped() = default;
+    ~Mapped() {
+        if (data_ != nullptr) munmap(data_, size_);
+    }
+    Mapped(Mapped&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+    Mapped& operator=(Mapped&&) = delete;
+
+    // The whole file, read-only; nothing when it cannot be opened or read.
+    static std::optional<Mapped> file(const std::filesystem::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        struct stat st {};
+        std::optional<Mapped> out;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            out.emplace();
+            out->size_ = static_cast<std::size_t>(st.st_size);
+            if (out->size_ > 0) {
+                void* p = mmap(nullptr, out->size_, PROT_READ, MAP_PRIVATE, fd, 0);
+                if (p == MAP_FAILED)
+                    out.reset();
+                else
+                    out->data_ = static_cast<char*>(p);
+            }
+        }
+        ::close(fd);
+        return out;
+    }
+    // Writable zeroed memory of `size` bytes.
+    static std::optional<Mapped> buffer(std::size_t size) {
+        Mapped out;
+        out.size_ = size;
+        if (size == 0) return out;
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return std::nullopt;
+        out.data_ = static_cast<char*>(p);
+        return out;
+    }
+
+    char* data() { return data_; }
+    std::size_t size() const { return size_; }
+    void shrink(std::size_t size) { size_ = std::min(size, size_); }
+    std::string_view view() const {
+        return data_ == nullptr ? std::string_view{} : std::string_view(data_, size_);
+    }
+    operator std::string_view() const { return view(); }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+std::optional<Mapped> readFile(const std::filesystem::path& path) {
+    return Mapped::file(path);
 }
 
 // Splits `line` at single spaces (WordNet's separator), ignoring empty pieces.
@@ -139,18 +193,31 @@ std::optional<std::uint64_t> base64Number(std::string_view text) {
     return v;
 }
 
-// The whole of a gzip (dictzip) file, decompressed.
-std::optional<std::string> readGzip(const std::filesystem::path& path) {
+// The whole of a gzip (dictzip) file, decompressed (its size read from the gzip trailer).
+std::optional<Mapped> readGzip(const std::filesystem::path& path) {
+    const auto packed = Mapped::file(path);
+    if (!packed || packed->size() < 18) return std::nullopt;
+    const auto* tail =
+        reinterpret_cast<const unsigned char*>(packed->view().data() + packed->size() - 4);
+    const std::size_t size =
+        tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<std::size_t>(tail[3]) << 24);
+    auto out = Mapped::buffer(size + 1);
     gzFile in = gzopen(path.c_str(), "rb");
-    if (in == nullptr) return std::nullopt;
-    std::string out;
-    char buffer[1 << 16];
+    if (!out || in == nullptr) {
+        if (in != nullptr) gzclose(in);
+        return std::nullopt;
+    }
+    std::size_t done = 0;
     int n = 0;
-    while ((n = gzread(in, buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<std::size_t>(n));
-    const bool failed = n < 0;
+    while (done < out->size() &&
+           (n = gzread(in, out->data() + done,
+                       static_cast<unsigned>(std::min<std::size_t>(out->size() - done, 1 << 20)))) >
+               0)
+        done += static_cast<std::size_t>(n);
     gzclose(in);
-    if (failed) return std::nullopt;
+    // A read error, or more bytes than the trailer said: not the file we can read.
+    if (n < 0 || done != size) return std::nullopt;
+    out->shrink(done);
     return out;
 }
 
@@ -345,7 +412,7 @@ std::optional<Definitions> Definitions::load(const std::filesystem::path& folder
             glossOf.emplace(offset, found);
             return found;
         };
-        forEachLine(*index, [&](std::string_view line) {
+        forEachLine(index->view(), [&](std::string_view line) {
             const auto f = fieldsOf(line);
             // lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt offset...
             if (f.size() < 6 || !plainLetters(f[0])) return;
@@ -365,7 +432,7 @@ std::optional<Definitions> Definitions::load(const std::filesystem::path& folder
         });
         // Irregular forms are optional: a missing list only loses those forms.
         if (const auto exc = readFile(folder / (std::string(kFileSuffix[p]) + ".exc"))) {
-            forEachLine(*exc, [&](std::string_view line) {
+            forEachLine(exc->view(), [&](std::string_view line) {
                 const auto f = fieldsOf(line);
                 if (f.size() < 2 || !plainLetters(f[0])) return;
                 auto& bases = out.exceptions_[p][std::string(f[0])];
@@ -399,7 +466,7 @@ bool Definitions::loadSecond(const std::filesystem::path& files,
         index ? readGzip(std::filesystem::path(files.string() + ".dict.dz")) : std::nullopt;
     if (!index || !data) return false;
     std::unordered_map<std::string, std::vector<SecondEntry>> found;
-    forEachLine(*index, [&](std::string_view line) {
+    forEachLine(index->view(), [&](std::string_view line) {
         const auto tab = line.find('\t');
         if (tab == std::string_view::npos || tab == 0 || tab > kMaxWordLength) return;
         std::string lower(line.substr(0, tab));
