@@ -68,7 +68,7 @@ struct Sense {
 class Definitions {
   public:
     static constexpr std::size_t kSensesPerPart = 3;
-    static constexpr std::size_t kMaxGlossLength = 160;
+    static constexpr std::size_t kMaxGlossLength = 140;
     static constexpr std::size_t kMaxWordLength = 24;
 
     // Empty: defines nothing.
