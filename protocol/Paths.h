@@ -28,4 +28,7 @@ inline constexpr char kScoreSubmit[] = "/score_submit";  // answer: ScoreSubmitR
 inline constexpr char kGameRank[] = "/gamerank";         // answer: GameRankResponse
 inline constexpr char kGlobalRank[] = "/globalrank";     // answer: GlobalrankResponse
 
+// Short definitions of words, for the word lists' definition card.
+inline constexpr char kDefine[] = "/define";  // answer: DefineResponse
+
 }  // namespace protocol::paths

@@ -152,4 +152,25 @@ std::string JoinClassicResponse::ToJSON() const {
     return engine::json::writeRecord(*this);
 }
 
+engine::json::Read<WordSense> WordSense::CreateFromJSON(std::string_view jsonString) {
+    return engine::json::readRecord<WordSense>(jsonString);
+}
+std::string WordSense::ToJSON() const {
+    return engine::json::writeRecord(*this);
+}
+
+engine::json::Read<WordDefinition> WordDefinition::CreateFromJSON(std::string_view jsonString) {
+    return engine::json::readRecord<WordDefinition>(jsonString);
+}
+std::string WordDefinition::ToJSON() const {
+    return engine::json::writeRecord(*this);
+}
+
+engine::json::Read<DefineResponse> DefineResponse::CreateFromJSON(std::string_view jsonString) {
+    return engine::json::readRecord<DefineResponse>(jsonString);
+}
+std::string DefineResponse::ToJSON() const {
+    return engine::json::writeRecord(*this);
+}
+
 }  // namespace protocol

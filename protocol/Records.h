@@ -2,6 +2,7 @@
 // Every answer record of the game server.
 #include "protocol/CLGlobalrankResponse.h"
 #include "protocol/CLPlayerRankResponse.h"
+#include "protocol/DefineResponse.h"
 #include "protocol/FBGetAccountsResponse.h"
 #include "protocol/FBLoginResponse.h"
 #include "protocol/FBchangeaccountRequest.h"

@@ -56,6 +56,10 @@ std::string helpText() {
            "  --tls-key FILE       the PEM private key of --tls-cert\n"
            "  --web DIR            also serve the built web game in DIR (its index.html at /)\n"
            "  --words DIR          folder of the scowl word lists (default /usr/share/dict/scowl)\n"
+           "  --wordnet DIR        WordNet 3.0 database of \"/define\" (default /usr/share/wordnet);\n"
+           "                       without it the server starts and \"/define\" answers 503\n"
+           "  --gcide FILES        second dictionary for words WordNet lacks, dictd files without\n"
+           "                       their endings (default /usr/share/dictd/gcide; \"\" for none)\n"
            "  --seed N             seed of every board and classic game (default: the seed stored\n"
            "                       in DIR or the database, or a new random one that is then\n"
            "                       stored there; servers sharing a database agree on it)\n"
@@ -90,6 +94,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     ServerOptions& o = cl.options;
     // The program limits each client address by default; embedded servers (tests) choose.
     o.requestsPerSecond = 100;
+    // The program defines words from the installed dictionaries; tests choose their own.
+    o.definitionSources = words::DefinitionSources{};
     o.newPlayersPerMinute = 30;
     auto bad = [&](std::string message) {
         if (cl.error.empty()) cl.error = std::move(message);
@@ -151,6 +157,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 if (value.empty()) bad("option --web needs a folder");
                 o.webDir = value;
             }
+        } else if (name == "--wordnet") {
+            if (take()) {
+                if (value.empty()) bad("option --wordnet needs a folder");
+                o.definitionSources.wordnet = value;
+            }
+        } else if (name == "--gcide") {
+            if (take()) o.definitionSources.gcide = value;
         } else if (name == "--words") {
             if (take()) {
                 if (value.empty()) bad("option --words needs a folder");

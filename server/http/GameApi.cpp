@@ -1,6 +1,7 @@
 #include "server/http/GameApi.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -132,12 +133,17 @@ class Fields {
 GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, ApiSettings settings,
                  Clock clock)
     : store_(store),
+      dictionary_(dictionary),
       settings_(std::move(settings)),
       boards_(dictionary),
       classic_(dictionary),
       contest_(store, boards_, settings_.seed, settings_.contest, settings_.boardPool,
                std::move(clock)) {
     settings_.classic = classic::normalizedSettings(settings_.classic);
+    classicPool_ = std::make_unique<classic::ClassicPool>(
+        [this](std::int64_t n) { return prepareClassicGame(n); },
+        [this] { return claimClassicNumbers(); },
+        static_cast<std::size_t>(std::max(settings_.classicPool, 1)), settings_.classicPoolThreads);
     // Each run of the server draws its practice boards from a stream of its own, so a
     // restart does not hand out the boards of the previous run again.
     if (const auto run = store_.nextCounter("practice_runs"))
@@ -169,6 +175,7 @@ GameApi::Handler GameApi::handlerFor(std::string_view path) {
         {paths::kFbLogout, &GameApi::socialAccounts},
         {paths::kFbChangeAccount, &GameApi::socialAccounts},
         {paths::kFbGetAccounts, &GameApi::socialAccounts},
+        {paths::kDefine, &GameApi::define},
     };
     for (const auto& [p, handler] : kRoutes)
         if (path == p) return handler;
@@ -417,15 +424,23 @@ Answer GameApi::classicJoin(const FormBody& form) {
         secret = issueSecret(id);
         if (!secret) return refusal(&GameApi::classicJoin, form);
     }
-    const auto number = store_.nextCounter("classic_games");
-    if (!number) return storeFailure();
-    const auto game = classic_.generate(
-        deriveSeed(settings_.seed, kClassicStream, static_cast<std::uint64_t>(*number)),
-        settings_.classic);
+    auto game = classicPool_->take();
     if (!game) return fail(500, "the server could not make a classic game");
-    if (store_.issueClassicGame(id, *number, game->maxScore) != store::Status::Ok)
+    if (store_.issueClassicGame(id, game->number, game->maxScore) != store::Status::Ok)
         return storeFailure();
+    // The secret is the answer's last field: added in place, the rest as it was written.
+    if (secret && game->body.size() >= 2 && game->body.back() == '}') {
+        game->body.pop_back();
+        game->body += ",\"secret\":" + (quoted)(*secret) + "}";
+    }
+    return {200, std::move(game->body)};
+}
 
+std::optional<classic::PreparedGame> GameApi::prepareClassicGame(std::int64_t number) const {
+    const auto game = classic_.generate(
+        deriveSeed(settings_.seed, kClassicStream, static_cast<std::uint64_t>(number)),
+        settings_.classic);
+    if (!game) return std::nullopt;
     protocol::JoinClassicResponse r;
     r.classic_games.emplace();
     r.classic_games->reserve(game->levels.size());
@@ -453,8 +468,45 @@ Answer GameApi::classicJoin(const FormBody& form) {
     r.classic_gameendmincoins = s.gameEndMinCoins;
     r.classic_gameendmaxcoins = s.gameEndMaxCoins;
     r.classic_result = "OK";
-    r.secret = std::move(secret);
-    return {200, r.ToJSON()};
+    return classic::PreparedGame{number, game->maxScore, r.ToJSON()};
+}
+
+// Game numbers come in blocks of ClassicPool::kBlock: block b (counted by the store, shared by
+// every process on it) holds the numbers after (base + b - 1) blocks. The base, agreed once
+// per store, puts the blocks after the numbers a store counted one by one before blocks, so
+// no number is given twice.
+std::optional<std::int64_t> GameApi::claimClassicNumbers() {
+    constexpr char kCounter[] = "classic_games";
+    constexpr std::int64_t kBlock = classic::ClassicPool::kBlock;
+    std::int64_t base = 0;
+    {
+        std::lock_guard lock(classicNumberMutex_);
+        if (!classicNumberBase_) {
+            const auto counted = store_.meta(kCounter);
+            if (counted.status == store::Status::Failed) return std::nullopt;
+            std::int64_t before = 0;
+            if (counted) {
+                const auto [at, ec] = std::from_chars(
+                    counted.value.data(), counted.value.data() + counted.value.size(), before);
+                if (ec != std::errc() || before < 0) before = 0;
+            }
+            const auto agreed = store_.keepMeta("classic_games_block_base",
+                                                std::to_string((before + kBlock - 1) / kBlock));
+            if (!agreed) return std::nullopt;
+            std::int64_t b = 0;
+            const auto [at, ec] =
+                std::from_chars(agreed.value.data(), agreed.value.data() + agreed.value.size(), b);
+            if (ec != std::errc() || b < 0) {
+                engine::log::error("classic: the stored block base is not a number");
+                return std::nullopt;
+            }
+            classicNumberBase_ = b;
+        }
+        base = *classicNumberBase_;
+    }
+    const auto block = store_.nextCounter("classic_games_blocks");
+    if (!block || *block < 1 || base + *block - 1 > (INT64_MAX - 1) / kBlock) return std::nullopt;
+    return (base + *block - 1) * kBlock + 1;
 }
 
 std::optional<protocol::CLGlobalrankResponse> GameApi::classicStanding(std::string_view id) {

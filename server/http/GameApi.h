@@ -30,14 +30,19 @@
 // Thread safety: handle() may be called from several threads at once.
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "server/classic/ClassicGenerator.h"
+#include "server/classic/ClassicPool.h"
 #include "server/hex/BoardGenerator.h"
 #include "server/http/Contest.h"
 #include "server/http/FormBody.h"
 #include "server/store/GameStore.h"
+#include "server/words/DefinitionShelf.h"
 #include "server/words/Dictionary.h"
 
 namespace server::http {
@@ -47,6 +52,11 @@ struct ApiSettings {
     ContestTimes contest;
     int boardPool = 64;  // boards the contest cycles take turns with
     classic::GameSettings classic;
+    // Classic games kept ready (made ahead by classicPoolThreads threads from the first join).
+    int classicPool = 64;
+    int classicPoolThreads = 2;
+    // Answers "/define" (DefineExchange.cpp); none: definitions are unavailable.
+    std::shared_ptr<words::DefinitionShelf> definitions;
 };
 
 struct Answer {
@@ -89,6 +99,7 @@ class GameApi {
     Answer gameRank(const FormBody& form);
     Answer globalRank(const FormBody& form);
     Answer socialAccounts(const FormBody& form);
+    Answer define(const FormBody& form);
 
     // The credential check of every exchange that names a well-formed "_id" (GameApi.cpp).
     enum class Access { Granted, Refused, Failed };
@@ -108,9 +119,16 @@ class GameApi {
     std::optional<protocol::CLGlobalrankResponse> classicStanding(std::string_view id);
 
     store::GameStore& store_;
+    const words::Dictionary& dictionary_;
     ApiSettings settings_;
     hex::BoardGenerator boards_;
     classic::ClassicGenerator classic_;
+    // The game of a number, its answer written once (GameApi.cpp); the pool hands them out.
+    std::optional<classic::PreparedGame> prepareClassicGame(std::int64_t number) const;
+    std::optional<std::int64_t> claimClassicNumbers();
+    std::optional<std::int64_t> classicNumberBase_;  // blocks start here (see claimClassicNumbers)
+    std::mutex classicNumberMutex_;
+    std::unique_ptr<classic::ClassicPool> classicPool_;
     Contest contest_;
     std::atomic<std::uint64_t> practiceCount_{0};
     std::uint64_t practiceRun_ = 0;

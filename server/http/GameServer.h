@@ -27,6 +27,7 @@
 #include "server/http/HttpListener.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/WebFiles.h"
+#include "server/words/DefinitionShelf.h"
 #include "server/words/Dictionary.h"
 
 namespace server::http {
@@ -69,6 +70,11 @@ struct ServerOptions {
     std::shared_ptr<const words::Dictionary> dictionary;
     // The built web game to serve beside the endpoints (--web); none when empty.
     std::filesystem::path webDir;
+    // Definitions for "/define": already loaded (tests share one), or loaded in the background
+    // from these sources when `definitions` is empty and sources.wordnet is not; with neither,
+    // "/define" answers that definitions are unavailable.
+    std::shared_ptr<const words::Definitions> definitions;
+    words::DefinitionSources definitionSources{{}, {}};
 };
 
 class GameServer {

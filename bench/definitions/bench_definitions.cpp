@@ -1,0 +1,102 @@
+// How many of the words players are shown get a definition, how fast one is found, and what
+// loading WordNet costs in memory. The words: every shown word of 300 seeded contest and solo
+// boards and every word of 100 seeded classic games (what their word lists show after play).
+// Prints "pair:" lines for scripts/bench's summary. Google Benchmark options are ignored.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "server/classic/ClassicGenerator.h"
+#include "server/hex/BoardGenerator.h"
+#include "server/words/Definitions.h"
+#include "server/words/Dictionary.h"
+
+namespace {
+
+// Resident memory of this process in MiB.
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main() {
+    using namespace server;
+    const auto dict = words::Dictionary::load();
+    if (!dict) return 1;
+    const hex::BoardGenerator boards(*dict);
+    const classic::ClassicGenerator classicGames(*dict);
+
+    std::vector<std::string> shown;  // with repeats, as players meet them
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        for (const auto kind : {hex::BoardKind::Contest, hex::BoardKind::Solo}) {
+            const auto board = boards.generate(kind, seed * 7919);
+            shown.insert(shown.end(), board.words.begin(), board.words.end());
+        }
+    }
+    const std::size_t boardWords = shown.size();
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        if (const auto game = classicGames.generate(seed * 104729))
+            for (const auto& level : game->levels)
+                shown.insert(shown.end(), level.words.begin(), level.words.end());
+    }
+
+    const double before = residentMiB();
+    const auto loadStart = std::chrono::steady_clock::now();
+    std::vector<std::string> wanted;
+    wanted.reserve(dict->size());
+    for (const auto& w : dict->words()) {
+        wanted.push_back(w);
+        for (char& c : wanted.back()) c = static_cast<char>(c | 0x20);
+    }
+    const auto defs = words::Definitions::load(
+        words::DefinitionSources{}, wanted, [&](std::string_view w) { return dict->isBlocked(w); });
+    const double loadSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+    if (!defs) return 1;
+    const double grown = residentMiB() - before;
+
+    std::size_t defined = 0, boardsDefined = 0;
+    std::unordered_set<std::string> missing;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!defs->define(shown[i]).empty()) {
+            ++defined;
+            if (i < boardWords) ++boardsDefined;
+        } else {
+            missing.insert(shown[i]);
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double share = shown.empty() ? 0 : 100.0 * static_cast<double>(defined) / shown.size();
+
+    std::vector<std::string> sample(missing.begin(), missing.end());
+    std::sort(sample.begin(), sample.end());
+    std::printf("shown words: %zu (%zu distinct undefined); WordNet loaded in %.2f s\n",
+                shown.size(), missing.size(), loadSeconds);
+    if (std::getenv("LEXITORN_BENCH_LIST_UNDEFINED"))
+        for (const auto& w : shown)
+            if (missing.count(w)) std::printf("U %s %d\n", w.c_str(), dict->sizeOf(w));
+    std::printf("undefined, first 40:");
+    for (std::size_t i = 0; i < sample.size() && i < 40; ++i) std::printf(" %s", sample[i].c_str());
+    std::printf("\n");
+    std::printf(
+        "pair: shown words with a definition %.2f %% (goal >= 98 %%): boards %.2f %%, "
+        "classic levels %.2f %%\n",
+        share, 100.0 * static_cast<double>(boardsDefined) / static_cast<double>(boardWords),
+        100.0 * static_cast<double>(defined - boardsDefined) /
+            static_cast<double>(shown.size() - boardWords));
+    std::printf("pair: one definition looked up in %.2f us (goal <= 1000 us)\n",
+                shown.empty() ? 0.0 : seconds * 1e6 / static_cast<double>(shown.size()));
+    std::printf("pair: memory grown by loading WordNet %.1f MiB (goal <= 60 MiB)\n", grown);
+    return 0;
+}
