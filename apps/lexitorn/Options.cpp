@@ -36,6 +36,8 @@ constexpr const char* kUsage =
     "                      (default 632x1366)\n"
     "  --seconds S         game time to run before the --screenshot picture (default 1)\n"
     "  --software          use SDL's software renderer for the window\n"
+    "  --verbose           write the game's debug lines to standard error too (requests,\n"
+    "                      answers, scene events); error lines are always written\n"
     "  --help              this text\n"
     "\n"
     "Keys in the window: in a classic level a letter presses the first rack key showing\n"
@@ -136,6 +138,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
             o.demo = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--test-mode") {
             o.testMode = true;
         } else if (a == "--headless") {

@@ -84,13 +84,11 @@ constexpr KeyName kKeys[] = {
 
 ScriptInterpreter::ScriptInterpreter(Driver& driver) : driver_(driver) {
     previousSink_ = log::setSink([this](LogLevel level, std::string_view text) {
-        std::string line = (level == LogLevel::Error ? "error: " : "") + std::string(text);
-        if (previousSink_) {
+        if (previousSink_)
             previousSink_(level, text);
-        } else {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
-        log_.push_back(std::move(line));
+        else
+            log::toStderr(level, text);
+        log_.push_back((level == LogLevel::Error ? "error: " : "") + std::string(text));
         if (log_.size() > kLogLines) log_.pop_front();
     });
     // A scene counts as loaded once a frame has run after its load, so that its scripts

@@ -208,7 +208,7 @@ enum class Screen { Headless, Window };
 
 // The game in scripted play on its own data folder, against `serverUrl` (empty: the server
 // of the settings). Its standard error (kept in a file beside the data folder) has every
-// log line.
+// log line: it runs with --verbose.
 class ScriptedGame {
   public:
     ScriptedGame(const std::filesystem::path& dataDir, const std::string& serverUrl,
@@ -217,6 +217,8 @@ class ScriptedGame {
         std::filesystem::create_directories(dataDir);
         std::vector<std::string> argv = {gameBinary(), "--script", "-", "--data", dataDir.string()};
         if (screen == Screen::Headless) argv.push_back("--headless");
+        // The debug lines too, for the log a failed command shows.
+        argv.push_back("--verbose");
         if (!serverUrl.empty()) argv.insert(argv.end(), {"--server", serverUrl});
         // A seed of its own unless the test gives one.
         if (std::find(extra.begin(), extra.end(), "--seed") == extra.end())
