@@ -40,8 +40,7 @@ class WindowKeys : public ::testing::Test {
 };
 
 TEST_F(WindowKeys, ATargetWordTypedInAClassicLevelIsScored) {
-    ScriptedGame game(data_.path() / "game", server_.url(), {"--demo", "--scene", "ClassicGame"},
-                      test::Screen::Window);
+    ScriptedGame game = windowGame("game", {"--demo", "--scene", "ClassicGame"});
     game.ok("wait-scene ClassicGame 10");
     const Json targets = game.ok("state")["classic_targetwords"];
     ASSERT_FALSE(targets.empty());
@@ -61,7 +60,7 @@ TEST_F(WindowKeys, ATargetWordTypedInAClassicLevelIsScored) {
 }
 
 TEST_F(WindowKeys, AWordTypedOnTheBoardIsTracedAndFound) {
-    ScriptedGame game(data_.path() / "game", server_.url(), {}, test::Screen::Window);
+    ScriptedGame game = windowGame("game");
     for (const auto& command : test::kStartSoloGame) game.ok(command);
     const Json words = game.ok("state")["words"];
     ASSERT_FALSE(words.empty());
@@ -71,6 +70,23 @@ TEST_F(WindowKeys, AWordTypedOnTheBoardIsTracedAndFound) {
     const Json state = test::framesUntil(
         game, "state", [](const Json& s) { return !s.value("foundWords", Json::array()).empty(); });
     EXPECT_EQ(state.value("foundWords", Json::array()), Json::array({word}));
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST_F(WindowKeys, TextTypedInTheWindowGoesToTheFocusedField) {
+    ScriptedGame game = windowGame("game", {"--scene", "Settings2020"});
+    game.ok("wait-scene Settings2020 10");
+    game.ok("tap ChangeNameButton");
+    game.ok("wait 1");
+    game.ok("tap InputDialog/DialogWindow/InputField");
+    game.ok("frames 2");  // the window takes text once the field has the focus
+
+    ASSERT_TRUE(display_.keys({"shift+z", "o", "e", "space", "a", "n", "BackSpace", "l"}));
+    const Json text =
+        test::framesUntil(game, "text InputDialog/DialogWindow/InputField/Text",
+                          [](const Json& t) { return t.value("text", "") == "Zoe al"; });
+    EXPECT_EQ(text.value("text", ""), "Zoe al");
+    EXPECT_EQ(game.ok("scene")["scene"], "Settings2020");
     EXPECT_EQ(game.finish(), 0);
 }
 
@@ -90,13 +106,14 @@ std::string sceneSignature(ScriptedGame& game) {
 }
 
 struct BackCase {
+    const char* name;
     const char* scene;
     std::vector<std::string> options;  // how the game starts
     std::vector<std::string> reach;    // commands that bring the scene up and let it settle
 };
 
 void PrintTo(const BackCase& c, std::ostream* os) {
-    *os << c.scene;
+    *os << c.name;
 }
 
 class EscapeInTheWindow : public WindowKeys, public ::testing::WithParamInterface<BackCase> {};
@@ -124,7 +141,7 @@ TEST_P(EscapeInTheWindow, DoesWhatTheBackKeyOfScriptedPlayDoes) {
         game.finish();
     }
 
-    ScriptedGame game(data_.path() / "window", server_.url(), c.options, test::Screen::Window);
+    ScriptedGame game = windowGame("window", c.options);
     reach(game);
     // F12 after Escape: once its screenshot is saved, Escape has been taken too.
     ASSERT_TRUE(display_.keys({"Escape", "F12"}));
@@ -152,20 +169,50 @@ std::vector<std::string> atStart(const char* scene) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScene, EscapeInTheWindow,
     ::testing::Values(
-        BackCase{"StartNew", {}, atStart("StartNew")},
-        BackCase{"Settings2020", {"--scene", "Settings2020"}, atStart("Settings2020")},
-        BackCase{"Buy2020", {"--scene", "Buy2020"}, atStart("Buy2020")},
-        BackCase{"Globalrank2020", {"--scene", "Globalrank2020"}, atStart("Globalrank2020")},
-        BackCase{"Profile2020", {"--scene", "Profile2020"}, atStart("Profile2020")},
-        BackCase{"ClassicGame", {"--demo", "--scene", "ClassicGame"}, atStart("ClassicGame")},
-        BackCase{"ClassicGameUntimed",
+        BackCase{"Home", "StartNew", {}, atStart("StartNew")},
+        BackCase{"Settings", "Settings2020", {"--scene", "Settings2020"}, atStart("Settings2020")},
+        BackCase{"Store", "Buy2020", {"--scene", "Buy2020"}, atStart("Buy2020")},
+        BackCase{"Leaderboard",
+                 "Globalrank2020",
+                 {"--scene", "Globalrank2020"},
+                 atStart("Globalrank2020")},
+        BackCase{"Profile", "Profile2020", {"--scene", "Profile2020"}, atStart("Profile2020")},
+        BackCase{"ClassicLevel",
+                 "ClassicGame",
+                 {"--demo", "--scene", "ClassicGame"},
+                 atStart("ClassicGame")},
+        BackCase{"ClassicLevelUntimed",
+                 "ClassicGameUntimed",
                  {"--demo", "--scene", "ClassicGameUntimed"},
                  atStart("ClassicGameUntimed")},
-        BackCase{"gameSolo", {}, test::kStartSoloGame},
-        BackCase{"Game2020",
+        BackCase{"LevelWon",
+                 "ClassicLevelEndSuccess",
+                 {"--scene", "ClassicLevelEndSuccess"},
+                 atStart("ClassicLevelEndSuccess")},
+        BackCase{"LevelLost",
+                 "ClassicLevelEndFail",
+                 {"--scene", "ClassicLevelEndFail"},
+                 atStart("ClassicLevelEndFail")},
+        BackCase{"LevelEndUntimed",
+                 "ClassicLevelEndUntimed",
+                 {"--scene", "ClassicLevelEndUntimed"},
+                 atStart("ClassicLevelEndUntimed")},
+        BackCase{"ClassicGameEnd",
+                 "ClassicGameEnd",
+                 {"--scene", "ClassicGameEnd"},
+                 atStart("ClassicGameEnd")},
+        BackCase{"Contest",
+                 "Game2020",
                  {},
                  {"wait-scene StartNew 10", "tap PlayContestButton", "wait-scene Game2020 15",
-                  "wait 2"}}),
-    [](const auto& info) { return std::string(info.param.scene); });
+                  "wait 2"}},
+        BackCase{"Solo", "gameSolo", {}, test::kStartSoloGame},
+        BackCase{
+            "SoloOpeningDialog",
+            "gameSolo",
+            {},
+            {"wait-scene StartNew 10", "tap PlaySoloButton", "wait-scene gameSolo 15", "wait 1"}},
+        BackCase{"Tutorial", "Tutorial2020", {"--scene", "Tutorial2020"}, atStart("Tutorial2020")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
