@@ -128,12 +128,11 @@ bool isBoardScene(std::string_view scene) {
 void handleBoardKeys(engine::Engine& engine, BoardTyping& typing) {
     typing.sync();
     for (const engine::InputEvent& e : engine.input().frameEvents()) {
-        if (e.type == engine::InputEvent::Type::Text) {
-            for (char c : e.text)
-                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) typing.letter(engine, c);
-        } else if (e.type == engine::InputEvent::Type::KeyDown && e.key == engine::Key::Enter) {
+        if (e.type != engine::InputEvent::Type::KeyDown) continue;
+        if (const char c = engine::letterOf(e.key))
+            typing.letter(engine, c);
+        else if (e.key == engine::Key::Enter)
             typing.enter(engine);
-        }
     }
 }
 
@@ -147,10 +146,10 @@ void handleFrame(engine::Engine& engine, const std::function<void()>& screenshot
     if (isBoardScene(engine.sceneName())) return handleBoardKeys(engine, typing);
     if (!isClassicLevel(engine.sceneName())) return;
     for (const engine::InputEvent& e : input.frameEvents()) {
-        if (e.type == engine::InputEvent::Type::Text) {
-            for (char c : e.text)
-                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) pressRackKey(engine, c);
-        } else if (e.type == engine::InputEvent::Type::KeyDown) {
+        if (e.type != engine::InputEvent::Type::KeyDown) continue;
+        if (const char c = engine::letterOf(e.key)) {
+            pressRackKey(engine, c);
+        } else {
             switch (e.key) {
                 case engine::Key::Backspace:
                     pressNamed(engine, "ClearButton");

@@ -36,11 +36,14 @@ constexpr const char* kUsage =
     "                      (default 632x1366)\n"
     "  --seconds S         game time to run before the --screenshot picture (default 1)\n"
     "  --software          use SDL's software renderer for the window\n"
+    "  --verbose           write the game's debug lines to standard error too (requests,\n"
+    "                      answers, scene events); error lines are always written\n"
     "  --help              this text\n"
     "\n"
     "Keys in the window: in a classic level a letter presses the first rack key showing\n"
-    "it, Backspace clears, Enter submits, Space mixes; Escape is the back key; F12 saves a\n"
-    "screenshot into the data folder.\n"
+    "it, Backspace clears, Enter submits, Space mixes; on a board typed letters trace the\n"
+    "word and Enter ends it; Escape is the back key; F12 saves a screenshot into the data\n"
+    "folder.\n"
     "\n"
     "Exit status: 0 when the game ends normally, 1 when it cannot start, 2 for a bad\n"
     "command line, an unreadable settings file or a bad server address.\n"
@@ -135,6 +138,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
             o.demo = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--test-mode") {
             o.testMode = true;
         } else if (a == "--headless") {

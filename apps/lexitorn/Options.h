@@ -23,6 +23,7 @@ struct Options {
     double seconds = 1.0;
     bool software = false;
     bool demo = false;
+    bool verbose = false;  // --verbose: the debug lines on standard error too
     bool help = false;
 };
 

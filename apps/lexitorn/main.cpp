@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
         std::fputs(lexitorn::usageText(), stdout);
         return 0;
     }
+    // The debug lines only when asked for; error lines always.
+    engine::log::setVerbose(options.verbose);
     if (const int rc = applyOptions(options); rc != 0) return rc;
 
     // The script file is checked before anything starts.

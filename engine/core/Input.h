@@ -22,7 +22,23 @@ enum class Key {
     Tab,
     Space,
     F12,
+    // The letter keys, in alphabetical order (whatever the keyboard's layout puts where).
+    // clang-format off
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    // clang-format on
 };
+
+// The key of a letter of either case; Unknown for any other character.
+constexpr Key letterKey(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+    return Key::Unknown;
+}
+// The upper-case letter of a letter key; 0 for any other key.
+constexpr char letterOf(Key k) {
+    const int i = static_cast<int>(k) - static_cast<int>(Key::A);
+    return i >= 0 && i < 26 ? static_cast<char>('A' + i) : '\0';
+}
 
 struct InputEvent {
     // Wheel: the mouse wheel turned over `position` by `wheel` notches (y > 0 away from the

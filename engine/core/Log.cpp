@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -19,6 +20,11 @@ std::recursive_mutex& logMutex() {
     return m;
 }
 
+std::atomic<bool>& verboseFlag() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
 void write(LogLevel level, std::string_view line) {
     std::lock_guard lock(logMutex());
     auto& sink = currentSink();
@@ -26,8 +32,7 @@ void write(LogLevel level, std::string_view line) {
         sink(level, line);
         return;
     }
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
-                 static_cast<int>(line.size()), line.data());
+    log::toStderr(level, line);
 }
 
 }  // namespace
@@ -39,6 +44,19 @@ void info(std::string_view line) {
 }
 void error(std::string_view line) {
     write(LogLevel::Error, line);
+}
+
+void setVerbose(bool on) {
+    verboseFlag() = on;
+}
+bool verbose() {
+    return verboseFlag();
+}
+
+void toStderr(LogLevel level, std::string_view line) {
+    if (level != LogLevel::Error && !verbose()) return;
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                 static_cast<int>(line.size()), line.data());
 }
 
 Sink setSink(Sink sink) {

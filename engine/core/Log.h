@@ -1,7 +1,9 @@
 #pragma once
-// The debug log: plain lines, ordinary or error. Lines go to stderr unless a sink is set;
-// tests install a sink (or a LogCapture) to read what was written. Safe to write from
-// several threads (the reference server does); lines never interleave.
+// The debug log: plain lines, ordinary or error. Lines go to stderr (the browser console in
+// the web build) unless a sink is set: error lines always, ordinary lines only while the log
+// is verbose. Tests install a sink (or a LogCapture) to read what was written; a sink gets
+// every line. Safe to write from several threads (the reference server does); lines never
+// interleave.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,13 @@ void info(std::string_view line);
 void error(std::string_view line);
 // Replaces the sink; an empty function restores stderr. Returns the previous sink.
 Sink setSink(Sink sink);
+// Whether ordinary lines reach stderr. On until a program says otherwise: the game turns it
+// off unless asked for its debug lines (--verbose, or the page's query option).
+void setVerbose(bool on);
+bool verbose();
+// Writes a line to stderr as the log does without a sink (an ordinary one only while
+// verbose), for a sink that records lines and passes them on.
+void toStderr(LogLevel level, std::string_view line);
 
 }  // namespace log
 

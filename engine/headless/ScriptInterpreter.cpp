@@ -84,13 +84,11 @@ constexpr KeyName kKeys[] = {
 
 ScriptInterpreter::ScriptInterpreter(Driver& driver) : driver_(driver) {
     previousSink_ = log::setSink([this](LogLevel level, std::string_view text) {
-        std::string line = (level == LogLevel::Error ? "error: " : "") + std::string(text);
-        if (previousSink_) {
+        if (previousSink_)
             previousSink_(level, text);
-        } else {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
-        log_.push_back(std::move(line));
+        else
+            log::toStderr(level, text);
+        log_.push_back((level == LogLevel::Error ? "error: " : "") + std::string(text));
         if (log_.size() > kLogLines) log_.pop_front();
     });
     // A scene counts as loaded once a frame has run after its load, so that its scripts
@@ -287,20 +285,20 @@ void ScriptInterpreter::addBuiltins() {
         needArgs(args, 1, 1, "key NAME");
         std::string name = args[0];
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
-            // A letter key gives text, as a keyboard does.
-            driver_.typeText(name);
-            frame();
-            return Json{{"key", name}};
+        Key key = name.size() == 1 ? letterKey(name[0]) : Key::Unknown;
+        if (key == Key::Unknown) {
+            const auto* k = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                         [&](const KeyName& kn) { return name == kn.name; });
+            if (k == std::end(kKeys)) throw Failed("unknown key: " + args[0]);
+            key = k->key;
         }
-        const auto* k = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                     [&](const KeyName& kn) { return name == kn.name; });
-        if (k == std::end(kKeys)) throw Failed("unknown key: " + args[0]);
-        driver_.keyDown(k->key);
-        // The space bar also types a blank, as a keyboard does.
-        if (k->key == Key::Space) driver_.typeText(" ");
+        // The key as a keyboard gives it: down, the text it types (a letter, or the space
+        // bar's blank), up. A window passes the same events on.
+        driver_.keyDown(key);
+        if (letterOf(key) != 0) driver_.typeText(name);
+        if (key == Key::Space) driver_.typeText(" ");
         frame();
-        driver_.keyUp(k->key);
+        driver_.keyUp(key);
         frame();
         return Json{{"key", name}};
     });

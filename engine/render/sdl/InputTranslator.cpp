@@ -16,6 +16,8 @@ Vec2 InputTranslator::fromPoints(float x, float y) const {
 }
 
 Key InputTranslator::keyFor(SDL_Keycode code) {
+    // SDL's letter key codes are the lower-case letters, as the layout places them.
+    if (code >= SDLK_a && code <= SDLK_z) return letterKey(static_cast<char>(code));
     switch (code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:

@@ -25,12 +25,7 @@ void type(ScriptedGame& game, const std::string& letters) {
 
 TEST_F(BoardKeys, ATypedWordIsTracedJudgedAndScored) {
     ScriptedGame game(data_.path() / "game", server_.url());
-    game.ok("wait-scene StartNew 10");
-    game.ok("tap PlaySoloButton");
-    game.ok("wait-scene gameSolo 15");
-    game.ok("wait 1");            // the opening dialog has come in
-    game.ok("tap DialogButton");  // its OK starts the countdown
-    game.ok("wait 0.5");
+    for (const auto& command : test::kStartSoloGame) game.ok(command);
     ASSERT_FALSE(game.ok("state")["gameEnded"].get<bool>());
 
     Json state = game.ok("state");

@@ -73,8 +73,14 @@ class DesktopKeys : public ::testing::Test {
         ASSERT_TRUE(driver_.loadScene("ClassicGame"));
         driver_.step();
     }
+    // Each letter as a keyboard gives it: the key, then its text.
     void type(const std::string& text) {
-        driver_.typeText(text);
+        for (char c : text) {
+            driver_.keyDown(letterKey(c));
+            driver_.typeText(std::string(1, c));
+            driver_.step();
+            driver_.keyUp(letterKey(c));
+        }
         driver_.step();
     }
     void press(Key k) {
@@ -91,10 +97,13 @@ class DesktopKeys : public ::testing::Test {
 
 TEST_F(DesktopKeys, LettersPressTheFirstActiveRackKeyShowingThem) {
     // Either case; the second A goes to the next key showing it; the covered C and a
-    // letter on no key press nothing; other characters are passed over.
+    // letter on no key press nothing; text that comes without a key (an input method's)
+    // presses nothing either.
     type("ab");
     type("A");
-    type("cz1 ");
+    type("cz");
+    driver_.typeText("b");
+    driver_.step();
     EXPECT_EQ(presses_, (Presses{"A", "B", "a"}));
     type("a");
     EXPECT_EQ(presses_.size(), 3u);  // both A keys are used

@@ -203,16 +203,22 @@ class ReferenceServer {
     int port_ = 0;
 };
 
+// Where the game draws: offscreen, or in a window on the display DISPLAY names.
+enum class Screen { Headless, Window };
+
 // The game in scripted play on its own data folder, against `serverUrl` (empty: the server
-// of the settings).
+// of the settings). Its standard error (kept in a file beside the data folder) has every
+// log line: it runs with --verbose.
 class ScriptedGame {
   public:
     ScriptedGame(const std::filesystem::path& dataDir, const std::string& serverUrl,
-                 std::vector<std::string> extra = {})
+                 std::vector<std::string> extra = {}, Screen screen = Screen::Headless)
         : log_(dataDir.parent_path() / (dataDir.filename().string() + ".log")) {
         std::filesystem::create_directories(dataDir);
-        std::vector<std::string> argv = {gameBinary(), "--headless", "--script",
-                                         "-",          "--data",     dataDir.string()};
+        std::vector<std::string> argv = {gameBinary(), "--script", "-", "--data", dataDir.string()};
+        if (screen == Screen::Headless) argv.push_back("--headless");
+        // The debug lines too, for the log a failed command shows.
+        argv.push_back("--verbose");
         if (!serverUrl.empty()) argv.insert(argv.end(), {"--server", serverUrl});
         // A seed of its own unless the test gives one.
         if (std::find(extra.begin(), extra.end(), "--seed") == extra.end())
@@ -271,6 +277,16 @@ inline bool homeScreenJoins(ScriptedGame& game) {
     game.ok("wait-scene StartNew 10");
     return game.send("find PlayContestButton").value("ok", false);
 }
+
+// The commands that join a solo game from the home screen and start its countdown (the
+// opening dialog's OK), as a player would.
+inline const std::vector<std::string> kStartSoloGame = {
+    "wait-scene StartNew 10",
+    "tap PlaySoloButton",
+    "wait-scene gameSolo 15",
+    "wait 1",            // the opening dialog has come in
+    "tap DialogButton",  // its OK starts the countdown
+    "wait 0.5"};
 
 // Plays the classic level on screen by typing each target word not yet found through the
 // rack keys (a letter key presses the first rack key showing it) and Enter. Returns the

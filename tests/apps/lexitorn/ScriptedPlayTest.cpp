@@ -227,6 +227,40 @@ TEST_F(ScriptedPlay, TheGameStaysUsableWhenTheServerIsDown) {
     EXPECT_EQ(game.finish(), 0);
 }
 
+// The game's debug lines ("POST ", the answers) reach standard error only with --verbose;
+// error lines always do; the script's `log` has both either way.
+TEST_F(ScriptedPlay, DebugLinesReachStandardErrorOnlyWhenVerbose) {
+    const auto settings = data_.path() / "settings.ini";
+    test::writeFile(settings, "a line without a value\n");
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        const auto err = data_.path() / (verbose ? "verbose.err" : "quiet.err");
+        std::vector<std::string> argv = {test::gameBinary(), "--headless",
+                                         "--script",         "-",
+                                         "--data",           (data_.path() / "game").string(),
+                                         "--server",         server_.url(),
+                                         "--settings",       settings.string()};
+        if (verbose) argv.push_back("--verbose");
+        {
+            test::ChildProgram game(argv, err);
+            for (const char* command : {"wait-scene StartNew 10", "wait 1", "log 2000"}) {
+                ASSERT_TRUE(game.writeLine(command));
+                const auto answer = game.readLine(60s);
+                ASSERT_TRUE(answer.has_value()) << command;
+                if (std::string_view(command) == "log 2000") {
+                    EXPECT_NE(answer->find("\"POST \""), std::string::npos) << *answer;
+                }
+            }
+            game.closeInput();
+            EXPECT_EQ(game.wait(30s), 0);
+        }
+        const std::string text = test::readFile(err);
+        EXPECT_NE(text.find("error: " + settings.string() + " line 1: "), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("POST \n") != std::string::npos, verbose) << text;
+    }
+}
+
 TEST_F(ScriptedPlay, EndOfInputSavesTheStoreForTheNextRun) {
     Json first;
     {
@@ -294,8 +328,8 @@ TEST(ScriptedPlayWindow, ClosingTheWindowSavesTheStore) {
     const auto game = data.path() / "game";
     {
         // A window on SDL's dummy display; SDL turns SIGTERM into the window's close.
-        test::ChildProgram window({test::gameBinary(), "--data", game.string(), "--server",
-                                   "http://127.0.0.1:" + std::to_string(closedPort())},
+        test::ChildProgram window({test::gameBinary(), "--data", game.string(), "--verbose",
+                                   "--server", "http://127.0.0.1:" + std::to_string(closedPort())},
                                   data.path() / "window.log");
         ASSERT_TRUE(window.started());
         // The home screen makes a new player id when it starts (and logs it).
@@ -325,8 +359,8 @@ TEST(ScriptedPlayFile, AnswersEachCommandOfAScriptFileWithOneJsonLine) {
                     "bogus\n"
                     "state\n");
     test::ChildProgram game(
-        {test::gameBinary(), "--script", script.string(), "--headless", "--scene", "ClassicGame",
-         "--demo", "--data", (data.path() / "game").string(), "--server",
+        {test::gameBinary(), "--script", script.string(), "--headless", "--verbose", "--scene",
+         "ClassicGame", "--demo", "--data", (data.path() / "game").string(), "--server",
          "http://127.0.0.1:" + std::to_string(closedPort())},
         data.path() / "game.log");
     std::vector<Json> answers;
@@ -340,7 +374,7 @@ TEST(ScriptedPlayFile, AnswersEachCommandOfAScriptFileWithOneJsonLine) {
     for (std::size_t i : {0, 1, 2, 4}) EXPECT_EQ(answers[i]["ok"], true) << answers[i].dump();
     EXPECT_EQ(answers[3]["ok"], false);
     EXPECT_FALSE(answers[4]["classic_targetwords"].empty());
-    // The log went to standard error.
+    // The log (with --verbose its debug lines too) went to standard error.
     EXPECT_NE(test::readFile(data.path() / "game.log").find("BUILD ID"), std::string::npos);
 }
 

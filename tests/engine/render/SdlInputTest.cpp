@@ -60,11 +60,15 @@ TEST(SdlInput, MouseTouchKeysAndTextBecomeEngineInput) {
     t.translate(finger(SDL_FINGERUP, 501, 0.5f, 0.25f), d.engine());
     t.translate(finger(SDL_FINGERDOWN, 503, 0.2f, 0.2f), d.engine());
     EXPECT_EQ(t.translate(finger(SDL_FINGERMOTION, 999, 0.2f, 0.2f), d.engine()), O::None);
-    // Keys: Escape and the phone's back key are the same; repeats only for editing keys.
+    // Keys: Escape and the phone's back key are the same; repeats only for editing keys;
+    // letters are keys of their own (a held one does not repeat); keys the game has no use
+    // for are dropped.
     t.translate(key(SDL_KEYDOWN, SDLK_AC_BACK), d.engine());
     EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_ESCAPE, true), d.engine()), O::None);
     t.translate(key(SDL_KEYDOWN, SDLK_BACKSPACE, true), d.engine());
-    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_q), d.engine()), O::None);
+    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_q), d.engine()), O::Input);
+    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_q, true), d.engine()), O::None);
+    EXPECT_EQ(t.translate(key(SDL_KEYDOWN, SDLK_F1), d.engine()), O::None);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     SDL_strlcpy(text.text.text, "h\xC3\xA9", sizeof text.text.text);
@@ -75,7 +79,7 @@ TEST(SdlInput, MouseTouchKeysAndTextBecomeEngineInput) {
 
     d.engine().input().beginFrame();
     const auto& ev = d.engine().input().frameEvents();
-    ASSERT_EQ(ev.size(), 8u);
+    ASSERT_EQ(ev.size(), 9u);
     EXPECT_EQ(ev[0].type, InputEvent::Type::PointerDown);
     EXPECT_EQ(ev[0].pointerId, -1);
     EXPECT_EQ(ev[0].position, (Vec2{200, 400}));
@@ -87,7 +91,8 @@ TEST(SdlInput, MouseTouchKeysAndTextBecomeEngineInput) {
     EXPECT_EQ(ev[4].pointerId, 0);  // the freed id is used again
     EXPECT_EQ(ev[5].key, Key::Escape);
     EXPECT_EQ(ev[6].key, Key::Backspace);
-    EXPECT_EQ(ev[7].text, "h\xC3\xA9");
+    EXPECT_EQ(ev[7].key, Key::Q);
+    EXPECT_EQ(ev[8].text, "h\xC3\xA9");
     EXPECT_TRUE(d.engine().input().keyDown(Key::Escape));
     EXPECT_EQ(d.engine().input().touchCount(), 2);
 }
