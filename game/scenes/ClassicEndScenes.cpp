@@ -16,6 +16,7 @@
 #include "game/classic/ClassicLevelEndUntimed.h"
 #include "game/classic/ContentFillerCLRank.h"
 #include "game/net/REST2020.h"
+#include "game/scenes/LevelWordsPanel.h"
 #include "game/scenes/RankRow.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
@@ -154,6 +155,7 @@ void buildClassicLevelEndSuccess() {
     Object* canvas = &s.object();
     s.topInfoTemplate = engine::Template::named(widgetTemplates::kTopInfo);
     title(canvas, "Level complete!", pal::accent, kLevelHeader.title);
+    levelWordsButton(canvas);
     roundAndProgress(canvas, s, kLevelHeader);
     const float bottom = pointsTable(canvas, 680,
                                      {{"targetPts", "Target words", &s.targetPts},
@@ -172,6 +174,7 @@ void buildClassicLevelEndFail() {
     auto& s = screen<ClassicLevelEndFail>("ClassicLevelEndFailCanvas");
     Object* canvas = &s.object();
     title(canvas, "Time is up", pal::danger, kLevelHeader.title);
+    levelWordsButton(canvas);
     roundAndProgress(canvas, s, kLevelHeader);
     const float bottom = pointsTable(canvas, 680,
                                      {{"targetPts", "Target words", &s.targetPts},
@@ -195,6 +198,7 @@ void buildClassicLevelEndUntimed() {
     Object* canvas = &s.object();
     s.topInfoTemplate = engine::Template::named(widgetTemplates::kTopInfo);
     title(canvas, "Level complete!", pal::accent, kLevelHeader.title);
+    levelWordsButton(canvas);
     label(canvas, "Subtitle", "Played without a timer", {60, pal::mutedText}, {1000, 90},
           fromTop(kCentreX, kLevelHeader.round));
     const float bottom = pointsTable(canvas, 600,
@@ -215,6 +219,7 @@ void buildClassicGameEnd() {
     Object* canvas = &s.object();
     s.topInfoTemplate = engine::Template::named(widgetTemplates::kTopInfo);
     title(canvas, "Game complete!", pal::accent, kGameEndHeader.title);
+    levelWordsButton(canvas);
     Object* track = nullptr;
     roundAndProgress(canvas, s, kGameEndHeader, &track);
     s.progresszemin = track->ref();

@@ -297,8 +297,10 @@ bool applyTutorial(const protocol::tutorialResponse& a) {
 }
 
 void sortLongestFirst(std::vector<std::string>& words) {
-    std::stable_sort(words.begin(), words.end(), [](const std::string& x, const std::string& y) {
-        return text::utf16Length(y) < text::utf16Length(x);
+    // Of equal length in A-Z order, so a list reads the same whatever order the server sent.
+    std::sort(words.begin(), words.end(), [](const std::string& x, const std::string& y) {
+        const auto lx = text::utf16Length(x), ly = text::utf16Length(y);
+        return lx != ly ? ly < lx : x < y;
     });
 }
 

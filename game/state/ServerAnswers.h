@@ -80,7 +80,7 @@ bool applyPracticeJoin(const protocol::JoinResponse& answer);
 // keywordpath, tutorialSelectedPaths, keyword and extrawords.
 bool applyTutorial(const protocol::tutorialResponse& answer);
 
-// Sorts words longest first (lengths in UTF-16 units); equal lengths keep their order.
+// Sorts words longest first (lengths in UTF-16 units), words of equal length in A-Z order.
 void sortLongestFirst(std::vector<std::string>& words);
 
 }  // namespace game

@@ -257,6 +257,11 @@ TEST_F(ServerAnswers, AContestJoinFillsWhatGame2020Reads) {
     EXPECT_EQ(G.targetPoint, 240);
     EXPECT_EQ(G.targetPlayer, "Ana");
     EXPECT_EQ(G.words, (std::vector<std::string>{"ABCDE", "ABC", "SJA", "AB"}));
+    // Words of equal length come in A-Z order whatever order the server sent them in.
+    auto shuffled = goodBoard();
+    shuffled.words = {"sja", "ab", "abcde", "abc"};
+    ASSERT_TRUE(applyContestJoin(shuffled));
+    EXPECT_EQ(G.words, (std::vector<std::string>{"ABCDE", "ABC", "SJA", "AB"}));
     EXPECT_EQ(G.maxWordLength, 5);
     EXPECT_EQ(G.boardletters.size(), 19u);
     EXPECT_EQ(G.boardletters[18], "S");
