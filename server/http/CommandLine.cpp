@@ -42,6 +42,10 @@ std::string helpText() {
            "machine\n"
            "                       can connect unless another address is given; [::1]:PORT for\n"
            "                       IPv6; port 0 picks a free port, printed at start)\n"
+           "  --metrics HOST:PORT  also serve GET /metrics (Prometheus text format) and GET "
+           "/health\n"
+           "                       (200 once serving) on this address, for operators only; off\n"
+           "                       unless given (see docs/deploy.md)\n"
            "  --data DIR           folder of the server's SQLite database, created when missing\n"
            "                       (required unless --store is given)\n"
            "  --store URL          a PostgreSQL database instead of the folder: a libpq\n"
@@ -56,7 +60,8 @@ std::string helpText() {
            "  --tls-key FILE       the PEM private key of --tls-cert\n"
            "  --web DIR            also serve the built web game in DIR (its index.html at /)\n"
            "  --words DIR          folder of the scowl word lists (default /usr/share/dict/scowl)\n"
-           "  --wordnet DIR        WordNet 3.0 database of \"/define\" (default /usr/share/wordnet);\n"
+           "  --wordnet DIR        WordNet 3.0 database of \"/define\" (default "
+           "/usr/share/wordnet);\n"
            "                       without it the server starts and \"/define\" answers 503\n"
            "  --gcide FILES        second dictionary for words WordNet lacks, dictd files without\n"
            "                       their endings (default /usr/share/dictd/gcide; \"\" for none)\n"
@@ -135,6 +140,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--listen") {
             if (take() && !parseListen(value, o))
                 bad("option --listen needs HOST:PORT, not \"" + value + "\"");
+        } else if (name == "--metrics") {
+            ServerOptions at;
+            if (take() && !parseListen(value, at))
+                bad("option --metrics needs HOST:PORT, not \"" + value + "\"");
+            o.metricsHost = at.host;
+            o.metricsPort = at.port;
         } else if (name == "--data") {
             if (take()) {
                 if (value.empty()) bad("option --data needs a folder");

@@ -151,9 +151,9 @@ GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, A
     contest_.closeDueCycles();
 }
 
-// Every path the server answers, with the exchange that answers it: the one list both
-// knows() and handle() read.
-GameApi::Handler GameApi::handlerFor(std::string_view path) {
+// Every path the server answers, with the exchange that answers it: the one list that knows(),
+// handle() and paths() read.
+std::span<const std::pair<std::string_view, GameApi::Handler>> GameApi::routes() {
     static constexpr std::pair<std::string_view, Handler> kRoutes[] = {
         {paths::kRegisterNewPlayer, &GameApi::registerNewPlayer},
         {paths::kProfile, &GameApi::profile},
@@ -177,9 +177,19 @@ GameApi::Handler GameApi::handlerFor(std::string_view path) {
         {paths::kFbGetAccounts, &GameApi::socialAccounts},
         {paths::kDefine, &GameApi::define},
     };
-    for (const auto& [p, handler] : kRoutes)
+    return kRoutes;
+}
+
+GameApi::Handler GameApi::handlerFor(std::string_view path) {
+    for (const auto& [p, handler] : routes())
         if (path == p) return handler;
     return nullptr;
+}
+
+std::vector<std::string> GameApi::paths() {
+    std::vector<std::string> out;
+    for (const auto& [p, handler] : routes()) out.emplace_back(p);
+    return out;
 }
 
 bool GameApi::knows(std::string_view path) {

@@ -33,8 +33,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/classic/ClassicGenerator.h"
 #include "server/classic/ClassicPool.h"
@@ -72,6 +75,10 @@ class GameApi {
 
     // True for every path the server answers (all of them take POST only).
     static bool knows(std::string_view path);
+    // Every path the server answers.
+    static std::vector<std::string> paths();
+    // Classic games made ahead and not handed out yet.
+    std::size_t classicGamesReady() const { return classicPool_->ready(); }
 
     Answer handle(std::string_view path, const FormBody& form);
 
@@ -81,6 +88,8 @@ class GameApi {
     using Handler = Answer (GameApi::*)(const FormBody&);
     // The exchange that answers `path`; null for a path the server does not answer.
     static Handler handlerFor(std::string_view path);
+    // The route table: every path with the exchange that answers it.
+    static std::span<const std::pair<std::string_view, Handler>> routes();
 
     Answer registerNewPlayer(const FormBody& form);
     Answer profile(const FormBody& form);

@@ -156,10 +156,9 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
             wanted.push_back(w);
             for (char& c : wanted.back()) c = static_cast<char>(c | 0x20);
         }
-        settings.definitions->load(o.definitionSources, std::move(wanted),
-                                   [dict = server->dictionary_](std::string_view w) {
-                                       return dict->isBlocked(w);
-                                   });
+        settings.definitions->load(
+            o.definitionSources, std::move(wanted),
+            [dict = server->dictionary_](std::string_view w) { return dict->isBlocked(w); });
     }
     settings.seed = server->seed_;
     settings.contest = o.contest;
@@ -187,9 +186,47 @@ void GameServer::route() {
                               std::to_string(status));
         };
     }
+    metrics_ = std::make_unique<Metrics>(GameApi::paths());
     http_ = std::make_unique<HttpListener>(
-        limits, [this](const HttpRequest& req) { return answer(req); },
+        limits,
+        [this](const HttpRequest& req) {
+            const auto begun = std::chrono::steady_clock::now();
+            HttpResponse res = answer(req);
+            metrics_->request(
+                req.path, res.status,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+            return res;
+        },
         [](int status) { return errorJson(reasonOf(status)); }, std::move(logger));
+    metrics_->gauge("open_connections", "Connections open on the game listener now.",
+                    [this] { return static_cast<double>(http_->openConnections()); });
+    metrics_->gauge("classic_games_ready", "Classic games made ahead and not handed out yet.",
+                    [this] { return static_cast<double>(api_->classicGamesReady()); });
+    if (options_.metricsPort < 0) return;
+    HttpLimits operatorLimits;
+    operatorLimits.threads = 1;
+    metricsHttp_ = std::make_unique<HttpListener>(
+        operatorLimits,
+        [this](const HttpRequest& req) {
+            HttpResponse res;
+            res.contentType = "text/plain; charset=utf-8";
+            if (req.method != "GET" && req.method != "HEAD") {
+                res.status = 405;
+                res.headers.emplace_back("Allow", "GET, HEAD");
+            } else if (req.path == "/metrics") {
+                res.body = metrics_->render();
+                res.contentType = Metrics::kContentType;
+            } else if (req.path == "/health") {
+                const bool ready = serving_.load();
+                res.status = ready ? 200 : 503;
+                res.body = ready ? "ready\n" : "starting\n";
+            } else {
+                res.status = 404;
+            }
+            if (req.method == "HEAD") res.body.clear();
+            return res;
+        },
+        [](int status) { return reasonOf(status); });
 }
 
 HttpResponse GameServer::answer(const HttpRequest& req) {
@@ -218,6 +255,11 @@ HttpResponse GameServer::answer(const HttpRequest& req) {
 
 bool GameServer::bind(std::string* error) {
     if (!http_->bind(options_.host, options_.port, error)) return false;
+    if (metricsHttp_) {
+        if (!metricsHttp_->bind(options_.metricsHost, options_.metricsPort, error)) return false;
+        metricsPort_ = metricsHttp_->port();
+        metricsThread_ = std::thread([this] { metricsHttp_->run(); });
+    }
     port_ = http_->port();
     return true;
 }
@@ -228,18 +270,24 @@ bool GameServer::start() {
     // stop() only reaches a server that is running, so wait until it runs.
     for (int i = 0; i < 5000 && !http_->running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return http_->running();
+    serving_ = http_->running();
+    return serving_;
 }
 
 bool GameServer::run() {
     if (port_ == 0) return false;
+    serving_ = true;  // the listener takes connections from here on (they wait in its backlog)
     http_->run();
+    serving_ = false;
     return true;
 }
 
 void GameServer::stop() {
+    serving_ = false;
     if (http_) http_->stop();
     if (thread_.joinable()) thread_.join();
+    if (metricsHttp_) metricsHttp_->stop();
+    if (metricsThread_.joinable()) metricsThread_.join();
 }
 
 }  // namespace server::http

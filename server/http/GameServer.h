@@ -15,6 +15,7 @@
 // - One log line per request: method, path and status (never a field of the body).
 // Requests are answered on `threads` threads of the event loop; GameApi and the store are safe
 // for it. Idle and slow connections wait on the loop, not on a thread.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "server/http/Contest.h"
 #include "server/http/GameApi.h"
 #include "server/http/HttpListener.h"
+#include "server/http/Metrics.h"
 #include "server/http/RateLimiter.h"
 #include "server/http/WebFiles.h"
 #include "server/words/DefinitionShelf.h"
@@ -75,6 +77,11 @@ struct ServerOptions {
     // "/define" answers that definitions are unavailable.
     std::shared_ptr<const words::Definitions> definitions;
     words::DefinitionSources definitionSources{{}, {}};
+    // A second listener for operators: "/metrics" (the Prometheus text format) and "/health"
+    // (200 once the server serves, else 503), both GET. Off (-1) unless an address is given;
+    // keep it off the public address.
+    std::string metricsHost = kDefaultHost;
+    int metricsPort = -1;
 };
 
 class GameServer {
@@ -103,6 +110,9 @@ class GameServer {
     void stop();
 
     GameApi& api() { return *api_; }
+    // The bound port of the metrics listener; 0 when there is none.
+    int metricsPort() const { return metricsPort_; }
+    Metrics& metrics() { return *metrics_; }
 
   private:
     explicit GameServer(ServerOptions options);
@@ -116,6 +126,11 @@ class GameServer {
     std::unique_ptr<store::GameStore> store_;
     std::unique_ptr<GameApi> api_;
     std::unique_ptr<HttpListener> http_;
+    std::unique_ptr<Metrics> metrics_;
+    std::unique_ptr<HttpListener> metricsHttp_;
+    std::thread metricsThread_;
+    int metricsPort_ = 0;
+    std::atomic<bool> serving_{false};
     std::unique_ptr<WebFiles> web_;
     RateLimiter newPlayers_;
     std::thread thread_;

@@ -51,6 +51,18 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(defaults.options.contest.conquestMs, 120000);
     EXPECT_EQ(defaults.options.contest.scoreMs, 20000);
     EXPECT_EQ(defaults.options.contest.rankMs, 20000);
+    EXPECT_EQ(defaults.options.metricsPort, -1);  // no operators' listener unless asked
+    EXPECT_EQ(defaults.options.definitionSources.wordnet, "/usr/share/wordnet");
+    EXPECT_EQ(defaults.options.definitionSources.gcide, "/usr/share/dictd/gcide");
+
+    const auto ops = parseCommandLine(
+        {"--data", "d", "--metrics", "127.0.0.1:9100", "--wordnet=/wn", "--gcide", ""});
+    ASSERT_EQ(ops.error, "");
+    EXPECT_EQ(ops.options.metricsHost, "127.0.0.1");
+    EXPECT_EQ(ops.options.metricsPort, 9100);
+    EXPECT_EQ(ops.options.definitionSources.wordnet, "/wn");
+    EXPECT_TRUE(ops.options.definitionSources.gcide.empty());
+    EXPECT_NE(parseCommandLine({"--data", "d", "--metrics", "nowhere"}).error, "");
 
     const auto v6 = parseCommandLine({"--listen", "[::1]:0", "--data", "d"});
     ASSERT_EQ(v6.error, "");

@@ -277,6 +277,7 @@ class TestServer {
     const server::http::ContestTimes& times() const { return base_.contest; }
 
     int port() const { return server_ ? server_->port() : 0; }
+    server::http::GameServer& server() { return *server_; }
     const std::filesystem::path& dataDir() const { return folder_.path(); }
     // The PostgreSQL store's connection string; empty for SQLite.
     const std::string& pgConnection() const { return pgConnection_; }
