@@ -103,7 +103,9 @@ class gameSceneScript2020 : public engine::Component {
     void requestRanking();
 
     // The words found so far, joined for "/score_submit".
-    static std::string joinedWords();
+    std::string joinedWords() const;
+    // The board's score as the player sees it (0 before the board has begun).
+    int localScore() const;
     // Whether a post of the found words waits to be sent (it failed, or words came while one
     // was on its way).
     bool submitPending() const { return submitDirty_; }

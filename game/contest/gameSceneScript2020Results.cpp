@@ -6,13 +6,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardModel.h"
 #include "game/board/BoardPlay.h"
 #include "game/contest/gameSceneScript2020.h"
+#include "game/net/CoinBalance.h"
 #include "game/net/REST2020.h"
 #include "game/start/AnswerReading.h"
 #include "game/start/UIManagerScript.h"
@@ -53,9 +53,10 @@ void gameSceneScript2020::endPlay() {
     Globals.gameEnded = true;
     // A post that failed and was not sent since (the server may still be in its play phase).
     if (submitDirty_ && !submitInFlight_) submitWords();
-    Globals.logEvent(Globals.levelEnd, {{"mode", std::string("contest")},
-                                        {"score", Globals.score},
-                                        {"words", static_cast<int>(Globals.foundWords.size())}});
+    Globals.logEvent(Globals.levelEnd,
+                     {{"mode", std::string("contest")},
+                      {"score", localScore()},
+                      {"words", static_cast<int>(play() ? play()->foundWords().size() : 0)}});
     showResultPanel();
 }
 
@@ -69,13 +70,17 @@ void gameSceneScript2020::showResultPanel() {
                              : std::string("Time is up!"));
     setText(resultLoading, Globals.loadingTxt);
     setText(resultPlace, "");
-    setText(resultScore, "Points: " + std::to_string(Globals.score));
+    setText(resultScore, "Points: " + std::to_string(localScore()));
     setText(resultWords, "");
     setText(resultKeyword, "");
     setText(resultRecord, "");
     setText(resultCoins, "");
     if (auto* b = nextButton.get()) b->object().setActive(false);
     if (auto* b = homeButton.get()) b->object().setActive(true);
+}
+
+int gameSceneScript2020::localScore() const {
+    return play() ? play()->score() : 0;
 }
 
 void gameSceneScript2020::requestRanking() {
@@ -108,7 +113,7 @@ void gameSceneScript2020::onRankError(engine::net::WebRequest&) {
 void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool rankingRead) {
     if (rankShown) return;
     rankShown = true;
-    result = resultOf(ranking, Globals.id, Globals.score, Globals.targetPoint);
+    result = resultOf(ranking, Globals.id, localScore(), Globals.targetPoint);
     if (!rankingRead) Globals.gamerank.clear();
 
     const bool first = result.place && *result.place == 1;
@@ -120,13 +125,13 @@ void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool 
     if (const board::BoardPlay* p = play()) {
         const auto& model = p->model();
         const std::size_t total = model.words().size();
-        const std::size_t found = total - model.remainingWords().size();
+        const std::size_t found = model.shownFound();
         std::string words = "Words: " + std::to_string(found) + " / " + std::to_string(total);
         const std::size_t extra = p->foundWords().size() - found;
         if (extra > 0) words += "  (+" + std::to_string(extra) + " extra)";
         setText(resultWords, words);
     }
-    const bool keywordFound = board::contains(Globals.foundWords, Globals.keyword);
+    const bool keywordFound = play() && play()->model().isFound(Globals.keyword);
     setText(resultKeyword,
             Globals.congratsKeywordTxt + ": " + Globals.keyword + (keywordFound ? "  \u2713" : ""));
     if (result.boardRecord) {
@@ -149,13 +154,9 @@ void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool 
 
 void gameSceneScript2020::awardCoins(int coins) {
     Globals.coins += coins;
-    auto& store = engine::KeyValueStore::shared();
-    store.setInt("coins", Globals.coins);
-    store.save();
     showCoins();
     SoundManager::playIfPresent(&SoundManager::coin);
-    requests.updateCoinsRequest(rest(), Requests::onUpdateCoinsRequestComplete,
-                                Requests::onUpdateCoinsError);
+    keepCoinBalance(object());
 }
 
 void gameSceneScript2020::showWordList() {

@@ -165,7 +165,7 @@ void TutorialSceneScript2020::onRefused() {
 
 void TutorialSceneScript2020::update() {
     if (engine().input().keyDown(engine::Key::Escape)) return onBackClick();
-    if (auto* p = pointsText.get()) p->setText(std::to_string(Globals.score));
+    if (auto* p = pointsText.get()) p->setText(std::to_string(play() ? play()->score() : 0));
     if (leaving_) return;
     handClock_ += engine().deltaTime();
     if (steps_.phase() == Phase::Word) moveHand();

@@ -81,6 +81,9 @@ TEST_F(ContestTest, WordsTracedOnAJoinedContestScoreLikeTheServer) {
     EXPECT_NE(std::find(events().begin(), events().end(), "hintUsed"), events().end());
     EXPECT_EQ(Globals.coins, 50 - Globals.hintCoins);
     settle();
+    // The driver kept the hint's price: saved at once and sent to the server.
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
+    EXPECT_EQ(post("/coins", asPlayer()).json().value("coins", -1), Globals.coins);
     EXPECT_EQ(log().errorCount(), 0);
 }
 
