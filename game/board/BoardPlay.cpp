@@ -4,29 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "game/board/hintwordcontroller.h"
-#include "game/board/hintwordcontrollerSolo.h"
 #include "game/board/letterControllerScript.h"
-#include "game/board/wordScript.h"
 #include "game/state/Globals.h"
 #include "game/state/Text.h"
 #include "game/widgets/SoundManager.h"
 
 namespace game::board {
-namespace {
-
-// Calls `fn` on every live word row of the scene.
-void forEachWordRow(const engine::Engine& eng, const std::function<void(wordScript&)>& fn) {
-    std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
-        if (o.isDestroyed()) return;
-        for (wordScript* w : o.getComponents<wordScript>()) fn(*w);
-        for (const auto& c : o.children()) walk(*c);
-    };
-    for (const auto& r : eng.roots()) walk(*r);
-}
-
-}  // namespace
-
 BoardPlay::BoardPlay()
     : trace_(Globals.possiblePaths, Globals.framesAfterLastTouchInput, Globals.framesAfterSPenInput,
              Globals.currentInput) {}
@@ -124,13 +107,17 @@ Verdict BoardPlay::play(const std::string& word) {
     return v;
 }
 
+void BoardPlay::subscribe(engine::Component& widget, WordListener onFound) {
+    if (auto* core = widget.engine().findComponent<BoardPlay>())
+        core->listeners_.emplace_back(widget.ref(), std::move(onFound));
+}
+
 void BoardPlay::showAccepted(const Accepted& a) {
-    if (!a.extra)
-        forEachWordRow(engine(), [&](wordScript& row) {
-            if (row.isEqual(a.word) && !row.isRevealed()) row.reveal();
-        });
-    if (auto* h = engine().findComponent<hintwordcontroller>()) h->checkMatch(a.word);
-    if (auto* h = engine().findComponent<hintwordcontrollerSolo>()) h->checkMatch(a.word);
+    std::erase_if(listeners_, [](const auto& l) { return !l.first.get(); });
+    // A listener may subscribe another widget: call those present now, each if still alive.
+    const auto now = listeners_;
+    for (const auto& [widget, onFound] : now)
+        if (widget.get()) onFound(a);
 }
 
 void BoardPlay::flashTrace(int type) {

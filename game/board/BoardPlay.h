@@ -19,8 +19,9 @@
 //   - fewer than 3 letters: nothing is judged and nothing is played;
 //   - a shown word or an extra word of the board not found yet: the traced cells flash
 //     right (animate(1)), "correct" plays, the found words grow, the score rises by the
-//     word's letter points, its word row (when it has one) opens with stars, both kinds
-//     of hint row check the word, and onWordAccepted runs; onAllFound runs once when the
+//     word's letter points, the widgets that subscribed hear of it (its word row, when it
+//     has one, opens with stars; both kinds of hint row check the word), and onWordAccepted
+//     runs; onAllFound runs once when the
 //     last shown word is found (extra words are never needed for it);
 //   - a word already found, not of the board, or refused by `allowWord`: the cells flash
 //     wrong (animate(2)), "wrong" plays, and onWordRefused runs;
@@ -29,9 +30,11 @@
 // progress is dropped unjudged.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "game/board/BoardModel.h"
 #include "game/board/Trace.h"
 
@@ -55,8 +58,10 @@ class BoardPlay : public engine::Component {
     // down; endTrace() ends it. A press of the mouse or a finger clears it.
     bool holdTrace = false;
 
+    using WordListener = std::function<void(const Accepted&)>;
+
     // Runs after a new word has been scored and shown.
-    std::function<void(const Accepted&)> onWordAccepted;
+    WordListener onWordAccepted;
     // Runs once, after onWordAccepted, when every shown word has been found.
     std::function<void()> onAllFound;
     // Runs after a word of 3 or more letters was refused, with its verdict.
@@ -98,6 +103,11 @@ class BoardPlay : public engine::Component {
     // and hooks of an accepted or refused word. Words under 3 letters give TooShort, silently.
     Verdict play(const std::string& word);
 
+    // A widget that shows found words (a word row, a hint row) hears of every new word
+    // through `onFound`, from the scene's core, until the widget's component has gone. No
+    // core in the scene (a display-only board): nothing to hear.
+    static void subscribe(engine::Component& widget, WordListener onFound);
+
     // Counts the two input frame counters and ends a finished trace.
     void update() override;
 
@@ -111,6 +121,7 @@ class BoardPlay : public engine::Component {
 
     BoardModel model_;
     Trace trace_;
+    std::vector<std::pair<engine::Ref<engine::Component>, WordListener>> listeners_;
     bool begun_ = false;
     bool traceEnded_ = false;
     bool allFoundSent_ = false;

@@ -57,6 +57,8 @@ Requests::Callback gameSceneScript2020::bind(
 void gameSceneScript2020::awake() {
     Globals.scene = Globals::SCENES::GAME;
     Globals.initialize();
+    // Made now, so the rows that show found words find it when they start.
+    if (!getComponent<board::BoardPlay>()) object().addComponent<board::BoardPlay>();
 }
 
 bool gameSceneScript2020::stateIsPlayable() const {
