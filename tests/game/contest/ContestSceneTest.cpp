@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/board/BoardModel.h"
 #include "game/board/listwordController.h"
@@ -85,6 +86,38 @@ TEST_F(ContestTest, WordsTracedOnAJoinedContestScoreLikeTheServer) {
     EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
     EXPECT_EQ(post("/coins", asPlayer()).json().value("coins", -1), Globals.coins);
     EXPECT_EQ(log().errorCount(), 0);
+}
+
+TEST_F(ContestTest, TheHintButtonCountsTheHintsLeftAndLocksAfterTheLast) {
+    joinFromHome();
+    ASSERT_GT(Globals.words.size(), 7u);
+    Globals.coins = 100;
+    engine::Object* button = eng().find("HintButton");
+    ASSERT_NE(button, nullptr);
+    auto count = [&] {
+        return button->findChild("HintsLeft")
+            ->findChild("Count")
+            ->getComponent<engine::ui::Text>()
+            ->text();
+    };
+    auto* caption = button->findChild("Text");
+    EXPECT_EQ(count(), "6");
+    for (int hint = 1; hint <= 6; ++hint) {
+        SCOPED_TRACE(hint);
+        tapOn(button);
+        frame();
+        EXPECT_EQ(Globals.hintRevealTotal, hint);
+        EXPECT_EQ(count(), std::to_string(6 - hint));
+        EXPECT_EQ(caption->activeSelf(), hint < 6);
+        EXPECT_EQ(button->getComponent<engine::ui::Button>()->isInteractable(), hint < 6);
+    }
+    // A seventh press reaches nothing: no hint, no coins.
+    const int coins = Globals.coins;
+    tapOn(button);
+    frame();
+    EXPECT_EQ(Globals.hintRevealTotal, 6);
+    EXPECT_EQ(Globals.coins, coins);
+    EXPECT_EQ(coins, 100 - 6 * Globals.hintCoins);
 }
 
 TEST_F(ContestTest, TheKeywordAndPassingTheBestScoreGiveTheirBanners) {
