@@ -108,6 +108,7 @@ void gameSceneScript2020::start() {
 
     clock = ContestClock(Globals.conquesttime, Globals.scoretime, Globals.ranktime,
                          Globals.elapsedtime);
+    startedAt_ = engine().time();
     if (auto* t = timer.get())
         t->setRemainingTime(static_cast<float>(clock.playSeconds()), [self] {
             if (auto* s = self.get()) s->endPlay();
@@ -151,6 +152,7 @@ void gameSceneScript2020::start() {
 
 void gameSceneScript2020::update() {
     if (engine().input().keyDown(engine::Key::Escape)) onBackClick();
+    if (resultPanelShown_) showPhase();
 }
 
 // ---- Words ----

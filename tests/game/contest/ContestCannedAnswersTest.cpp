@@ -2,6 +2,7 @@
 // leaves the local result and the word list, a next contest whose board is refused goes
 // home with the connection dialog, a score answer that lags a newer word is not shown, and
 // a post after the server's play phase is not sent again.
+#include "game/widgets/TimerController.h"
 #include "tests/game/contest/ContestFixture.h"
 #include "tests/game/net/NetTestSupport.h"
 
@@ -35,6 +36,12 @@ TEST_F(ContestCannedTest, AnUnreadableRankingAndARefusedNextBoard) {
     EXPECT_TRUE(script()->wordListFrame->activeInHierarchy());
     EXPECT_EQ(script()->wordList->itemCount(), 1);
     EXPECT_TRUE(script()->nextButton->object().activeInHierarchy());
+    // Once the next cycle has opened, the button says only what it does.
+    auto* caption = script()->nextButton->object().getComponentInChildren<engine::ui::Text>();
+    EXPECT_NE(caption->text(), contest::gameSceneScript2020::kNextTxt);
+    run(5.5);
+    EXPECT_EQ(caption->text(), contest::gameSceneScript2020::kNextTxt);
+    EXPECT_EQ(textOf(script()->timer->timerLabel), "00:00");
 
     // The next contest's answer brings a board of 18 letters: one error line, the connection
     // dialog, and its button goes home.

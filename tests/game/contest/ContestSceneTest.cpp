@@ -12,6 +12,7 @@
 #include "game/board/listwordController.h"
 #include "game/board/wordScript.h"
 #include "game/contest/ContestWordArea.h"
+#include "game/widgets/TimerController.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -257,6 +258,13 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_TRUE(script()->resultPanel->activeInHierarchy());
     EXPECT_FALSE(script()->playArea->activeInHierarchy());
     EXPECT_EQ(textOf(script()->resultLoading), Globals.loadingTxt);
+    // Through the score phase the panel and the timer count down to the ranking, over the
+    // board's word list.
+    using Script = contest::gameSceneScript2020;
+    auto timerText = [&] { return textOf(script()->timer->timerLabel); };
+    EXPECT_NE(timerText(), "00:00");
+    EXPECT_EQ(textOf(script()->resultCoins), Script::kRankingInTxt + timerText());
+    EXPECT_TRUE(script()->wordListFrame->activeInHierarchy());
     EXPECT_NE(std::find(events().begin(), events().end(), "levelEnd"), events().end());
     centre->ProcessTouchBegin();
     EXPECT_TRUE(letterControllerScript::guessIdx.empty());
@@ -283,6 +291,10 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(textOf(script()->resultTitle), Globals.winner2Txt);
     EXPECT_EQ(textOf(script()->resultPlace), Globals.rankTxt + " 1");
     EXPECT_EQ(textOf(script()->resultScore), "Points: " + std::to_string(Globals.score));
+    // Until the next cycle opens the timer and the next button count down to it.
+    EXPECT_NE(timerText(), "00:00");
+    EXPECT_EQ(eng().find("NextButton")->getComponentInChildren<engine::ui::Text>()->text(),
+              std::string(Script::kNextTxt) + "\n" + Script::kNextInTxt + timerText());
 
     // The first place's coins: saved at once and sent to the server.
     const int before = Globals.coins - Globals.BONUS_COINS_1;
