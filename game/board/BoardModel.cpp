@@ -88,11 +88,21 @@ int letterIndex(std::string_view letter) {
 }
 
 BoardModel::BoardModel(std::vector<std::string> letters, std::vector<std::string> words,
-                       std::string keyword)
-    : letters_(std::move(letters)), words_(std::move(words)), keyword_(std::move(keyword)) {}
+                       std::string keyword, const std::vector<std::string>& extraWords)
+    : letters_(std::move(letters)), words_(std::move(words)), keyword_(std::move(keyword)) {
+    for (const auto& w : extraWords) {
+        std::string up = text::toUpper(w);
+        if (!up.empty() && !contains(words_, up) && !contains(extra_, up))
+            extra_.push_back(std::move(up));
+    }
+}
 
 bool BoardModel::isWord(std::string_view word) const {
     return contains(words_, word);
+}
+
+bool BoardModel::isExtra(std::string_view word) const {
+    return contains(extra_, word);
 }
 
 bool BoardModel::isFound(std::string_view word) const {
@@ -129,7 +139,7 @@ int BoardModel::wordPoints(std::string_view word) {
 
 Verdict BoardModel::judge(std::string_view word) const {
     if (text::letters(word).size() < kMinWordLength) return Verdict::TooShort;
-    if (!isWord(word)) return Verdict::NotAWord;
+    if (!isWord(word) && !isExtra(word)) return Verdict::NotAWord;
     return isFound(word) ? Verdict::AlreadyFound : Verdict::New;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The rules of a hexagonal board as a plain model, shared by the contest, practice and
-// tutorial scene drivers: the board's words and keyword, the words found so far, the score
-// of a word by its letters' points, judging a traced word, and what a hint shows of a word.
+// tutorial scene drivers: the board's shown words, its extra words (words of the board that
+// score but have no word row) and keyword, the words found so far, the score of a word by
+// its letters' points, judging a traced word, and what a hint shows of a word.
 // It holds no engine objects; the scripts turn its verdicts into sounds, flashes and rows.
 #include <cstddef>
 #include <map>
@@ -56,21 +57,34 @@ class BoardModel {
     static constexpr std::size_t kMinWordLength = 3;
 
     BoardModel() = default;
-    // `letters`: the 19 board letters (index = cell id - 1); `words`: the board's words in
-    // upper case; `keyword`: the longest word, spelled along the keyword path.
+    // `letters`: the 19 board letters (index = cell id - 1); `words`: the board's shown words
+    // in upper case; `keyword`: the longest word, spelled along the keyword path;
+    // `extraWords`: words that also count, in any case (upper-cased here; empty ones, repeats
+    // and shown words are dropped: a shown word is never extra).
     BoardModel(std::vector<std::string> letters, std::vector<std::string> words,
-               std::string keyword);
+               std::string keyword, const std::vector<std::string>& extraWords = {});
 
     const std::vector<std::string>& letters() const { return letters_; }
+    // The shown words, in board order.
     const std::vector<std::string>& words() const { return words_; }
+    const std::vector<std::string>& extraWords() const { return extra_; }
+    // Every word found, shown or extra, in the order found.
     const std::vector<std::string>& foundWords() const { return found_; }
+    // How many of the shown words have been found.
+    std::size_t shownFound() const { return words_.size() - remainingWords().size(); }
     const std::string& keyword() const { return keyword_; }
+    // Points of every word found, or the score adopted since and the points found after it.
     int score() const { return score_; }
+    // Takes `score` as the score (the game server's count of the same words).
+    void adoptScore(int score) { score_ = score; }
 
+    // One of the shown words.
     bool isWord(std::string_view word) const;
+    bool isExtra(std::string_view word) const;
     bool isFound(std::string_view word) const;
-    // The board's words not found yet, in board order.
+    // The shown words not found yet, in board order.
     std::vector<std::string> remainingWords() const;
+    // Every shown word has been found (extra words are never needed for it).
     bool allFound() const;
 
     // The letter of cell `id` (1..19), or "" for an id the board does not have.
@@ -82,12 +96,13 @@ class BoardModel {
 
     // What `word` would be, without changing anything.
     Verdict judge(std::string_view word) const;
-    // Judges `word`; a new word is added to the found words and its points to the score.
-    // Returns the verdict and, through `points`, what the word scored (0 unless new).
+    // Judges `word`, shown or extra alike; a new word is added to the found words and its
+    // points to the score. Returns the verdict and, through `points`, what the word scored
+    // (0 unless new).
     Verdict submit(std::string_view word, int* points = nullptr);
 
   private:
-    std::vector<std::string> letters_, words_, found_;
+    std::vector<std::string> letters_, words_, extra_, found_;
     std::string keyword_;
     int score_ = 0;
 };

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/net/REST2020.h"
-#include "game/net/Requests.h"
 #include "game/state/Globals.h"
 #include "game/state/Text.h"
 #include "game/widgets/Templates.h"
@@ -86,14 +82,7 @@ void HintRow::showNotEnoughCoins() {
 
 void HintRow::spendCoins(int price) {
     Globals.coins -= price;
-    auto& store = engine::KeyValueStore::shared();
-    store.setInt("coins", Globals.coins);
-    store.save();
-    auto* rest = getComponent<REST2020>();
-    if (!rest) rest = object().addComponent<REST2020>();
-    // The runner logs a failed exchange itself; the balance stays saved on the device.
-    Requests().updateCoinsRequest(rest, Requests::onUpdateCoinsRequestComplete,
-                                  Requests::onUpdateCoinsError);
+    if (onCoinsSpent) onCoinsSpent();
 }
 
 void HintRow::showTiles(const std::string& text) {

@@ -2,6 +2,7 @@
 // What the guess row and the two hint rows share: a row of letter tiles made from
 // guessletterTemplate (a tile with a text label among its children). The row is 150 x 150
 // when empty and widens by each tile's width; the tiles sit side by side, centred in it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,15 @@ class HintRow : public LetterRow {
   public:
     engine::Template DialogTemplate;
     std::vector<std::string> usedHintWords;
+    // Runs after a hint took its price from Globals.coins: the scene driver keeps the new
+    // balance (saved and sent to the game server).
+    std::function<void()> onCoinsSpent;
 
   protected:
     // The not-enough-coins dialog with one "OK" button, centred on the row's parent and
     // drawn over the whole scene.
     void showNotEnoughCoins();
-    // Takes `price` coins: the balance is saved in the key-value store at once and sent to
-    // the game server ("/update_coins"), so a restart or another device never shows coins
-    // that were spent.
+    // Takes `price` coins from Globals.coins, then runs onCoinsSpent.
     void spendCoins(int price);
     // Shows the characters of `text` as tiles, replacing what the row showed.
     void showTiles(const std::string& text);

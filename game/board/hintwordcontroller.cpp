@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/board/BoardModel.h"
+#include "game/board/BoardPlay.h"
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 
@@ -10,6 +11,8 @@ namespace game {
 using board::contains;
 
 void hintwordcontroller::start() {
+    board::BoardPlay::subscribe(
+        *this, [this](const board::BoardPlay::Accepted& a) { checkMatch(a.word); });
     resetSize();
     showPaging(false);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "game/board/BoardModel.h"
+#include "game/board/BoardPlay.h"
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 
@@ -16,6 +17,8 @@ std::string hintwordcontrollerSolo::makeSoloWord(const std::string& w) {
 }
 
 void hintwordcontrollerSolo::start() {
+    board::BoardPlay::subscribe(
+        *this, [this](const board::BoardPlay::Accepted& a) { checkMatch(a.word); });
     if (engine::Object* t = Tick.get()) t->setActive(false);
     resetSize();
     const auto& words = Globals.words;

@@ -1,6 +1,5 @@
 #include "game/board/letterControllerScript.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoardModel.h"
+#include "game/board/BoardPlay.h"
 #include "game/board/bordController.h"
 #include "game/board/guesscontroller.h"
 #include "game/state/Globals.h"
@@ -104,66 +104,67 @@ engine::Vec3 letterControllerScript::getPosition() const {
     return object().position();
 }
 
+board::BoardPlay* letterControllerScript::play() {
+    if (!play_.get())
+        if (auto* p = engine().findComponent<board::BoardPlay>())
+            play_ = p->refAs<board::BoardPlay>();
+    return play_.get();
+}
+
+bool letterControllerScript::lastTracedGone() {
+    return !guessIdx.empty() && !guessIdx.back().get();
+}
+
 void letterControllerScript::clearEndedTrace() {
     if (!Globals.inputEnded) return;
     if (auto* g = guessRow(engine())) g->clear();
     if (auto* b = boardOf(engine())) b->clearArrows();
     Globals.inputEnded = false;
+    if (auto* p = play()) p->resumeInput();
 }
 
 void letterControllerScript::typedInput() {
     if (isDisabled || Globals.gameEnded) return;
     clearEndedTrace();
-    Globals.currentInput = Globals::INPUTTYPE::TOUCH;
-    letterinput();
+    if (auto* p = play()) {
+        p->trace().setInput(board::Trace::InputKind::TOUCH);
+        show(p->trace().extend(id, lastTracedGone()));
+    }
 }
 
 void letterControllerScript::ProcessTouchBegin() {
     if (isDisabled || Globals.gameEnded) return;
     clearEndedTrace();
+    auto* p = play();
+    if (!p) return;
     const engine::Input& in = engine().input();
-    if (in.mouseButton(0) || in.touchCount() > 0) {
-        Globals.currentInput = Globals::INPUTTYPE::TOUCH;
-        letterinput();
-        Globals.framesAfterLastTouchInput = 0;
-        return;
-    }
-    if (Globals.framesAfterLastTouchInput <= kTouchlessFrames) return;
-    Globals.currentInput = Globals::INPUTTYPE::TOUCHLESS;
-    Globals.framesAfterSPenInput = 0;
-    letterinput();
+    p->trace().press(id, in.mouseButton(0) || in.touchCount() > 0, lastTracedGone(),
+                     [this](board::Trace::Step s) { show(s); });
 }
 
 void letterControllerScript::ProcessTouchEnd() {
     if (isDisabled) return;
-    if (Globals.framesAfterLastTouchInput > kTouchlessFrames &&
-        Globals.currentInput == Globals::INPUTTYPE::TOUCHLESS)
-        Globals.framesAfterSPenInput = 0;
+    if (auto* p = play()) p->trace().release();
 }
 
-bool letterControllerScript::isEligible() const {
-    if (guessIdx.empty()) return true;
-    engine::Object* last = guessIdx.back().get();
-    if (!last) return true;
-    auto* cell = last->getComponent<letterControllerScript>();
-    if (!cell) return true;
-    const auto it = Globals.possiblePaths.find(cell->id - 1);
-    if (it == Globals.possiblePaths.end()) return false;
-    return std::find(it->second.begin(), it->second.end(), id - 1) != it->second.end();
+bool letterControllerScript::isEligible() {
+    auto* p = play();
+    return p && p->trace().follows(id, lastTracedGone());
 }
 
 void letterControllerScript::letterinput() {
-    if (!isEligible()) return;
-    if (guessIdx.size() >= kMaxTrace) return;
-    if (guessIdx.empty())
+    if (auto* p = play()) show(p->trace().extend(id, lastTracedGone()));
+}
+
+void letterControllerScript::show(board::Trace::Step step) {
+    using Step = board::Trace::Step;
+    if (step != Step::Added && step != Step::Again) return;
+    if (step == Step::Added && guessIdx.empty())
         if (auto* sm = SoundManager::instance.get()) sm->initializeSequence();
     SoundManager::playIfPresent(&SoundManager::letterTouch);
     showGlyph(letterBrown, letterText);
-    engine::Object* self = &object();
-    const bool traced = std::any_of(guessIdx.begin(), guessIdx.end(),
-                                    [self](const auto& r) { return r.get() == self; });
-    if (traced) return;
-    guessIdx.push_back(self->ref());
+    if (step == Step::Again) return;
+    guessIdx.push_back(object().ref());
     if (auto* g = guessRow(engine())) {
         g->AddLetter(letterText);
         showBackground(states::CORRECT);

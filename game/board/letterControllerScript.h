@@ -5,6 +5,11 @@
 // neighbouring cell of the trace. A hovering pen counts only after more than 100 frames
 // without touch input. On a read-only board it is disabled and marks the keyword's cells.
 //
+// The trace's rules (which cell follows, the 10-cell limit, touch and pen input) are those
+// of the board-play core's board::Trace; the cell extends and releases it, keeps guessIdx
+// (the traced cells' objects) in step with it and shows the effects. Without a board-play
+// core in the scene a cell traces nothing.
+//
 // The cell does not judge or score words: the scene driver ends a trace, flashes the cells
 // with animate(1) or animate(2), empties guessIdx and sets Globals.inputEnded.
 #include <map>
@@ -16,8 +21,12 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "game/board/Trace.h"
 
 namespace game {
+namespace board {
+class BoardPlay;
+}
 
 class letterControllerScript : public engine::Component {
   public:
@@ -29,9 +38,9 @@ class letterControllerScript : public engine::Component {
     static const std::map<std::string, int>& letterMap();
 
     // The most cells a trace holds: a word has at most 10 letters.
-    static constexpr std::size_t kMaxTrace = 10;
+    static constexpr std::size_t kMaxTrace = board::Trace::kMaxCells;
     // Frames without touch input after which a hovering pen may trace.
-    static constexpr int kTouchlessFrames = 100;
+    static constexpr int kTouchlessFrames = board::Trace::kTouchlessFrames;
 
     int id = 0;  // 1..19, set by the scene before start
     std::string letterText;
@@ -67,7 +76,7 @@ class letterControllerScript : public engine::Component {
     // first), without the touch and pen rules.
     void typedInput();
     // Whether the cell may follow the trace as it is now.
-    bool isEligible() const;
+    bool isEligible();
 
     // Shows the idle glyph of `tx`; letterText is not changed.
     void setText(const std::string& tx);
@@ -82,12 +91,20 @@ class letterControllerScript : public engine::Component {
     void rotate(engine::Vec3 rot);
 
   private:
+    // The scene's board-play core, found once.
+    board::BoardPlay* play();
+    // Whether the last traced cell has gone from the scene (any cell may follow it then).
+    static bool lastTracedGone();
+    // The effects of trying this cell on the trace: sound, glyph, guessIdx, guess row, arrow.
+    void show(board::Trace::Step step);
     // The next touch after a judged trace starts afresh: empty guess row, no arrows.
     void clearEndedTrace();
     void showBackground(states s);
     // Shows the glyph of `letter` from `set`; a letter outside A to Z gets a glyph of its
     // own in the set's colour when it is one printable character, else a neutral tile.
     void showGlyph(const std::vector<engine::ui::Sprite>& set, const std::string& letter);
+
+    engine::Ref<board::BoardPlay> play_;
 };
 
 }  // namespace game

@@ -3,9 +3,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/board/BoardPlay.h"
 #include "game/state/Globals.h"
 
 namespace game {
+
+void wordScript::start() {
+    board::BoardPlay::subscribe(*this, [this](const board::BoardPlay::Accepted& a) {
+        if (!a.extra && isEqual(a.word) && !isRevealed()) reveal();
+    });
+}
 
 void wordScript::reveal() {
     for (std::size_t i = 0; i < letters.size(); ++i) {

@@ -9,6 +9,8 @@ namespace game {
 
 class wordScript : public WordRow<wordlistLetterScript> {
   public:
+    // On a board in play, opens (reveal) when its word is found.
+    void start() override;
     // Opens every letter with a flying star.
     void reveal();
     // Opens the letters a hint opens for a word of this length (Globals.hintLetters). A

@@ -12,7 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardPlay.h"
+#include "game/board/hintwordcontroller.h"
 #include "game/contest/ContestWordArea.h"
+#include "game/net/CoinBalance.h"
 #include "game/net/REST2020.h"
 #include "game/start/AnswerReading.h"
 #include "game/start/UIManagerScript.h"
@@ -55,6 +57,8 @@ Requests::Callback gameSceneScript2020::bind(
 void gameSceneScript2020::awake() {
     Globals.scene = Globals::SCENES::GAME;
     Globals.initialize();
+    // Made now, so the rows that show found words find it when they start.
+    if (!getComponent<board::BoardPlay>()) object().addComponent<board::BoardPlay>();
 }
 
 bool gameSceneScript2020::stateIsPlayable() const {
@@ -104,6 +108,7 @@ void gameSceneScript2020::start() {
 
     clock = ContestClock(Globals.conquesttime, Globals.scoretime, Globals.ranktime,
                          Globals.elapsedtime);
+    startedAt_ = engine().time();
     if (auto* t = timer.get())
         t->setRemainingTime(static_cast<float>(clock.playSeconds()), [self] {
             if (auto* s = self.get()) s->endPlay();
@@ -115,6 +120,11 @@ void gameSceneScript2020::start() {
         if (submitDirty_ && !submitInFlight_) submitWords();
     });
 
+    // A hint's price is kept (saved and sent) as soon as the row has taken it.
+    if (auto* row = engine().findComponent<hintwordcontroller>())
+        row->onCoinsSpent = [self] {
+            if (auto* s = self.get()) keepCoinBalance(s->object());
+        };
     if (engine::Object* h = hintButton.get())
         if (auto* b = h->getComponent<engine::ui::Button>())
             b->onClick().addListener([self] {
@@ -142,16 +152,18 @@ void gameSceneScript2020::start() {
 
 void gameSceneScript2020::update() {
     if (engine().input().keyDown(engine::Key::Escape)) onBackClick();
+    if (resultPanelShown_) showPhase();
 }
 
 // ---- Words ----
 
 void gameSceneScript2020::onWordAccepted(const std::string& word, bool keyword) {
-    showPoints(Globals.score);
+    const int score = play() ? play()->score() : 0;
+    showPoints(score);
     refreshCounts();
     if (auto* area = wordArea.get()) area->showWord(word);
     if (keyword) banner(Globals.congratsKeywordTxt);
-    if (!boardRecordShown_ && beatsBoardRecord(Globals.score, Globals.targetPoint)) {
+    if (!boardRecordShown_ && beatsBoardRecord(score, Globals.targetPoint)) {
         boardRecordShown_ = true;
         Globals.newboardrecord = 1;
         banner(Globals.congratsBoardRecordTxt);
@@ -202,9 +214,10 @@ void gameSceneScript2020::refreshCounts() {
     }
 }
 
-std::string gameSceneScript2020::joinedWords() {
+std::string gameSceneScript2020::joinedWords() const {
     std::string s;
-    for (const auto& w : Globals.foundWords) {
+    if (!play()) return s;
+    for (const auto& w : play()->foundWords()) {
         if (!s.empty()) s += protocol::fields::kWordsSeparator;
         s += w;
     }
@@ -214,7 +227,7 @@ std::string gameSceneScript2020::joinedWords() {
 // ---- Score posts ----
 
 void gameSceneScript2020::submitWords() {
-    if (Globals.foundWords.empty()) return;
+    if (!play() || play()->foundWords().empty()) return;
     submitDirty_ = true;
     if (submitInFlight_) return;  // sent again with every word when this one is answered
     submitDirty_ = false;
@@ -240,11 +253,12 @@ void gameSceneScript2020::onSubmitComplete(engine::net::WebRequest& www) {
         submitDirty_ = true;
     } else if (auto answer = readAnswer<protocol::ScoreSubmitResponse>(www, "score submit")) {
         // A score that lags behind words posted since is not shown.
-        if (!submitDirty_ && answer->score && *answer->score != Globals.score) {
+        board::BoardPlay* p = play();
+        if (p && !submitDirty_ && answer->score && *answer->score != p->score()) {
             engine::log::info("The server's score " + std::to_string(*answer->score) +
-                              " replaces the local " + std::to_string(Globals.score));
-            Globals.score = *answer->score;
-            showPoints(Globals.score);
+                              " replaces the local " + std::to_string(p->score()));
+            p->adoptScore(*answer->score);
+            showPoints(p->score());
         }
     }
     if (leaving_) {
@@ -282,7 +296,7 @@ void gameSceneScript2020::onBackClick() {
         s->leaving_ = true;
         Globals.logEvent(
             Globals.levelEnd,
-            {{"mode", std::string("contest")}, {"score", Globals.score}, {"left", true}});
+            {{"mode", std::string("contest")}, {"score", s->localScore()}, {"left", true}});
         if (s->submitDirty_ && !s->submitInFlight_) s->submitWords();
         if (!s->submitInFlight_) {
             UIManagerScript::loadScene("StartNew");

@@ -12,14 +12,18 @@
 //     play (and at its end); a score in the answer that differs from the local one is the
 //     one shown;
 //   - ends play when the countdown runs out or every word is found (Globals.gameEnded: the
-//     cells take no more input) and shows the result panel with loadingTxt;
+//     cells take no more input) and shows the result panel with loadingTxt, the words found
+//     and the board's word list; through the score phase the panel and the top bar's timer
+//     count down to the ranking ("Ranking in 00:14");
 //   - when the rank phase begins asks "/gamerank", fills Globals.gamerank and the ranking
 //     list (the player's own row marked) and the result: place, score, words found out of
 //     all, the keyword, winner2Txt for the first place, the board record; places 1 and 2
 //     earn coins, saved at once and sent with "/update_coins". An answer that cannot be
 //     read leaves the local score on the panel;
 //   - then shows the board's word list with the found words ticked, and the "next contest"
-//     (a new join, waiting in a countdown between cycles) and "home" buttons.
+//     (a new join, waiting in a countdown between cycles) and "home" buttons; until the
+//     next cycle opens the timer and the next button count down to it ("Next contest" over
+//     "in 00:42").
 // The back button and the back key ask in a dialog whether to leave the contest.
 //
 // Bad state: a board that is not 19 letters, no words or negative times end the scene with
@@ -85,6 +89,8 @@ class gameSceneScript2020 : public engine::Component {
     static constexpr const char* kStayTxt = "Keep playing";
     static constexpr const char* kLeaveTxt = "Leave";
     static constexpr const char* kNextTxt = "Next contest";
+    static constexpr const char* kRankingInTxt = "Ranking in ";
+    static constexpr const char* kNextInTxt = "in ";
     static constexpr const char* kHomeTxt = "Home";
 
     // Engine-driven.
@@ -103,7 +109,9 @@ class gameSceneScript2020 : public engine::Component {
     void requestRanking();
 
     // The words found so far, joined for "/score_submit".
-    static std::string joinedWords();
+    std::string joinedWords() const;
+    // The board's score as the player sees it (0 before the board has begun).
+    int localScore() const;
     // Whether a post of the found words waits to be sent (it failed, or words came while one
     // was on its way).
     bool submitPending() const { return submitDirty_; }
@@ -130,6 +138,11 @@ class gameSceneScript2020 : public engine::Component {
 
     // Ranking and result (gameSceneScript2020Results.cpp).
     void showResultPanel();
+    // After play: what the phase shows and how long until the next one (the ranking, then
+    // the next cycle), on the panel, the next button and the top bar's timer.
+    void showPhase();
+    // "Words: found / all", with the extra words found.
+    std::string wordsLine() const;
     void onRankComplete(engine::net::WebRequest& www);
     void onRankError(engine::net::WebRequest& www);
     void showResult(const std::vector<RankInfo>& ranking, bool rankingRead);
@@ -147,7 +160,11 @@ class gameSceneScript2020 : public engine::Component {
     bool submitDirty_ = false, submitInFlight_ = false, leaving_ = false;
     int hintsSeen_ = 0;
     bool boardRecordShown_ = false;
-    double bannerFreeAt_ = 0;  // game time when the last queued banner has gone
+    double bannerFreeAt_ = 0;   // game time when the last queued banner has gone
+    double startedAt_ = 0;      // game time when the scene started (the clock's zero)
+    int phaseLeft_ = -1;        // the whole seconds last shown by showPhase
+    bool phaseRanked_ = false;  // whether the ranking was shown when showPhase last ran
+    bool resultPanelShown_ = false;
 };
 
 }  // namespace game::contest

@@ -1,18 +1,20 @@
 // The end of a contest for the player: the end of play, the result panel, the game ranking,
 // the coins of the first two places, the word list, and the join of the next contest with its
 // countdown between cycles.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardModel.h"
 #include "game/board/BoardPlay.h"
 #include "game/contest/gameSceneScript2020.h"
+#include "game/net/CoinBalance.h"
 #include "game/net/REST2020.h"
 #include "game/start/AnswerReading.h"
 #include "game/start/UIManagerScript.h"
@@ -51,31 +53,79 @@ void gameSceneScript2020::endPlay() {
     if (playEnded) return;
     playEnded = true;
     Globals.gameEnded = true;
+    // Play ended before its countdown (every word found): the countdown ends at its next
+    // step, and the timer shows the phases from now on.
+    if (auto* t = timer.get()) t->updateRemainingTime(0);
     // A post that failed and was not sent since (the server may still be in its play phase).
     if (submitDirty_ && !submitInFlight_) submitWords();
-    Globals.logEvent(Globals.levelEnd, {{"mode", std::string("contest")},
-                                        {"score", Globals.score},
-                                        {"words", static_cast<int>(Globals.foundWords.size())}});
+    Globals.logEvent(Globals.levelEnd,
+                     {{"mode", std::string("contest")},
+                      {"score", localScore()},
+                      {"words", static_cast<int>(play() ? play()->foundWords().size() : 0)}});
     showResultPanel();
 }
 
 void gameSceneScript2020::showResultPanel() {
     setActive(playArea, false);
     setActive(resultPanel, true);
-    setActive(rankFrame, false);
+    // The ranking's frame waits empty for this cycle's ranking.
+    Globals.gamerank.clear();
+    setActive(rankFrame, true);
+    if (auto* list = rankList.get()) list->reload();
     setActive(wordListFrame, false);
     setText(resultTitle, Globals.gameEnded && play() && play()->allFound()
                              ? Globals.amazingAllTxt
                              : std::string("Time is up!"));
     setText(resultLoading, Globals.loadingTxt);
     setText(resultPlace, "");
-    setText(resultScore, "Points: " + std::to_string(Globals.score));
-    setText(resultWords, "");
+    setText(resultScore, "Points: " + std::to_string(localScore()));
+    setText(resultWords, wordsLine());
     setText(resultKeyword, "");
     setText(resultRecord, "");
     setText(resultCoins, "");
     if (auto* b = nextButton.get()) b->object().setActive(false);
     if (auto* b = homeButton.get()) b->object().setActive(true);
+    // The board's words, the found ones ticked, while the scores are counted.
+    showWordList();
+    resultPanelShown_ = true;
+    phaseLeft_ = -1;
+    showPhase();
+}
+
+void gameSceneScript2020::showPhase() {
+    const double now = engine().time() - startedAt_;
+    const double until = rankShown ? clock.cycleEnd() : clock.rankBegin();
+    const int left = std::max(0, static_cast<int>(std::ceil(until - now - 1e-9)));
+    if (left == phaseLeft_ && rankShown == phaseRanked_) return;
+    phaseLeft_ = left;
+    phaseRanked_ = rankShown;
+    const std::string time = TimerController::formatLabel(left, false);
+    if (TimerController* t = timer.get())
+        if (auto* label = t->timerLabel.get()) label->setText(time);
+    if (!rankShown) {
+        // The ranking is asked when the countdown ends; the loading line stays until it comes.
+        setText(resultCoins, left > 0 ? kRankingInTxt + time : std::string());
+        return;
+    }
+    if (auto* b = nextButton.get())
+        if (auto* caption = b->object().getComponentInChildren<engine::ui::Text>(true))
+            caption->setText(left > 0 ? std::string(kNextTxt) + "\n" + kNextInTxt + time
+                                      : std::string(kNextTxt));
+}
+
+std::string gameSceneScript2020::wordsLine() const {
+    const board::BoardPlay* p = play();
+    if (!p) return {};
+    const auto& model = p->model();
+    std::string words = "Words: " + std::to_string(model.shownFound()) + " / " +
+                        std::to_string(model.words().size());
+    const std::size_t extra = p->foundWords().size() - model.shownFound();
+    if (extra > 0) words += "  (+" + std::to_string(extra) + " extra)";
+    return words;
+}
+
+int gameSceneScript2020::localScore() const {
+    return play() ? play()->score() : 0;
 }
 
 void gameSceneScript2020::requestRanking() {
@@ -108,7 +158,7 @@ void gameSceneScript2020::onRankError(engine::net::WebRequest&) {
 void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool rankingRead) {
     if (rankShown) return;
     rankShown = true;
-    result = resultOf(ranking, Globals.id, Globals.score, Globals.targetPoint);
+    result = resultOf(ranking, Globals.id, localScore(), Globals.targetPoint);
     if (!rankingRead) Globals.gamerank.clear();
 
     const bool first = result.place && *result.place == 1;
@@ -117,16 +167,8 @@ void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool 
     setText(resultPlace,
             result.place ? Globals.rankTxt + " " + std::to_string(*result.place) : std::string());
     setText(resultScore, "Points: " + std::to_string(result.score));
-    if (const board::BoardPlay* p = play()) {
-        const auto& model = p->model();
-        const std::size_t total = model.words().size();
-        const std::size_t found = total - model.remainingWords().size();
-        std::string words = "Words: " + std::to_string(found) + " / " + std::to_string(total);
-        const std::size_t extra = p->foundWords().size() - found;
-        if (extra > 0) words += "  (+" + std::to_string(extra) + " extra)";
-        setText(resultWords, words);
-    }
-    const bool keywordFound = board::contains(Globals.foundWords, Globals.keyword);
+    setText(resultWords, wordsLine());
+    const bool keywordFound = play() && play()->model().isFound(Globals.keyword);
     setText(resultKeyword,
             Globals.congratsKeywordTxt + ": " + Globals.keyword + (keywordFound ? "  \u2713" : ""));
     if (result.boardRecord) {
@@ -135,27 +177,23 @@ void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool 
                                   std::to_string(Globals.targetPoint) + Globals.boardNewScoreTxt +
                                   std::to_string(result.score));
     }
+    setText(resultCoins, "");
     if (result.coins > 0) {
         setText(resultCoins, first ? Globals.winCoinTxt : Globals.winCoinTxt2);
         awardCoins(result.coins);
     }
-    if (rankingRead) {
-        setActive(rankFrame, true);
-        if (auto* list = rankList.get()) list->reload();
-    }
+    setActive(rankFrame, rankingRead);
+    if (auto* list = rankList.get(); list && rankingRead) list->reload();
     showWordList();
     if (auto* b = nextButton.get()) b->object().setActive(true);
+    showPhase();
 }
 
 void gameSceneScript2020::awardCoins(int coins) {
     Globals.coins += coins;
-    auto& store = engine::KeyValueStore::shared();
-    store.setInt("coins", Globals.coins);
-    store.save();
     showCoins();
     SoundManager::playIfPresent(&SoundManager::coin);
-    requests.updateCoinsRequest(rest(), Requests::onUpdateCoinsRequestComplete,
-                                Requests::onUpdateCoinsError);
+    keepCoinBalance(object());
 }
 
 void gameSceneScript2020::showWordList() {

@@ -10,6 +10,7 @@
 #include "game/board/ContentFillerWord.h"
 #include "game/board/hintwordcontrollerSolo.h"
 #include "game/board/wordScript.h"
+#include "game/net/CoinBalance.h"
 #include "game/practice/BoardState.h"
 #include "game/practice/PracticeJoin.h"
 #include "game/practice/ScrollArea.h"
@@ -61,6 +62,11 @@ void SoloGameSceneScript::start() {
     core->onAllFound = [self] {
         if (auto* s = self.get()) s->endGame(false);
     };
+    // A hint's price is kept (saved and sent) as soon as the row has taken it.
+    if (auto* row = hintRow.get())
+        row->onCoinsSpent = [self] {
+            if (auto* s = self.get()) keepCoinBalance(s->object());
+        };
     openingDialog();
 }
 
@@ -121,7 +127,7 @@ void SoloGameSceneScript::endGame(bool timeUp) {
     if (engine::Object* t = twistButton.get()) t->setActive(false);
     setText(resultTitle, PracticeRules::resultText(won_));
     setText(resultScore, std::to_string(score) + " points, " +
-                             std::to_string(core->model().foundWords().size()) + "/" +
+                             std::to_string(core->model().shownFound()) + "/" +
                              std::to_string(core->model().words().size()) + " words");
     setText(resultMessage, "");
     if (engine::Object* panel = resultPanel.get()) {
@@ -137,11 +143,12 @@ void SoloGameSceneScript::update() {
             return onCloseWordListClick();
         return onHomeClick();
     }
-    setText(pointsText, std::to_string(Globals.score));
     setText(coinsText, std::to_string(Globals.coins));
-    if (const board::BoardPlay* core = play())
-        setText(foundText, std::to_string(core->model().foundWords().size()) + "/" +
+    if (const board::BoardPlay* core = play()) {
+        setText(pointsText, std::to_string(core->score()));
+        setText(foundText, std::to_string(core->model().shownFound()) + "/" +
                                std::to_string(core->model().words().size()) + " words");
+    }
     if (rules_.learner()) revealHintedRows();
     fitHintRow();
 }

@@ -21,6 +21,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
+#include "game/widgets/hintButtonController.h"
 
 namespace game::scenes {
 namespace {
@@ -207,8 +208,20 @@ hintwordcontroller* createHintRow(Object* parent, engine::Vec3 local) {
             if (auto* r = rowRef.get()) (r->*op)();
         };
     };
-    button(root, "HintButton", "Hint", {-530, 0, 0}, {150, 150}, kAmberRound,
-           call(&hintwordcontroller::onHintButtonClick));
+    ui::Button* hint = button(root, "HintButton", "Hint", {-530, 0, 0}, {150, 150}, kAmberRound,
+                              call(&hintwordcontroller::onHintButtonClick));
+    // The hints left in this game, on a badge at the button's corner. The counter's press
+    // handler comes after the row's, which has counted the hint by then; once every hint is
+    // used the caption goes and the button locks, its badge showing 0.
+    Object* badge = node(&hint->object(), "HintsLeft", {56, 56, 0}, {64, 64});
+    image(badge, ui::Sprite::circle(64, pal::letterPurple));
+    auto* counter = hint->object().addComponent<hintButtonController>();
+    counter->remainingHint =
+        label(badge, "Count", "", {40, pal::white, true}, {64, 64})->refAs<ui::Text>();
+    if (Object* caption = hint->object().findChild("Text")) counter->txt = caption->ref();
+    hint->onClick().addListener([c = counter->refAs<hintButtonController>()] {
+        if (auto* h = c.get()) h->onClick();
+    });
     row->btnLeft = button(root, "btnLeft", "<", {-390, 0, 0}, {110, 110}, kAmberRound,
                           call(&hintwordcontroller::showPrev))
                        ->refAs<ui::Button>();

@@ -143,7 +143,7 @@ void buildWordArea(Object* area, Script& script) {
     // The rows are laid out in full-size units inside the content, which is drawn scaled.
     Object* content = node(viewport, "Content", {0, (size.y - 20) / 2, 0}, {size.x - 20, 10});
     content->setLocalScale({kRowScale, kRowScale, 1});
-    wa->content = content->ref();
+    wa->setContent(content);
 
     std::size_t longest = 1;
     for (const auto& w : Globals.words) longest = std::max(longest, text::letters(w).size());
@@ -162,7 +162,7 @@ void buildWordArea(Object* area, Script& script) {
         wa->rows.push_back(row->refAs<wordScript>());
     }
     const float lines = static_cast<float>((Globals.words.size() + columns - 1) / columns);
-    wa->contentHeight = lines * kRowPitch + 12;
+    wa->setContentHeight(lines * kRowPitch + 12);
     script.wordArea = wa->refAs<contest::ContestWordArea>();
 }
 

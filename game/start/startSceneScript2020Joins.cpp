@@ -63,7 +63,9 @@ void startSceneScript2020::onJoinRequestComplete(engine::net::WebRequest& www) {
     } else if (TutorialHelperCls::IstutorialOK()) {
         wait(static_cast<int>(remaining / 1000));
     } else {
-        // A player who has not done the tutorial plays it instead of waiting.
+        // A player who has not done the tutorial plays it instead of waiting; the tutorial
+        // says so.
+        Globals.joinCompetiton = true;
         sendTutorialRequest();
     }
 }

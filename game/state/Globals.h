@@ -139,6 +139,8 @@ class Globals : public GlobalsTypes {
     bool TR = false;               // use the regional game server
     SCENES scene = SCENES::START;  // the scene now shown
     std::string prevScene = "";    // name of the scene to return from
+    // The contest join, between two rounds, sent a first-time player to the tutorial; the
+    // tutorial says why it comes first and clears it.
     bool joinCompetiton = false;
     std::string os = "notdefined";  // set to "android" by every initialize()
     bool joinSolo = false;

@@ -65,7 +65,19 @@ void TutorialSceneScript2020::start() {
         join->onGiveUp = [self] {
             if (auto* s = self.get()) s->openFinalDialog();
         };
-    showStep();
+    if (!Globals.joinCompetiton) return showStep();
+    // The home screen sent a first-time player here instead of waiting for the contest's next
+    // round: say why the tutorial comes first; its first step follows.
+    Globals.joinCompetiton = false;
+    DialogContent d;
+    d.str = kContestAfterTxt;
+    d.str2 = kContestAfterNoteTxt;
+    d.fontsize2 = 48;
+    d.buttonNames = {Globals.okTxt};
+    d.onClick = [self](std::int32_t) {
+        if (auto* s = self.get()) s->showStep();
+    };
+    openDialog(&object(), d);
 }
 
 void TutorialSceneScript2020::showStep() {
@@ -165,7 +177,7 @@ void TutorialSceneScript2020::onRefused() {
 
 void TutorialSceneScript2020::update() {
     if (engine().input().keyDown(engine::Key::Escape)) return onBackClick();
-    if (auto* p = pointsText.get()) p->setText(std::to_string(Globals.score));
+    if (auto* p = pointsText.get()) p->setText(std::to_string(play() ? play()->score() : 0));
     if (leaving_) return;
     handClock_ += engine().deltaTime();
     if (steps_.phase() == Phase::Word) moveHand();

@@ -39,6 +39,10 @@ class TutorialSceneScript2020 : public engine::Component {
     static constexpr double kHandStep = 0.45, kHandRestStart = 0.5, kHandRestEnd = 0.7;
     // Seconds between the turn of the board and the final dialog (the turn takes 0.5 s).
     static constexpr double kFinalDelay = 0.7;
+    // Told to a first-time player whose contest join came between two rounds.
+    static constexpr const char* kContestAfterTxt = "First, a short tutorial";
+    static constexpr const char* kContestAfterNoteTxt =
+        "Learn to trace words here. Your first contest comes right after it.";
 
     // Scene content, bound by the scene builder.
     engine::Ref<engine::ui::Text> messageText;

@@ -1,7 +1,8 @@
 #pragma once
 // Scene tests of the hexagonal board: the headless driver with the board templates, a fresh
 // shared state on a real key-value store in a temporary folder, a recording audio device,
-// the sound player and a log capture, and a fixed board whose words are known.
+// the sound player and a log capture, the board-play core that owns the trace (no board
+// begun), and a fixed board whose words are known.
 //
 // The fixture board (cell ids on the left, letters on the right):
 //        1 2 3             Q Z R
@@ -33,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 #include "game/board/BoardLook.h"
+#include "game/board/BoardPlay.h"
 #include "game/board/bordController.h"
 #include "game/board/guesscontroller.h"
 #include "game/board/letterControllerScript.h"
@@ -68,6 +70,8 @@ class BoardTest : public GameSceneTest {
         createSoundManager();
         canvas_ = engine::ui::createCanvas("BoardCanvas");
         scenes::background(canvas_);
+        // The owner of the trace the cells extend; with no board begun it ends no trace.
+        core_ = canvas_->addComponent<board::BoardPlay>();
     }
 
     void TearDown() override {
@@ -129,12 +133,14 @@ class BoardTest : public GameSceneTest {
     }
 
     engine::Object* canvas() { return canvas_; }
+    board::BoardPlay* core() { return core_; }
 
     bordController* board_ = nullptr;
     guesscontroller* guess_ = nullptr;
 
   private:
     engine::Object* canvas_ = nullptr;
+    board::BoardPlay* core_ = nullptr;
 };
 
 }  // namespace game::testing

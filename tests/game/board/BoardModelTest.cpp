@@ -1,4 +1,5 @@
-// The plain board model: judging traced words, scoring by the letters' points, masking.
+// The plain board model: judging traced words (shown and extra alike), scoring by the
+// letters' points, adopting a score, masking.
 #include <gtest/gtest.h>
 
 #include "game/board/BoardModel.h"
@@ -7,10 +8,12 @@
 namespace game::board {
 namespace {
 
+// Extra words "sea" and "Vase" (any case), "use" (a shown word: not extra) and "" (dropped).
 BoardModel fixture() {
     return BoardModel({"Q", "Z", "R", "T", "R", "A", "V", "H", "O", "U", "S", "E", "L", "E", "V",
                        "A", "S", "T", "N"},
-                      {"HOUSE", "TRAVELS", "SOUTH", "HOURS", "USE", "QUA"}, "HOUSE");
+                      {"HOUSE", "TRAVELS", "SOUTH", "HOURS", "USE", "QUA"}, "HOUSE",
+                      {"sea", "Vase", "use", "", "SEA"});
 }
 
 TEST(BoardModel, JudgesAndScoresTracedWords) {
@@ -25,6 +28,8 @@ TEST(BoardModel, JudgesAndScoresTracedWords) {
         {"HOSUE", Verdict::NotAWord, 0}, {"HO", Verdict::TooShort, 0},
         {"", Verdict::TooShort, 0},      {"QUA", Verdict::New, 9},
         {"house", Verdict::NotAWord, 0}, {"USE", Verdict::New, 5},
+        {"SEA", Verdict::New, 3},        {"SEA", Verdict::AlreadyFound, 0},
+        {"VASE", Verdict::New, 7},       {"sea", Verdict::NotAWord, 0},
     };
     int total = 0;
     for (const Case& c : cases) {
@@ -36,11 +41,29 @@ TEST(BoardModel, JudgesAndScoresTracedWords) {
         total += c.points;
         EXPECT_EQ(m.score(), total);
     }
-    EXPECT_EQ(m.foundWords(), (std::vector<std::string>{"HOUSE", "QUA", "USE"}));
+    EXPECT_EQ(m.extraWords(), (std::vector<std::string>{"SEA", "VASE"}));
+    EXPECT_EQ(m.foundWords(), (std::vector<std::string>{"HOUSE", "QUA", "USE", "SEA", "VASE"}));
+    EXPECT_TRUE(m.isExtra("SEA"));
+    EXPECT_FALSE(m.isExtra("USE"));
+    // Extra words are never needed to find every word, nor counted among the shown ones.
+    EXPECT_EQ(m.shownFound(), 3u);
     EXPECT_EQ(m.remainingWords(), (std::vector<std::string>{"TRAVELS", "SOUTH", "HOURS"}));
     EXPECT_FALSE(m.allFound());
     for (const char* w : {"TRAVELS", "SOUTH", "HOURS"}) m.submit(w);
     EXPECT_TRUE(m.allFound());
+    EXPECT_EQ(m.shownFound(), 6u);
+}
+
+TEST(BoardModel, AnAdoptedScoreIsKeptAndLaterWordsAddToIt) {
+    BoardModel m = fixture();
+    m.submit("HOUSE");
+    m.adoptScore(40);
+    EXPECT_EQ(m.score(), 40);
+    int points = 0;
+    EXPECT_EQ(m.submit("USE", &points), Verdict::New);
+    EXPECT_EQ(m.score(), 40 + points);
+    EXPECT_EQ(m.submit("USE"), Verdict::AlreadyFound);
+    EXPECT_EQ(m.score(), 45);
 }
 
 TEST(BoardModel, SpellsTracesAndIgnoresCellsItDoesNotHave) {

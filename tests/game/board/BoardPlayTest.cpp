@@ -21,7 +21,7 @@ class BoardPlayTest : public BoardTest {
             rows_.push_back(scenes::createWordRow(
                 canvas(), {-400, 1100 - 90 * static_cast<float>(i), 0}, kFixtureWords[i]));
         hints_ = scenes::createHintRow(canvas(), {0, 600, 0});
-        play_ = canvas()->addComponent<board::BoardPlay>();
+        play_ = core();
         play_->onWordAccepted = [this](const board::BoardPlay::Accepted& a) {
             accepted_.push_back(a);
         };

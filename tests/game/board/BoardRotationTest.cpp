@@ -87,7 +87,7 @@ TEST_F(RotationTest, ArrowsRunFromThePreviousCellToTheNewOne) {
     for (const Case c : {Case{10, 11, 113.5f, 0, 0}, Case{10, 5, -56.75f, 98, 120.07f},
                          Case{10, 9, -113.5f, 0, 180}, Case{10, 15, 56.75f, -98, -59.93f}}) {
         SCOPED_TRACE(c.to);
-        letterControllerScript::guessIdx.clear();
+        core()->clearTrace();
         board_->clearArrows();
         cell(c.from)->letterinput();
         EXPECT_TRUE(board_->arrows.empty());  // one cell: no arrow
@@ -102,7 +102,7 @@ TEST_F(RotationTest, ArrowsRunFromThePreviousCellToTheNewOne) {
         EXPECT_EQ(a->siblingIndex(), static_cast<int>(board_->object().childCount()) - 1);
     }
     // n cells leave n - 1 arrows; clearing destroys them all.
-    letterControllerScript::guessIdx.clear();
+    core()->clearTrace();
     board_->clearArrows();
     for (int id : {8, 9, 10, 11, 12}) cell(id)->letterinput();
     EXPECT_EQ(liveArrows(), 4u);

@@ -1,5 +1,6 @@
-// A hint's coins against the reference server on 127.0.0.1: the balance is saved on the
-// device at once and reaches the server, so the next "/coins" answer agrees with it.
+// A hint's coins against the reference server on 127.0.0.1: kept as the scene drivers keep
+// them, the balance is saved on the device at once and reaches the server, so the next
+// "/coins" answer agrees with it.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/net/WebRequests.h"
 #include "game/board/hintwordcontroller.h"
 #include "game/board/hintwordcontrollerSolo.h"
+#include "game/net/CoinBalance.h"
 #include "game/net/REST2020.h"
 #include "game/net/Requests.h"
 #include "server/http/GameServer.h"
@@ -61,6 +63,11 @@ class HintCoinsServerTest : public BoardTest {
         return theirs;
     }
 
+    // As the contest and practice drivers wire their hint rows.
+    void keepCoinsOf(HintRow* row) {
+        row->onCoinsSpent = [this] { keepCoinBalance(*canvas()); };
+    }
+
     test::TempDir data_{"lexitorn-board-coins"};
     std::unique_ptr<server::http::GameServer> server_;
     REST2020* rest_ = nullptr;
@@ -76,6 +83,8 @@ TEST_F(HintCoinsServerTest, EachHintsBalanceIsStoredAndSent) {
     Globals.coins = 23;
     auto* contest = scenes::createHintRow(canvas(), {0, 480, 0});
     auto* practice = scenes::createSoloHintRow(canvas(), {0, 300, 0});
+    keepCoinsOf(contest);
+    keepCoinsOf(practice);
     d().step();
     contest->onHintButtonClick();
     EXPECT_EQ(Globals.coins, 18);
@@ -98,6 +107,7 @@ TEST_F(HintCoinsServerTest, AnUnreachableServerLeavesTheSavedBalanceAndOneErrorL
     server_->stop();
     Globals.coins = 9;
     auto* contest = scenes::createHintRow(canvas(), {0, 480, 0});
+    keepCoinsOf(contest);
     d().step();
     log().clear();
     contest->onHintButtonClick();

@@ -1,6 +1,6 @@
 // The guess row and the two hint rows: tiles widening the row, the masking of hinted words,
-// buying hints with and without enough coins, paging, the practice row's counter, and the
-// coin balance after a hint in the key-value store.
+// buying hints with and without enough coins (the driver's hook told of each spending),
+// paging and the practice row's counter.
 #include "game/board/hintwordcontroller.h"
 #include "game/board/hintwordcontrollerSolo.h"
 #include "game/widgets/dialogController.h"
@@ -81,6 +81,11 @@ TEST_F(RowsTest, AHintCostsItsCoinsAndShowsTheNextWordMasked) {
         Globals.hintRevealTotal = 0;
         dialogController::str2 = "kept";
         hintwordcontroller* row = hintRow();
+        int spent = 0;
+        row->onCoinsSpent = [&] {
+            ++spent;
+            EXPECT_EQ(Globals.coins, c.coins - 5);  // told after the price was taken
+        };
         const std::size_t dialogsBefore = dialogs().size();
         row->onHintButtonClick();
         d().step();
@@ -88,7 +93,7 @@ TEST_F(RowsTest, AHintCostsItsCoinsAndShowsTheNextWordMasked) {
         EXPECT_EQ(Globals.hintRevealTotal, c.bought ? 1 : 0);
         EXPECT_EQ(row->getWord(), c.bought ? "HO_SE" : "");
         EXPECT_EQ(row->tileText(), c.bought ? "HO_SE" : "");
-        EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), c.bought ? c.coins - 5 : -1);
+        EXPECT_EQ(spent, c.bought ? 1 : 0);
         ASSERT_EQ(dialogs().size(), dialogsBefore + (c.bought ? 0 : 1));
         if (!c.bought) {
             dialogController* dc = dialogs().back();
@@ -104,7 +109,6 @@ TEST_F(RowsTest, AHintCostsItsCoinsAndShowsTheNextWordMasked) {
             EXPECT_NEAR(root->position().y, centre.y, 0.01);
             engine::destroy(root);
         }
-        engine::KeyValueStore::shared().deleteKey("coins");
         eng().destroy(row->object().parent()->parent());
         d().step();
     }
@@ -222,13 +226,16 @@ TEST_F(RowsTest, TheSoloRowCountsPagesAndRevealsInFull) {
     EXPECT_EQ(row->tileText(), "US_");
 
     // A hint shows the word in full, once; paging away and back shows it in full again.
+    int spent = 0;
+    row->onCoinsSpent = [&] { ++spent; };
     row->onHintButtonClick();
     EXPECT_EQ(row->tileText(), "USE");
     EXPECT_EQ(Globals.coins, 2);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), 2);
+    EXPECT_EQ(spent, 1);
     Globals.coins = 50;
     row->onHintButtonClick();
     EXPECT_EQ(Globals.coins, 50);
+    EXPECT_EQ(spent, 1);
     row->showPrev();
     EXPECT_EQ(row->tileText(), "HO_RS");
     row->showNext();

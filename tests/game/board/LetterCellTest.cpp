@@ -22,7 +22,7 @@ class TraceTest : public BoardTest {
         for (int id : ids) cell(id)->letterinput();
     }
     void resetTrace() {
-        letterControllerScript::guessIdx.clear();
+        core()->clearTrace();
         guess_->clear();
         board_->clearArrows();
     }
@@ -162,7 +162,7 @@ TEST_F(TraceTest, ANewTraceAfterTheDriverEndedTheLastOne) {
     traceCells({8, 9, 10});
     ASSERT_EQ(liveArrows(), 2u);
     // The driver ends the trace: it empties the trace and sets inputEnded.
-    letterControllerScript::guessIdx.clear();
+    core()->clearTrace();
     Globals.inputEnded = true;
     d().pointerDown(screenOf(19).x, screenOf(19).y);
     d().step();

@@ -76,6 +76,8 @@ TEST(ContestResult, PlacesTiesCoinsAndTheBoardRecord) {
              Case{"b", 70, 60, 2, 90, Globals.BONUS_COINS_2, true},   // the ranking's score
              Case{"x", 33, 20, std::nullopt, 33, 0, true},            // not ranked: local score
              Case{"", 10, 5, std::nullopt, 10, 0, true},              // no id matches no row
+             Case{"d", 60, 80, 4, 80, 0, false},  // equalling the best score is no record
+             Case{"d", 60, 79, 4, 80, 0, true},   // one point above it is
          }) {
         SCOPED_TRACE(c.id);
         const ContestResult r = resultOf(ranking, c.id, c.local, c.target);

@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/board/BoardModel.h"
 #include "game/board/listwordController.h"
 #include "game/board/wordScript.h"
 #include "game/contest/ContestWordArea.h"
+#include "game/widgets/TimerController.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -81,7 +83,42 @@ TEST_F(ContestTest, WordsTracedOnAJoinedContestScoreLikeTheServer) {
     EXPECT_NE(std::find(events().begin(), events().end(), "hintUsed"), events().end());
     EXPECT_EQ(Globals.coins, 50 - Globals.hintCoins);
     settle();
+    // The driver kept the hint's price: saved at once and sent to the server.
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
+    EXPECT_EQ(post("/coins", asPlayer()).json().value("coins", -1), Globals.coins);
     EXPECT_EQ(log().errorCount(), 0);
+}
+
+TEST_F(ContestTest, TheHintButtonCountsTheHintsLeftAndLocksAfterTheLast) {
+    joinFromHome();
+    ASSERT_GT(Globals.words.size(), 7u);
+    Globals.coins = 100;
+    engine::Object* button = eng().find("HintButton");
+    ASSERT_NE(button, nullptr);
+    auto count = [&] {
+        return button->findChild("HintsLeft")
+            ->findChild("Count")
+            ->getComponent<engine::ui::Text>()
+            ->text();
+    };
+    auto* caption = button->findChild("Text");
+    EXPECT_EQ(count(), "6");
+    for (int hint = 1; hint <= 6; ++hint) {
+        SCOPED_TRACE(hint);
+        tapOn(button);
+        frame();
+        EXPECT_EQ(Globals.hintRevealTotal, hint);
+        EXPECT_EQ(count(), std::to_string(6 - hint));
+        EXPECT_EQ(caption->activeSelf(), hint < 6);
+        EXPECT_EQ(button->getComponent<engine::ui::Button>()->isInteractable(), hint < 6);
+    }
+    // A seventh press reaches nothing: no hint, no coins.
+    const int coins = Globals.coins;
+    tapOn(button);
+    frame();
+    EXPECT_EQ(Globals.hintRevealTotal, 6);
+    EXPECT_EQ(Globals.coins, coins);
+    EXPECT_EQ(coins, 100 - 6 * Globals.hintCoins);
 }
 
 TEST_F(ContestTest, TheKeywordAndPassingTheBestScoreGiveTheirBanners) {
@@ -221,6 +258,13 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_TRUE(script()->resultPanel->activeInHierarchy());
     EXPECT_FALSE(script()->playArea->activeInHierarchy());
     EXPECT_EQ(textOf(script()->resultLoading), Globals.loadingTxt);
+    // Through the score phase the panel and the timer count down to the ranking, over the
+    // board's word list.
+    using Script = contest::gameSceneScript2020;
+    auto timerText = [&] { return textOf(script()->timer->timerLabel); };
+    EXPECT_NE(timerText(), "00:00");
+    EXPECT_EQ(textOf(script()->resultCoins), Script::kRankingInTxt + timerText());
+    EXPECT_TRUE(script()->wordListFrame->activeInHierarchy());
     EXPECT_NE(std::find(events().begin(), events().end(), "levelEnd"), events().end());
     centre->ProcessTouchBegin();
     EXPECT_TRUE(letterControllerScript::guessIdx.empty());
@@ -247,6 +291,10 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(textOf(script()->resultTitle), Globals.winner2Txt);
     EXPECT_EQ(textOf(script()->resultPlace), Globals.rankTxt + " 1");
     EXPECT_EQ(textOf(script()->resultScore), "Points: " + std::to_string(Globals.score));
+    // Until the next cycle opens the timer and the next button count down to it.
+    EXPECT_NE(timerText(), "00:00");
+    EXPECT_EQ(eng().find("NextButton")->getComponentInChildren<engine::ui::Text>()->text(),
+              std::string(Script::kNextTxt) + "\n" + Script::kNextInTxt + timerText());
 
     // The first place's coins: saved at once and sent to the server.
     const int before = Globals.coins - Globals.BONUS_COINS_1;

@@ -1,7 +1,8 @@
 // The contest drawn offscreen against the reference server: mid-play (two words found, a
-// word hinted, a trace held with its arrows) and the result with the game ranking of two
-// players and the word list. Writes contest-midplay.png and contest-result.png into the
-// build folder and probes pixels.
+// word hinted, a trace held with its arrows), the score phase counting down to the ranking,
+// and the result with the game ranking of two players and the word list. Writes
+// contest-midplay.png, contest-scores.png and contest-result.png into the build folder and
+// probes pixels.
 #include <cmath>
 #include <filesystem>
 
@@ -83,6 +84,10 @@ TEST_F(ContestScreenshotTest, MidPlayAndTheResultWithItsRanking) {
         post("/score_submit", {{"_id", kRivalId}, {"playername", "Rival"}, {"words", rivalWord}})
             .status,
         200);
+    // The score phase: the panel counts down to the ranking over the board's word list.
+    ASSERT_TRUE(pumpUntil([&] { return script()->playEnded; }, 60 * 30));
+    run(1.0);
+    shoot("contest-scores.png");
     ASSERT_TRUE(pumpUntil([&] { return script()->rankShown; }, 60 * 30));
     settle();
     run(0.5);

@@ -3,6 +3,7 @@
 // keyword or on time, and joined again from the scene; boards that cannot be played.
 #include <algorithm>
 
+#include "engine/storage/KeyValueStore.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoardPlay.h"
 #include "game/board/hintwordcontrollerSolo.h"
@@ -141,6 +142,7 @@ TEST_F(PracticeSceneTest, ALearnerWhoMissesTheKeywordSeesNoResults) {
     tapOn(eng().find("HintRowSolo")->findChild("HintButton"));
     d().step();
     ASSERT_EQ(Globals.coins, coins - Globals.hintCoinsSolo);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);  // kept
     const auto* hints = eng().findComponent<hintwordcontrollerSolo>();
     ASSERT_EQ(hints->usedHintWords.size(), 1u);
     const std::string hinted = hints->usedHintWords[0];

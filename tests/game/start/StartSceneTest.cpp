@@ -165,6 +165,9 @@ TEST_F(StartScene, ContestAnswers) {
             ASSERT_TRUE(received(before + 2));
             EXPECT_EQ(paths().back(), c.then);
         }
+        // The tutorial will say why it comes before the contest.
+        EXPECT_EQ(Globals.joinCompetiton, c.then != nullptr);
+        Globals.joinCompetiton = false;
         dialogController* countdown = dialogWindow("CountdownDialog");
         EXPECT_EQ(countdown != nullptr, c.countdown >= 0);
         EXPECT_EQ(Globals.waiting, c.countdown >= 0);

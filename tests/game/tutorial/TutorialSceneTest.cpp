@@ -93,6 +93,29 @@ TEST_F(TutorialSceneTest, FromTheAnswerToTheContestWithTheTutorialDone) {
     EXPECT_EQ(log().errorCount(), 0);
 }
 
+TEST_F(TutorialSceneTest, AFirstTimerSentFromTheContestIsToldTheContestComesAfter) {
+    for (const bool fromContest : {true, false}) {
+        SCOPED_TRACE(fromContest);
+        Globals.joinCompetiton = fromContest;
+        startTutorial();
+        dialogController* note = dialogWindow("Dialog");
+        EXPECT_EQ(note != nullptr, fromContest);
+        EXPECT_FALSE(Globals.joinCompetiton);
+        if (!note) continue;
+        EXPECT_EQ(dialogController::str, TutorialSceneScript2020::kContestAfterTxt);
+        EXPECT_EQ(dialogController::str2, TutorialSceneScript2020::kContestAfterNoteTxt);
+        EXPECT_EQ(note->buttonNames, std::vector<std::string>{Globals.okTxt});
+        // The first step follows the note.
+        EXPECT_TRUE(tut()->shownPath().empty());
+        clickDialog(note, 0);
+        d().step(2);
+        EXPECT_EQ(dialogWindow("Dialog"), nullptr);
+        EXPECT_EQ(tut()->shownPath(), Globals.tutorialSelectedPaths[0]);
+        EXPECT_EQ(message(),
+                  Globals.msgTutorial1 + text::toUpper(Globals.wordsTutorialSelected[0]));
+    }
+}
+
 TEST_F(TutorialSceneTest, AWrongTraceFlashesAndShowsThePathAgain) {
     startTutorial();
     const std::string hint = message();
