@@ -96,11 +96,14 @@ class ContestTest : public ClassicTest {
     // Milliseconds into the server's current cycle.
     std::int64_t cycleMs() const { return now_.load() % kCycleMs; }
 
-    // One frame, with a little real time for the loopback answers.
+    // One frame, with a little real time for the loopback answers. While a request is on its
+    // way the frame waits for it (up to 100 ms), so a slow machine does not run the game's
+    // clock, and the server's phases with it, ahead of the answers.
     void frame() {
         d().step();
         syncClock();
-        engine::net::WebRequests::shared().waitForActivity(std::chrono::milliseconds(2));
+        auto& requests = engine::net::WebRequests::shared();
+        requests.waitForActivity(std::chrono::milliseconds(requests.pending() > 0 ? 100 : 2));
     }
     // Frames until `done`, at most `frames` of them.
     bool pumpUntil(const std::function<bool()>& done, int frames = 300) {
