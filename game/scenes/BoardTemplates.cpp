@@ -18,8 +18,10 @@
 #include "game/board/wordScript.h"
 #include "game/board/wordlistLetterScript.h"
 #include "game/classic/starController.h"
+#include "game/lookup/DefinitionCard.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
+#include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/hintButtonController.h"
 
@@ -115,11 +117,20 @@ Object* buildWordListItem() {
     text->setAlignment(ui::TextAnchor::MiddleLeft);
     Object* mark = node(item, "Image_ok", {470, 0, 0}, {64, 64});
     auto* markImage = image(mark, look::notFoundMark());
-    // The item's action in the learner flavour (see its word's meaning); dimmed elsewhere.
-    auto* b = button(item, "Button", "?", {370, 0, 0}, {90, 90},
-                     {pal::accent, pal::onAccent, 56, 0.18f, true});
-    b->setInteractable(false);
-    if (auto* img = b->getComponent<ui::Image>()) img->setColor(img->color().withAlpha(0.3f));
+    // The word's meaning: the definition card opens over the whole screen (under the root).
+    const engine::Ref<Object> self = item->ref();
+    button(item, "Button", "?", {370, 0, 0}, {90, 90},
+           {pal::accent, pal::onAccent, 56, 0.18f, true}, [self] {
+               Object* at = self.get();
+               if (!at) return;
+               SoundManager::playIfPresent(&SoundManager::buttonClick);
+               const Object* t = at->findChild("Text");
+               const auto* label = t ? t->getComponent<ui::Text>() : nullptr;
+               if (!label || label->text().empty()) return;
+               Object* root = at;
+               while (root->parent()) root = root->parent();
+               DefinitionCard::open(root, label->text());
+           });
     auto* c = item->addComponent<listwordController>();
     c->word = text->refAs<ui::Text>();
     c->tick = markImage->refAs<ui::Image>();

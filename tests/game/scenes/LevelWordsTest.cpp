@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "engine/ui/RecyclingListView.h"
+#include "game/board/listwordController.h"
 #include "game/classic/LevelWordsFiller.h"
 #include "game/lookup/DefinitionCard.h"
+#include "game/scenes/BoardTemplates.h"
 #include "tests/game/classic/ClassicFixture.h"
 
 namespace game::testing {
@@ -70,6 +72,23 @@ TEST_F(LevelWordsTest, TheEndScreenListsTheLevelsWordsFoundOrMissedAndOpensTheir
     tapOn(eng().find("CloseButton"));
     d().step();
     EXPECT_EQ(eng().find("LevelWordsPanel"), nullptr);
+}
+
+TEST_F(LevelWordsTest, ABoardWordListsQuestionMarkOpensTheWordsMeaning) {
+    scenes::registerBoardTemplates();
+    Globals.server = "http://127.0.0.1:9";
+    play();
+    engine::Object* item = engine::Template::named(scenes::kWordListItemTemplate)
+                               .instantiate(eng().find("ClassicGameCanvas"), false);
+    ASSERT_NE(item, nullptr);
+    item->getComponent<listwordController>()->draw("TREE", true);
+    d().step();
+    tapOn(item->findChild("Button"));
+    d().step();
+    ASSERT_NE(eng().findComponent<DefinitionCard>(), nullptr);
+    EXPECT_EQ(
+        eng().find("PopupPanel")->findChild("Title")->getComponent<engine::ui::Text>()->text(),
+        "TREE");
 }
 
 }  // namespace
