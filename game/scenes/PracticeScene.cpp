@@ -34,8 +34,9 @@ void buildGoal(Object* canvas, SoloGameSceneScript& script) {
     const bool learner = script.rules().learner();
     const std::string goal = "Goal: " + std::to_string(script.rules().minScore()) + " points" +
                              (learner ? " + the longest word" : "");
+    // The learner's goal takes two lines, above the word rows.
     label(canvas, "GoalText", goal, {52, pal::mutedText, true, ui::TextAnchor::MiddleLeft},
-          {820, 90}, fromTop(470, practiceLayout::kGoalY));
+          {820, 130}, fromTop(470, practiceLayout::kGoalY));
     auto* found =
         label(canvas, "FoundText", "", {52, pal::white, true, ui::TextAnchor::MiddleRight},
               {360, 90}, fromTop(1035, practiceLayout::kGoalY));

@@ -37,12 +37,8 @@ Object* buildWideDialogButton() {
     Object* b = engine::Template::named(widgetTemplates::kDialogButton).instantiate();
     if (!b) return nullptr;
     b->setName(std::string(kWideDialogButton));
-    const engine::Vec2 size{490, 150};
-    ui::rectTransformOf(*b).setSizeDelta(size);
-    if (auto* face = b->getComponent<ui::Image>())
-        face->setSprite(ui::Sprite::roundedRect(size, 0.18f, ui::palette::white, 0.3f));
+    resizeButton(*b, {490, 150});
     if (Object* text = b->findChild("Text")) {
-        ui::rectTransformOf(*text).setSizeDelta({size.x - 20, size.y - 20});
         if (auto* t = text->getComponent<ui::Text>()) {
             t->setFontSize(48);
             t->setWrap(false);

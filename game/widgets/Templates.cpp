@@ -36,6 +36,8 @@ namespace palette = engine::ui::palette;
 // Far larger than any screen: the dimmer behind a modal window covers everything whatever
 // the parent's rectangle is, and catches the presses meant for what lies below.
 constexpr Vec2 kDimmerSize{8000, 8000};
+// The longest button caption (in letters) that a dialog button of its own width holds.
+constexpr std::size_t kShortCaption = 8;
 
 Object* uiObject(std::string name, Object* parent, Vec2 size, Vec3 position = {}) {
     Object* o = engine::createObject(std::move(name), parent);
@@ -105,14 +107,17 @@ Object* buildDialog(std::string_view name, bool threeTexts) {
     addPanel(window, size, palette::panel);
     const Color ink = palette::backgroundTop;
     if (threeTexts) {
-        addLabel(window, "Text", "", {1000, 220}, {0, 300}, 56, ink);
-        addLabel(window, "Text2", "", {1000, 200}, {0, 60}, 70, ink, true);
-        addLabel(window, "Text3", "", {1000, 200}, {0, -170}, 56, ink);
+        // The middle text gets the most room: the longest uses put a paragraph there.
+        addLabel(window, "Text", "", {1000, 200}, {0, 340}, 56, ink);
+        addLabel(window, "Text2", "", {1000, 300}, {0, 90}, 70, ink, true);
+        addLabel(window, "Text3", "", {1000, 150}, {0, -150}, 56, ink);
     } else {
         addLabel(window, "Text", "", {1000, 560}, {0, 150}, 56, ink);
     }
-    Object* holder = uiObject("buttonHolder", window, {1000, 160}, {0, -350});
-    holder->addComponent<RowLayout>();
+    // Clear of the panel's rounded corners; captions longer than a short word share the row
+    // in wide buttons.
+    Object* holder = uiObject("buttonHolder", window, {1000, 160}, {0, -320});
+    holder->addComponent<RowLayout>()->shareFromLetters = kShortCaption;
     auto* dc = window->addComponent<dialogController>();
     dc->buttonTemplate = engine::Template::named(widgetTemplates::kDialogButton);
     return root;
@@ -355,9 +360,24 @@ TimerController* createTimer(engine::Object* parent, std::string name) {
     return tc;
 }
 
-soundBtnController* createSoundButton(engine::Object* parent) {
+soundBtnController* createSoundButton(engine::Object* parent, std::optional<engine::Vec2> size) {
     Object* root = instantiateNamed(widgetTemplates::kSoundButton, parent);
-    return controllerOn<soundBtnController>(root, "", "sound button");
+    auto* sc = controllerOn<soundBtnController>(root, "", "sound button");
+    if (sc && size) {
+        engine::ui::rectTransformOf(*root).setSizeDelta(*size);
+        for (const char* face : {"SoundOn", "SoundOff"})
+            if (Object* b = root->findChild(face)) resizeButton(*b, *size);
+    }
+    return sc;
+}
+
+void resizeButton(engine::Object& button, engine::Vec2 size) {
+    engine::ui::rectTransformOf(button).setSizeDelta(size);
+    if (auto* face = button.getComponent<engine::ui::Image>())
+        face->setSprite(
+            engine::ui::Sprite::roundedRect(size, 0.18f, palette::white, 0.3f).named("panel"));
+    if (Object* text = button.findChild("Text"))
+        engine::ui::rectTransformOf(*text).setSizeDelta({size.x - 20, size.y - 20});
 }
 
 SoundManager* createSoundManager() {

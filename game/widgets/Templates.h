@@ -127,8 +127,14 @@ waitTimerController* createWaitPanel(engine::Object* parent, const std::string& 
 // A countdown label object named `name` (scenes look theirs up as "timerGame").
 TimerController* createTimer(engine::Object* parent, std::string name = "timerGame");
 
-// The sound button under `parent`.
-soundBtnController* createSoundButton(engine::Object* parent);
+// The sound button under `parent`; with a size, both of its faces take that size (so it
+// matches the buttons around it).
+soundBtnController* createSoundButton(engine::Object* parent,
+                                      std::optional<engine::Vec2> size = std::nullopt);
+
+// Gives a button made from these templates a new size: its rectangle, its rounded face and
+// its label "Text" (10 units in from each side).
+void resizeButton(engine::Object& button, engine::Vec2 size);
 
 // A sound player object: the first becomes SoundManager::instance and survives scene loads,
 // later ones destroy themselves in the same call. Returns the live instance (or null when
