@@ -306,7 +306,10 @@ TEST_F(LayoutFitTest, EveryLabelFitsItsBoxAndEveryControlIsOnTheScreen) {
         {"profile", [&] { open("Profile2020", 3); }},
         {"profile-badge",
          [&] {
-             // The badge with the longest description, as a touch shows it.
+             // The badge with the longest description, as a touch shows it, with the
+             // connection dialog closed.
+             eng().findComponent<dialogController>()->buttonClicked(0);
+             d().advance(0.7);
              eng().find("Badge1")->getComponent<BadgeController>()->onTouchBegin();
              d().step();
          }},
