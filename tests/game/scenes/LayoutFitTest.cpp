@@ -297,6 +297,24 @@ TEST_F(LayoutFitTest, EveryLabelFitsItsBoxAndEveryControlIsOnTheScreen) {
              Globals.gameMode = Globals::GAMEMODES::LEARNER;
              open("gameSolo");
          }},
+        {"solo-result",
+         [&] {
+             // The end of a solo game: the result panel over the board.
+             useLongBoard();
+             Globals.gameMode = Globals::GAMEMODES::SOLO;
+             Globals.soloTime = 20;
+             open("gameSolo");
+             eng().findComponent<dialogController>()->buttonClicked(0);
+             d().advance(22);
+         }},
+        {"contest-result",
+         [&] {
+             // Play is over: the result panel waits for the ranking.
+             useLongBoard();
+             Globals.gameMode = Globals::GAMEMODES::MULTI;
+             Globals.conquesttime = 5000;
+             open("Game2020", 6);
+         }},
         {"tutorial",
          [&] {
              useLongBoard();
@@ -349,6 +367,12 @@ TEST_F(LayoutFitTest, EveryLabelFitsItsBoxAndEveryControlIsOnTheScreen) {
              b->setMessage(longest, 56);
              b->showPersistent();
              d().advance(1.5);
+         }},
+        {"popup",
+         [&] {
+             open("StartNew", 0.2);
+             createPopup(eng().findWithTag("canvas"), Globals.winner2Txt, longest);
+             d().advance(0.5);
          }},
         {"wait-panel",
          [&] {
