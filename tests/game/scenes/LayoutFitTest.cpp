@@ -23,6 +23,7 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/StartScreens.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -236,6 +237,20 @@ class LayoutFitTest : public ClassicTest {
         d().advance(1);
     }
 
+    // Ten rows of the longest names and six-figure points in `rows`, shown by the scene's list.
+    void fillRanking(std::vector<RankInfo>& rows) {
+        rows.clear();
+        for (int i = 0; i < 10; ++i) {
+            RankInfo r(kLongName, 999999 - i, std::to_string(1000 + i));
+            r.setRank(i + 1);
+            rows.push_back(r);
+        }
+        auto* view = eng().findComponent<ui::RecyclingListView>();
+        ASSERT_NE(view, nullptr);
+        view->reload();
+        d().step(2);
+    }
+
     engine::render::OffscreenRenderer& renderer() {
         if (!renderer_) renderer_ = std::make_unique<engine::render::OffscreenRenderer>(kW, kH);
         return *renderer_;
@@ -321,6 +336,18 @@ TEST_F(LayoutFitTest, EveryLabelFitsItsBoxAndEveryControlIsOnTheScreen) {
              open("Tutorial2020");
          }},
         {"leaderboard", [&] { open("Globalrank2020", 3); }},
+        {"leaderboard-rows",
+         [&] {
+             // A full list of long names and six-figure points, as an answer leaves it.
+             eng().findComponent<dialogController>()->buttonClicked(0);
+             d().advance(0.7);
+             fillRanking(Globals.leaderboard);
+         }},
+        {"game-end-rows",
+         [&] {
+             open("ClassicGameEnd");
+             fillRanking(Globals.cl_leaderboard);
+         }},
         {"profile", [&] { open("Profile2020", 3); }},
         {"profile-badge",
          [&] {
