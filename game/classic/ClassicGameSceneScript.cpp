@@ -118,7 +118,11 @@ void ClassicGameSceneScript::showEndDialog() {
     engine::Object* dialog = VertDialogTemplate.instantiate();
     if (dialog) {
         nyDialog = dialog->ref();
+        // Every line the dialog shows is set, so no text of an earlier dialog survives its
+        // first frame (which shows the shared texts).
         dialogController::str = Globals.msgClPlayMore;
+        dialogController::str2 = std::to_string(dialogTimeCounter);
+        dialogController::str3 = "";
         if (engine::Object* window = dialog->findInChildren("DialogWindow")) {
             if (auto* dc = window->getComponent<dialogController>()) {
                 dc->fontsize1 = 70;

@@ -1,6 +1,7 @@
 #include "game/practice/PracticeRules.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/state/Globals.h"
 
@@ -16,9 +17,12 @@ PracticeRules PracticeRules::fromGlobals() {
 }
 
 OpeningTexts PracticeRules::openingTexts() const {
+    // The learner's goal line is written here, not taken from learnerTxt3, whose text carries
+    // a stray "f" ("fScore at least ..."); the field itself keeps its value.
     if (learner())
-        return {Globals.learnerTxt1, Globals.learnerTxt2 + Globals.learnerTxt3, Globals.learnerTxt4,
-                Globals.soloContinue};
+        return {Globals.learnerTxt1,
+                Globals.learnerTxt2 + "\nScore at least " + std::to_string(minScore_) + " points\n",
+                Globals.learnerTxt4, Globals.soloContinue};
     return {Globals.soloTxt1, Globals.soloTxt2, Globals.soloTxt3, Globals.soloContinue};
 }
 

@@ -34,8 +34,8 @@ class PracticeRules {
     // Whole seconds of the countdown; never negative.
     int seconds() const { return seconds_; }
 
-    // Solo: soloTxt1, soloTxt2, soloTxt3; learner: learnerTxt1, learnerTxt2 + learnerTxt3,
-    // learnerTxt4; the button soloContinue.
+    // Solo: soloTxt1, soloTxt2, soloTxt3; learner: learnerTxt1, learnerTxt2 and the goal line
+    // "Score at least <minimum> points", learnerTxt4; the button soloContinue.
     OpeningTexts openingTexts() const;
 
     // The game ends when the time is up or every shown word of the board is found.

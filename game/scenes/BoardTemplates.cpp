@@ -186,7 +186,7 @@ bordController* createBoard(Object* parent, engine::Vec3 local, bool readOnly) {
 }
 
 Object* createTwistButton(Object* parent, engine::Vec3 local, bordController* board) {
-    ui::Button* b = button(parent, "TwistButton", "Turn", local, {220, 220}, kAmberRound);
+    ui::Button* b = button(parent, "TwistButton", "Rotate", local, {220, 220}, kAmberRound);
     b->object().setTag("tg_twist");
     auto* twist = b->object().addComponent<twistButtonController>();
     auto twistRef = twist->refAs<twistButtonController>();
@@ -211,7 +211,7 @@ hintwordcontroller* createHintRow(Object* parent, engine::Vec3 local) {
     Object* root = node(parent, "HintRow", local, {1265, 150});
     Object* holder = node(root, "guessHolder", {}, {900, 150});
     auto* row = tileRow<hintwordcontroller>(holder, "HintWord", {});
-    row->DialogTemplate = Template::named(widgetTemplates::kDialog);
+    row->DialogTemplate = Template::named(widgetTemplates::kMessageDialog);
     row->guessHolder = holder->ref();
     auto rowRef = row->refAs<hintwordcontroller>();
     auto call = [rowRef](void (hintwordcontroller::*op)()) {
@@ -245,7 +245,7 @@ hintwordcontroller* createHintRow(Object* parent, engine::Vec3 local) {
 hintwordcontrollerSolo* createSoloHintRow(Object* parent, engine::Vec3 local) {
     Object* root = node(parent, "HintRowSolo", local, {1265, 150});
     auto* row = tileRow<hintwordcontrollerSolo>(root, "HintWord", {});
-    row->DialogTemplate = Template::named(widgetTemplates::kDialog);
+    row->DialogTemplate = Template::named(widgetTemplates::kMessageDialog);
     auto rowRef = row->refAs<hintwordcontrollerSolo>();
     auto call = [rowRef](void (hintwordcontrollerSolo::*op)()) {
         return [rowRef, op] {

@@ -1,5 +1,7 @@
 #include "game/scenes/ClassicEndScenes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -99,7 +101,7 @@ struct Line {
 // figures. Returns the table's lower edge.
 float pointsTable(Object* canvas, float top, std::initializer_list<Line> lines,
                   Ref<ui::Text>& total) {
-    const float height = static_cast<float>(lines.size()) * kLinePitch + 300;
+    const float height = static_cast<float>(lines.size()) * kLinePitch + 330;
     Object* panel =
         nodeTop(canvas, "PointsTable", {kCentreX, top + height / 2}, {kPanelWidth, height});
     image(panel, ui::Sprite::roundedRect({kPanelWidth, height}, 0.06f, kGlassPanel));
@@ -115,7 +117,8 @@ float pointsTable(Object* canvas, float top, std::initializer_list<Line> lines,
         y -= kLinePitch;
     }
     label(panel, "TotalCaption", "Total", {60, pal::mutedText, true}, {600, 80}, {0, y + 10, 0});
-    total = label(panel, "totalPts", "0", {150, pal::accent, true}, {900, 170}, {0, y - 110, 0})
+    // The total's box is as tall as its large figures.
+    total = label(panel, "totalPts", "0", {150, pal::accent, true}, {900, 200}, {0, y - 120, 0})
                 ->refAs<ui::Text>();
     return top + height;
 }
@@ -133,13 +136,14 @@ Object* buildClassicRankRow() {
                                 {kPanelWidth - 40, kRankRowHeight}, false);
 }
 
-// A caption over a value, for the player's card.
+// A caption over a value, for the player's card: the value's box is as tall as its figures,
+// the caption sits right above it.
 Ref<ui::Text> cardValue(Object* card, const char* name, const char* caption, engine::Vec3 at,
                         const std::string& value, int size = 72) {
+    const float h = std::max(100.0f, std::ceil(static_cast<float>(size) * 1.32f));
     label(card, std::string(name) + "Caption", caption,
-          {46, pal::letterPurple.withAlpha(0.7f), false}, {460, 60}, {at.x, at.y + 52, 0});
-    return label(card, name, value, {size, pal::letterPurple, true}, {460, 100},
-                 {at.x, at.y - 18, 0})
+          {46, pal::letterPurple.withAlpha(0.7f), false}, {460, 60}, {at.x, at.y + h / 2 + 30, 0});
+    return label(card, name, value, {size, pal::letterPurple, true}, {460, h}, at)
         ->refAs<ui::Text>();
 }
 
@@ -224,25 +228,28 @@ void buildClassicGameEnd() {
     roundAndProgress(canvas, s, kGameEndHeader, &track);
     s.progresszemin = track->ref();
 
-    // The player's card: name and rank on the left, the totals on the right.
-    constexpr Vec2 cardSize{kPanelWidth, 440};
-    Object* card = nodeTop(canvas, "PlayerCard", {kCentreX, 560 + cardSize.y / 2}, cardSize);
+    // The player's card: the name across the top, the rank and points on the left, the
+    // totals on the right, each caption right above its value.
+    constexpr Vec2 cardSize{kPanelWidth, 680};
+    constexpr float cardTop = 540;
+    Object* card = nodeTop(canvas, "PlayerCard", {kCentreX, cardTop + cardSize.y / 2}, cardSize);
     image(card, ui::Sprite::roundedRect(cardSize, 0.08f, pal::panel, 0.2f));
-    auto* name =
-        label(card, "playername", "", {64, pal::letterPurple, true}, {500, 90}, {-270, 150, 0});
+    auto* name = label(card, "playername", "", {64, pal::letterPurple, true},
+                       {kPanelWidth - 60, 100}, {0, 270, 0});
     name->setWrap(false);
     s.playername = name->refAs<ui::Text>();
-    s.playerrank = cardValue(card, "playerrank", "Rank", {-270, 10, 0}, "-", 110);
-    s.playerpoints = cardValue(card, "playerpoints", "Points", {-270, -140, 0}, "-", 64);
-    s.totalPts = cardValue(card, "totalPts", "This game", {270, 130, 0}, "0");
-    s.prevTotalTxt = cardValue(card, "prevTotalTxt", "Previous total", {270, -5, 0}, "0", 64);
-    s.newTotal = cardValue(card, "newTotal", "New total", {270, -140, 0}, "-", 64);
+    s.playerrank = cardValue(card, "playerrank", "Rank", {-275, 92, 0}, "-", 110);
+    s.playerpoints = cardValue(card, "playerpoints", "Points", {-275, -148, 0}, "-", 64);
+    s.totalPts = cardValue(card, "totalPts", "This game", {275, 92, 0}, "0");
+    s.prevTotalTxt = cardValue(card, "prevTotalTxt", "Previous total", {275, -68, 0}, "0", 64);
+    s.newTotal = cardValue(card, "newTotal", "New total", {275, -228, 0}, "-", 64);
 
-    // The leaderboard: ten rows in view, more by scrolling.
+    // The leaderboard: eight rows in view, more by scrolling.
+    constexpr float boardTop = cardTop + cardSize.y + 110;
     label(canvas, "LeaderboardTitle", Globals.leaderboardTxt, {64, pal::white, true}, {1000, 90},
-          fromTop(kCentreX, 1080));
-    const float viewHeight = 10 * (kRankRowHeight + kRankRowSpacing) - kRankRowSpacing + 40;
-    Object* frame = nodeTop(canvas, "LeaderboardFrame", {kCentreX, 1140 + viewHeight / 2},
+          fromTop(kCentreX, boardTop - 60));
+    const float viewHeight = 8 * (kRankRowHeight + kRankRowSpacing) - kRankRowSpacing + 40;
+    Object* frame = nodeTop(canvas, "LeaderboardFrame", {kCentreX, boardTop + viewHeight / 2},
                             {kPanelWidth, viewHeight});
     image(frame, ui::Sprite::roundedRect({kPanelWidth, viewHeight}, 0.04f, kGlassPanel));
     Object* viewport = node(frame, "list", {}, {kPanelWidth - 40, viewHeight - 40});
@@ -255,12 +262,15 @@ void buildClassicGameEnd() {
     view->setFiller(filler);
     s.list = viewport->ref();
 
-    const float buttonsY = 1140 + viewHeight + 190;
-    s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(360, buttonsY), {560, 190},
-                          kPrimary, call(s, &ClassicGameEnd::restartClicked))
+    // Two buttons of one size, filling the panel's width between them.
+    const float buttonsY = boardTop + viewHeight + 180;
+    constexpr float gap = 40, buttonWidth = (kPanelWidth - gap) / 2;
+    constexpr float offset = (buttonWidth + gap) / 2;
+    s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(kCentreX - offset, buttonsY),
+                          {buttonWidth, 190}, kPrimary, call(s, &ClassicGameEnd::restartClicked))
                        ->refAs<ui::Button>();
-    button(canvas, "HomeButton", "Home screen", fromTop(905, buttonsY), {480, 190}, kSecondary,
-           call(s, &ClassicGameEnd::onHomeClicked));
+    button(canvas, "HomeButton", "Home screen", fromTop(kCentreX + offset, buttonsY),
+           {buttonWidth, 190}, kSecondary, call(s, &ClassicGameEnd::onHomeClicked));
 }
 
 }  // namespace game::scenes

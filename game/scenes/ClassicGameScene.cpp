@@ -44,6 +44,7 @@ constexpr float kRackDx = 250, kRackDy = 215, kKey = 210;
 constexpr float kButtonsY = 2480;  // clear, submit, hint
 
 const ui::Color kPill = ui::Color(1, 1, 1, 0.12f);
+constexpr float kStorePill = 260;  // the coin pill (in the timed level the store's way in)
 const ui::Color kGlass = ui::Color(1, 1, 1, 0.14f);
 
 // A rounded pill of the top bar.
@@ -66,16 +67,18 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
            {pal::panel, pal::letterPurple, 80, 0.18f, true});
 
     if (timed) {
-        Object* round = pill(canvas, "RoundBox", 245, 170);
-        label(round, "Caption", "Round", {48, pal::mutedText}, {170, 60}, {0, 36, 0});
+        // Wide enough for the last of ten rounds, "10-10", on one line.
+        Object* round = pill(canvas, "RoundBox", 263, 204);
+        label(round, "Caption", "Round", {48, pal::mutedText}, {194, 60}, {0, 36, 0});
         auto* roundTxt =
-            label(round, "RoundText", "", {60, pal::white, true}, {170, 80}, {0, -22, 0});
+            label(round, "RoundText", "", {60, pal::white, true}, {194, 80}, {0, -22, 0});
+        roundTxt->setWrap(false);
         if (auto* timedScript = dynamic_cast<ClassicGameSceneScript*>(&script))
             timedScript->RoundTxt = roundTxt->refAs<ui::Text>();
     }
 
     if (timed) {
-        Object* clock = pill(canvas, "TimerBox", 690, 240);
+        Object* clock = pill(canvas, "TimerBox", 717, 240);
         countdownLabel(clock, {230, 100}, Globals.CLBoardTime);
     } else {
         Object* relaxed = pill(canvas, "TimerBox", 623, 240);
@@ -83,24 +86,30 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
     }
 
     // Coins; in the timed level the coin pill is also the way into the store.
-    const float coinsX = timed ? 940 : 927;
+    const float coinsX = timed ? 973 : 927;
     Object* coins = nullptr;
     if (timed) {
-        auto* store = button(canvas, "StoreButton", "", fromTop(coinsX, kBarY), {240, kBarHeight},
-                             {kPill, pal::white, 60, 0.5f});
+        auto* store = button(canvas, "StoreButton", "", fromTop(coinsX, kBarY),
+                             {kStorePill, kBarHeight}, {kPill, pal::white, 60, 0.5f});
         ui::bindClick(*store, script, &ClassicGameSceneScript::onBuyClick);
         coins = &store->object();
-        Object* plus = node(coins, "Plus", {78, 0, 0}, {64, 64});
-        image(plus, ui::Sprite::circle(64, pal::accent));
-        label(plus, "Text", "+", {56, pal::onAccent, true}, {64, 64});
+        // The store's "+" rides on the pill's upper right corner, leaving the pill's middle
+        // to the balance.
+        Object* plus = node(coins, "Plus", {kStorePill / 2 - 24, kBarHeight / 2 - 24, 0}, {56, 56});
+        image(plus, ui::Sprite::circle(56, pal::accent));
+        label(plus, "Text", "+", {48, pal::onAccent, true}, {56, 56});
     } else {
-        coins = pill(canvas, "CoinsBox", coinsX, 240);
+        coins = pill(canvas, "CoinsBox", coinsX, kStorePill);
     }
-    Object* coin = node(coins, "CoinIcon", {-74, 0, 0}, {70, 70});
+    const float coinsWidth = kStorePill;
+    Object* coin = node(coins, "CoinIcon", {-coinsWidth / 2 + 46, 0, 0}, {70, 70});
     image(coin, ui::Sprite::circle(70, pal::accent));
     label(coin, "Text", "c", {48, pal::onAccent, true}, {70, 70});
-    auto* coinsTxt = label(coins, "CoinsText", std::to_string(Globals.coins),
-                           {56, pal::white, true}, {110, 100}, {4, 0, 0});
+    // The balance takes the pill right of the coin: four figures fit.
+    const float textWidth = coinsWidth - 100;
+    auto* coinsTxt =
+        label(coins, "CoinsText", std::to_string(Globals.coins), {56, pal::white, true},
+              {textWidth, 100}, {-coinsWidth / 2 + 86 + textWidth / 2, 0, 0});
     coinsTxt->setWrap(false);
     coinsTxt->object().setTag("tg_coins");
 
@@ -110,7 +119,7 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
 
     // The points pill opens the list of the words found so far. It comes last in the bar, so
     // the stars that fly into its counter pass over the bar's other pills too.
-    Object* points = pill(canvas, "PointsBox", timed ? 450 : 329, 220);
+    Object* points = pill(canvas, "PointsBox", timed ? 481 : 329, 220);
     ui::bindClick(*points->addComponent<ui::Button>(), script, &ClassicLevelScript::showFoundWords);
     points->getComponent<ui::Image>()->setRaycastTarget(true);
     Object* star = node(points, "PointsStar", {-64, 0, 0}, {76, 76});
@@ -120,27 +129,16 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
     pointsTxt->setWrap(false);
     pointsTxt->object().setTag("tg_points");
 
-    // The bar itself: a strip under the pills that zeminbarscaler stretches by 1.1 (more on
-    // no screen: the stretch is capped there), while every pill keeps its proportions. The
-    // pills move onto it, laid out for that stretch so they land where they were designed.
+    // The bar itself: a strip under the buttons and pills that zeminbarscaler stretches by
+    // 1.1 (more on no screen: the stretch is capped there). The pieces stay out of the strip
+    // and are drawn at their own size: the six of them fill the width of the screen, and at
+    // 1.1 times their size they would overlap.
     constexpr float kStretch = 1.1f;
     const Vec2 barSize{kLayoutWidth / kStretch, kBarHeight + 40};
     Object* bar = nodeTop(canvas, "TopBarGround", {kLayoutWidth / 2, kBarY}, barSize);
     image(bar, ui::Sprite::roundedRect(barSize, 0.5f, ui::Color(1, 1, 1, 0.06f)));
     bar->setSiblingIndex(0);
-    auto* scaler = bar->addComponent<zeminbarscaler>();
-    const float barY = bar->localPosition().y;
-    std::vector<Object*> pieces;
-    for (const auto& child : canvas->children())
-        if (child.get() != bar) pieces.push_back(child.get());
-    for (Object* piece : pieces) {
-        const Vec3 at = piece->localPosition();
-        piece->setParent(bar, false);
-        piece->setLocalPosition({at.x / kStretch, at.y - barY, at.z});
-        scaler->pieces.push_back(piece->ref());
-    }
-    scaler->kupa = points->ref();
-    if (Object* clock = bar->findInChildren("TimerBox")) scaler->saat = clock->ref();
+    bar->addComponent<zeminbarscaler>();
 }
 
 void buildInfoStrip(Object* canvas, ClassicLevelScript& script) {

@@ -41,7 +41,8 @@ using Script = contest::gameSceneScript2020;
 constexpr float kBarY = 110, kBarHeight = 140;
 // The word rows: a viewport from 350 to 900, rows scaled down so two ten-letter words fit
 // side by side.
-constexpr float kWordsTop = 352, kWordsHeight = 548, kWordsWidth = 1210;
+constexpr float kWordsLeftY = 360;  // two lines, under the best score and the words found
+constexpr float kWordsTop = 420, kWordsHeight = 480, kWordsWidth = 1210;
 constexpr float kRowScale = 0.72f;
 constexpr float kRowPitch = 62;     // one line of rows, scaled
 constexpr float kLetterPitch = 80;  // a tile and its gap, unscaled
@@ -93,11 +94,12 @@ void buildTopBar(Object* screen, Script& script) {
     script.timer = timer->refAs<TimerController>();
 
     Object* coins = pill(bar, "CoinsBox", 975, 250);
-    Object* coin = node(coins, "CoinIcon", {-78, 0, 0}, {70, 70});
+    // Four figures of balance fit right of the coin.
+    Object* coin = node(coins, "CoinIcon", {-88, 0, 0}, {70, 70});
     image(coin, ui::Sprite::circle(70, pal::accent, 0.2f));
     label(coin, "Text", "c", {48, pal::onAccent, true}, {70, 70});
     auto* coinsTxt = noWrap(label(coins, "CoinsText", std::to_string(Globals.coins),
-                                  {56, pal::white, true}, {140, 100}, {20, 0, 0}));
+                                  {56, pal::white, true}, {170, 100}, {34, 0, 0}));
     coinsTxt->object().setTag("tg_coins");
     script.coinsTxt = coinsTxt->refAs<ui::Text>();
 }
@@ -125,8 +127,9 @@ void buildInfoStrip(Object* area, Script& script) {
         noWrap(label(area, "WordsFound", "", {52, pal::white, true, ui::TextAnchor::MiddleRight},
                      {400, 80}, fromTop(1020, 262)))
             ->refAs<ui::Text>();
-    script.wordsLeftTxt = noWrap(label(area, "WordsLeft", "", {44, pal::mutedText}, {1200, 60},
-                                       fromTop(kCentreX, 318)))
+    // Seven lengths of words do not fit one line: the counts wrap onto a second.
+    script.wordsLeftTxt = label(area, "WordsLeft", "", {44, pal::mutedText}, {1200, 110},
+                                fromTop(kCentreX, kWordsLeftY))
                               ->refAs<ui::Text>();
 }
 

@@ -65,10 +65,11 @@ PracticeTopBar buildPracticeTopBar(Object* canvas, int timerSeconds, const std::
 
     if (withCoins) {
         Object* coins = barPill(canvas, "CoinsBox", 960, 250);
-        Object* coin = node(coins, "CoinIcon", {-74, 0, 0}, {70, 70});
+        // Four figures of balance fit right of the coin.
+        Object* coin = node(coins, "CoinIcon", {-88, 0, 0}, {70, 70});
         image(coin, ui::Sprite::circle(70, pal::accent));
         label(coin, "Text", "c", {48, pal::onAccent, true}, {70, 70});
-        ui::Text* c = barText(coins, "CoinsText", "0", 36, 150);
+        ui::Text* c = barText(coins, "CoinsText", "0", 35, 176);
         c->object().setTag("tg_coins");
         bar.coins = c->refAs<ui::Text>();
     }

@@ -34,8 +34,9 @@ void buildGoal(Object* canvas, SoloGameSceneScript& script) {
     const bool learner = script.rules().learner();
     const std::string goal = "Goal: " + std::to_string(script.rules().minScore()) + " points" +
                              (learner ? " + the longest word" : "");
+    // The learner's goal takes two lines, above the word rows.
     label(canvas, "GoalText", goal, {52, pal::mutedText, true, ui::TextAnchor::MiddleLeft},
-          {820, 90}, fromTop(470, practiceLayout::kGoalY));
+          {820, 130}, fromTop(470, practiceLayout::kGoalY));
     auto* found =
         label(canvas, "FoundText", "", {52, pal::white, true, ui::TextAnchor::MiddleRight},
               {360, 90}, fromTop(1035, practiceLayout::kGoalY));
@@ -48,9 +49,10 @@ void buildResultPanel(Object* canvas, SoloGameSceneScript& script) {
     constexpr Vec2 size{1180, 1760};
     Object* panel = nodeTop(canvas, "ResultPanel", {632.5f, 1790}, size);
     image(panel, ui::Sprite::roundedRect(size, 0.06f, pal::panel, 0.25f), true);
-    image(node(panel, "Star", {0, 520, 0}, {220, 220}), ui::Sprite::star(220, pal::accent));
+    image(node(panel, "Star", {0, 560, 0}, {220, 220}), ui::Sprite::star(220, pal::accent));
+    // Two lines of title: "Time is Up. Level Failed!" does not fit one.
     script.resultTitle =
-        label(panel, "Title", "", {84, pal::letterPurple, true}, {1100, 140}, {0, 330, 0})
+        label(panel, "Title", "", {84, pal::letterPurple, true}, {1100, 200}, {0, 350, 0})
             ->refAs<ui::Text>();
     script.resultScore =
         label(panel, "Score", "", {64, pal::backgroundTop, true}, {1100, 100}, {0, 200, 0})

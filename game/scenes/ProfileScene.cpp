@@ -34,8 +34,9 @@ const Family kFamilies[4] = {{"Hunter", "H", pal::danger},
                              {"Leader", "\xE2\x98\x85", pal::letterBrown}};
 
 // Vertical layout, in units from the top.
-constexpr float kCardTop = 250, kCardHeight = 520;
-constexpr float kInfoTop = 820, kInfoHeight = 300;
+constexpr float kCardTop = 250, kCardHeight = 440;
+// Room for three lines of which each may wrap once (the badges' longest descriptions do).
+constexpr float kInfoTop = 710, kInfoHeight = 440, kInfoLine = 140;
 constexpr float kBadgesTop = 1160, kFamilyPitch = 365;
 constexpr float kNoticeY = 2670;
 constexpr float kDisc = 210;
@@ -69,9 +70,10 @@ void infoLines(Object* canvas) {
     Object* info = nodeTop(canvas, "BadgeInfo", {kCentreX, kInfoTop + kInfoHeight / 2},
                            {kPanelWidth, kInfoHeight});
     image(info, ui::Sprite::roundedRect({kPanelWidth, kInfoHeight}, 0.1f, kGlassPanel));
-    label(info, "BadgeInfoText1", "", {58, pal::accent, true}, {1040, 80}, {0, 85, 0});
-    label(info, "BadgeInfoText2", "", {52, pal::white}, {1040, 80}, {0, 0, 0});
-    label(info, "BadgeInfoText3", "", {52, pal::mutedText}, {1040, 80}, {0, -85, 0});
+    label(info, "BadgeInfoText1", "", {58, pal::accent, true}, {1040, kInfoLine},
+          {0, kInfoLine, 0});
+    label(info, "BadgeInfoText2", "", {52, pal::white}, {1040, kInfoLine}, {0, 0, 0});
+    label(info, "BadgeInfoText3", "", {52, pal::mutedText}, {1040, kInfoLine}, {0, -kInfoLine, 0});
 }
 
 // Badge type `t` (1 to 12) of family f and level l.

@@ -135,7 +135,7 @@ void buildBuyScene() {
         ++size;
     }
     ui::Text* note = label(canvas, "Note", "Prices are shown once the store has answered.",
-                           {48, pal::mutedText}, {1100, 90}, fromTop(632.5f, y + 20));
+                           {48, pal::mutedText}, {1100, 130}, fromTop(632.5f, y + 40));
     canvas->addComponent<PriceNote>()->note = note->object().ref();
 }
 

@@ -68,10 +68,12 @@ ui::Button* playButton(Object* canvas, std::string name, float y, const std::str
     return b;
 }
 
+constexpr engine::Vec2 kSmallButton{370, 150};
+
 ui::Button* smallButton(Object* canvas, std::string name, engine::Vec2 at,
                         const std::string& caption, engine::Ref<Script> script,
                         void (Script::*op)()) {
-    return button(canvas, std::move(name), caption, fromTop(at.x, at.y), {370, 150},
+    return button(canvas, std::move(name), caption, fromTop(at.x, at.y), kSmallButton,
                   {ui::Color(1, 1, 1, 0.16f), pal::white, 48}, [script, op] {
                       if (auto* s = script.get()) (s->*op)();
                   });
@@ -137,7 +139,7 @@ void buildStartScene() {
     smallButton(canvas, "StoreButton", {right, row1}, "Store", self, &Script::loadBuyScreen);
     smallButton(canvas, "SettingsButton", {left, row2}, "Settings", self,
                 &Script::loadSettingsScreen);
-    if (soundBtnController* sound = createSoundButton(canvas))
+    if (soundBtnController* sound = createSoundButton(canvas, kSmallButton))
         sound->object().setLocalPosition(fromTop(mid, row2));
     smallButton(canvas, "RateButton", {right, row2}, "Rate us", self, &Script::Rate);
 

@@ -37,12 +37,8 @@ Object* buildWideDialogButton() {
     Object* b = engine::Template::named(widgetTemplates::kDialogButton).instantiate();
     if (!b) return nullptr;
     b->setName(std::string(kWideDialogButton));
-    const engine::Vec2 size{490, 150};
-    ui::rectTransformOf(*b).setSizeDelta(size);
-    if (auto* face = b->getComponent<ui::Image>())
-        face->setSprite(ui::Sprite::roundedRect(size, 0.18f, ui::palette::white, 0.3f));
+    resizeButton(*b, {490, 150});
     if (Object* text = b->findChild("Text")) {
-        ui::rectTransformOf(*text).setSizeDelta({size.x - 20, size.y - 20});
         if (auto* t = text->getComponent<ui::Text>()) {
             t->setFontSize(48);
             t->setWrap(false);
@@ -71,17 +67,14 @@ Object* buildCountdownDialog() {
 }
 
 Object* buildErrorDialog() {
-    Object* root = engine::Template::named(widgetTemplates::kDialog).instantiate();
+    // Only the first shared text is set for an error: the template has no other line.
+    Object* root = engine::Template::named(widgetTemplates::kMessageDialog).instantiate();
     if (!root) return nullptr;
     root->setName("ErrorDialog");
     Object* window = root->findChild("DialogWindow");
     place(window, "Text", {980, 460}, {0, 150, 0});
     if (auto* t = window ? window->findChild("Text")->getComponent<ui::Text>() : nullptr)
         t->setFontStyle(ui::FontStyle::Bold);
-    // Only the first text belongs to an error; the other two shared texts may still hold a
-    // countdown's, so they are kept out of view.
-    for (const char* unused : {"Text2", "Text3"})
-        if (Object* o = window ? window->findChild(unused) : nullptr) o->setActive(false);
     return root;
 }
 

@@ -36,6 +36,8 @@ namespace palette = engine::ui::palette;
 // Far larger than any screen: the dimmer behind a modal window covers everything whatever
 // the parent's rectangle is, and catches the presses meant for what lies below.
 constexpr Vec2 kDimmerSize{8000, 8000};
+// The longest button caption (in letters) that a dialog button of its own width holds.
+constexpr std::size_t kShortCaption = 8;
 
 Object* uiObject(std::string name, Object* parent, Vec2 size, Vec3 position = {}) {
     Object* o = engine::createObject(std::move(name), parent);
@@ -96,27 +98,39 @@ Object* buildInputDialogButton() {
     return b;
 }
 
-Object* buildDialog() {
-    Object* root = makeDimmer(std::string(widgetTemplates::kDialog));
+// The dialog window: a panel with "Text" (and "Text2", "Text3" when `threeTexts`) and the
+// button row. With one text, that text takes the room of all three.
+Object* buildDialog(std::string_view name, bool threeTexts) {
+    Object* root = makeDimmer(std::string(name));
     const Vec2 size{1100, 1000};
     Object* window = uiObject("DialogWindow", root, size);
     addPanel(window, size, palette::panel);
     const Color ink = palette::backgroundTop;
-    addLabel(window, "Text", "", {1000, 220}, {0, 300}, 56, ink);
-    addLabel(window, "Text2", "", {1000, 200}, {0, 60}, 70, ink, true);
-    addLabel(window, "Text3", "", {1000, 200}, {0, -170}, 56, ink);
-    Object* holder = uiObject("buttonHolder", window, {1000, 160}, {0, -350});
-    holder->addComponent<RowLayout>();
+    if (threeTexts) {
+        // The middle text gets the most room: the longest uses put a paragraph there.
+        addLabel(window, "Text", "", {1000, 200}, {0, 340}, 56, ink);
+        addLabel(window, "Text2", "", {1000, 300}, {0, 90}, 70, ink, true);
+        addLabel(window, "Text3", "", {1000, 150}, {0, -150}, 56, ink);
+    } else {
+        addLabel(window, "Text", "", {1000, 560}, {0, 150}, 56, ink);
+    }
+    // Clear of the panel's rounded corners; captions longer than a short word share the row
+    // in wide buttons.
+    Object* holder = uiObject("buttonHolder", window, {1000, 160}, {0, -320});
+    holder->addComponent<RowLayout>()->shareFromLetters = kShortCaption;
     auto* dc = window->addComponent<dialogController>();
     dc->buttonTemplate = engine::Template::named(widgetTemplates::kDialogButton);
     return root;
 }
 
 Object* buildInputDialog() {
-    Object* root = makeDimmer(std::string(widgetTemplates::kInputDialog));
+    // The root only holds the window: the window removes itself when it closes and leaves
+    // the root in place, so the dimmer that takes the presses is the window's first child.
+    Object* root = uiObject(std::string(widgetTemplates::kInputDialog), nullptr, kDimmerSize);
     const Vec2 size{1100, 950};
     Object* window = uiObject("DialogWindow", root, size);
-    addPanel(window, size, palette::panel);
+    makeDimmer("Dimmer")->setParent(window, false);
+    addPanel(uiObject("Panel", window, size), size, palette::panel);
     const Color ink = palette::backgroundTop;
     addLabel(window, "Title", Globals.chgNickNameTxt, {1000, 150}, {0, 330}, 70, ink, true);
 
@@ -209,8 +223,7 @@ Object* buildSoundButton() {
     const Vec2 size{320, 150};
     Object* root = uiObject(std::string(widgetTemplates::kSoundButton), nullptr, size);
     Object* on = makeButton("SoundOn", root, size, {}, Globals.sndonTxt, palette::accent, 48);
-    Object* off =
-        makeButton("SoundOff", root, size, {}, Globals.sndoffTxt, palette::mutedText, 48);
+    Object* off = makeButton("SoundOff", root, size, {}, Globals.sndoffTxt, palette::mutedText, 48);
     auto* sc = root->addComponent<soundBtnController>();
     sc->onButton = on->ref();
     sc->offButton = off->ref();
@@ -243,7 +256,9 @@ void registerWidgetTemplates() {
     // The buttons first: the dialog builders look their button templates up by name.
     Template::add(std::string(t::kDialogButton), buildDialogButton);
     Template::add(std::string(t::kInputDialogButton), buildInputDialogButton);
-    Template::add(std::string(t::kDialog), buildDialog);
+    Template::add(std::string(t::kDialog), [] { return buildDialog(t::kDialog, true); });
+    Template::add(std::string(t::kMessageDialog),
+                  [] { return buildDialog(t::kMessageDialog, false); });
     Template::add(std::string(t::kInputDialog), buildInputDialog);
     Template::add(std::string(t::kTopInfo), [] { return buildBanner(false); });
     Template::add(std::string(t::kTopInfoHeader), [] { return buildBanner(true); });
@@ -296,6 +311,7 @@ dialogController* openDialog(engine::Object* parent, const DialogContent& conten
     dc->setFontSize(content.fontsize1, content.fontsize2, content.fontsize3);
     dc->setButtonNames(content.buttonNames);
     dc->setDelegate(content.onClick);
+    dc->setOwner(parent);
     root->setActive(true);
     return dc;
 }
@@ -344,9 +360,24 @@ TimerController* createTimer(engine::Object* parent, std::string name) {
     return tc;
 }
 
-soundBtnController* createSoundButton(engine::Object* parent) {
+soundBtnController* createSoundButton(engine::Object* parent, std::optional<engine::Vec2> size) {
     Object* root = instantiateNamed(widgetTemplates::kSoundButton, parent);
-    return controllerOn<soundBtnController>(root, "", "sound button");
+    auto* sc = controllerOn<soundBtnController>(root, "", "sound button");
+    if (sc && size) {
+        engine::ui::rectTransformOf(*root).setSizeDelta(*size);
+        for (const char* face : {"SoundOn", "SoundOff"})
+            if (Object* b = root->findChild(face)) resizeButton(*b, *size);
+    }
+    return sc;
+}
+
+void resizeButton(engine::Object& button, engine::Vec2 size) {
+    engine::ui::rectTransformOf(button).setSizeDelta(size);
+    if (auto* face = button.getComponent<engine::ui::Image>())
+        face->setSprite(
+            engine::ui::Sprite::roundedRect(size, 0.18f, palette::white, 0.3f).named("panel"));
+    if (Object* text = button.findChild("Text"))
+        engine::ui::rectTransformOf(*text).setSizeDelta({size.x - 20, size.y - 20});
 }
 
 SoundManager* createSoundManager() {

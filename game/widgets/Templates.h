@@ -23,11 +23,17 @@
 //   "Dialog"             root "Dialog" (full-screen dimmer) > "DialogWindow" (dialogController,
 //                        rounded panel) > "Text", "Text2", "Text3" (labels), "buttonHolder"
 //                        (a row of buttons); buttonTemplate = "DialogButton".
+//   "MessageDialog"      as "Dialog" with one text: "DialogWindow" > "Text", "buttonHolder"
+//                        (no "Text2" and "Text3"), for the dialogs that set only the first
+//                        shared text.
 //   "DialogButton"       "DialogButton" (Image, Button, DialogButtonScript) > "Text".
-//   "InputDialog"        root "InputDialog" (dimmer) > "DialogWindow" (inputDialogController)
-//                        > "Title", "InputField" (InputField) > "Text" + "Placeholder",
-//                        "Warning", "buttonHolder"; buttons "OK" (index 0) and "Cancel"
-//                        (index 1); buttonTemplate = "InputDialogButton".
+//   "InputDialog"        root "InputDialog" (an empty holder) > "DialogWindow"
+//                        (inputDialogController) > "Dimmer" (full-screen), "Panel", "Title",
+//                        "InputField" (InputField) > "Text" + "Placeholder", "Warning",
+//                        "buttonHolder"; buttons "OK" (index 0) and "Cancel" (index 1);
+//                        buttonTemplate = "InputDialogButton". The dimmer that catches
+//                        presses lives in the window, so it goes when the window closes and
+//                        the holder left in place blocks nothing.
 //   "InputDialogButton"  as "DialogButton", with a dialogButtonInputScript.
 //   "TopInfo"            "TopInfo" (topinfoController, panel) > "Message" > "Text",
 //                        "Button" > "Text" (hidden until topinfoController::showButton);
@@ -61,6 +67,7 @@ class SoundManager;
 
 namespace widgetTemplates {
 inline constexpr std::string_view kDialog = "Dialog";
+inline constexpr std::string_view kMessageDialog = "MessageDialog";
 inline constexpr std::string_view kDialogButton = "DialogButton";
 inline constexpr std::string_view kInputDialog = "InputDialog";
 inline constexpr std::string_view kInputDialogButton = "InputDialogButton";
@@ -82,9 +89,11 @@ engine::Object* instantiateOnTop(const engine::Template& t, engine::Object* pare
 
 // What a dialog shows and whom it tells.
 struct DialogContent {
-    // Written to the shared dialogController::str / str2 / str3; a text left unset keeps the
-    // shared text it stands for (a caller may set only the first).
-    std::optional<std::string> str, str2, str3;
+    // Written to the shared dialogController::str / str2 / str3. Every use of a dialog sets
+    // every line it shows, so a text not given is empty and nothing of an earlier dialog
+    // survives; a caller that must leave a shared text as the last dialog left it sets it to
+    // std::nullopt (and shows it in a template without that line).
+    std::optional<std::string> str = std::string(), str2 = std::string(), str3 = std::string();
     std::int32_t fontsize1 = 56, fontsize2 = 70, fontsize3 = 56;
     std::vector<std::string> buttonNames;
     dialogController::onClick onClick;
@@ -92,8 +101,9 @@ struct DialogContent {
 
 // Creates a dialog from `templateName` under `parent` following the calling order: the
 // shared texts, font sizes, labels and callback are set; the window builds itself in its
-// first frame. Returns the window's controller, or null (with an error line) when the
-// template or its "DialogWindow" is missing.
+// first frame. `parent` becomes the dialog's owner: a dialog moved elsewhere closes once its
+// owner is gone or inactive (dialogController::owner). Returns the window's controller, or null
+// (with an error line) when the template or its "DialogWindow" is missing.
 dialogController* openDialog(engine::Object* parent, const DialogContent& content,
                              std::string_view templateName = widgetTemplates::kDialog);
 
@@ -117,8 +127,14 @@ waitTimerController* createWaitPanel(engine::Object* parent, const std::string& 
 // A countdown label object named `name` (scenes look theirs up as "timerGame").
 TimerController* createTimer(engine::Object* parent, std::string name = "timerGame");
 
-// The sound button under `parent`.
-soundBtnController* createSoundButton(engine::Object* parent);
+// The sound button under `parent`; with a size, both of its faces take that size (so it
+// matches the buttons around it).
+soundBtnController* createSoundButton(engine::Object* parent,
+                                      std::optional<engine::Vec2> size = std::nullopt);
+
+// Gives a button made from these templates a new size: its rectangle, its rounded face and
+// its label "Text" (10 units in from each side).
+void resizeButton(engine::Object& button, engine::Vec2 size);
 
 // A sound player object: the first becomes SoundManager::instance and survives scene loads,
 // later ones destroy themselves in the same call. Returns the live instance (or null when

@@ -76,6 +76,21 @@ void dialogController::start() {
     open_ = engine::tween::scaleFrom(&w, 0.9f, 0.5).ease(engine::tween::Ease::OutBack).handle();
 }
 
+void dialogController::setOwner(engine::Object* o) {
+    owned_ = o != nullptr;
+    owner_ = o ? o->ref() : engine::Ref<engine::Object>();
+}
+
+void dialogController::update() {
+    if (!owned_) return;
+    const engine::Object* o = owner_.get();
+    if (o && o->activeInHierarchy()) return;
+    owned_ = false;
+    engine::log::info("dialog closed with its owner");
+    engine::Object* root = object().parent();
+    engine::destroy(root ? root : &object());
+}
+
 void dialogController::buttonClicked(std::int32_t id) {
     // One choice per dialog: a second click during the closing animation would report a
     // second index and run the caller's handler twice.

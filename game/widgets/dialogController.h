@@ -53,10 +53,18 @@ class dialogController : public engine::Component {
     // Whether a button was clicked and the window is on its way out.
     bool closing() const { return closing_; }
 
+    // The object the dialog belongs to. A dialog moved out from under its owner (to be drawn
+    // over more of the screen) closes, without telling the callback, once the owner is
+    // destroyed or inactive: it never outlives the part of the screen that opened it.
+    void setOwner(engine::Object* o);
+
     void start() override;
+    void update() override;
 
   private:
     bool closing_ = false;
+    bool owned_ = false;
+    engine::Ref<engine::Object> owner_;
     engine::tween::TweenHandle open_;
 };
 

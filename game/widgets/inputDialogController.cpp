@@ -37,6 +37,8 @@ void inputDialogController::start() {
     } else {
         engine::log::info("BTN HOLDER NULL");
     }
+    // The field takes the keyboard at once: the player opened the dialog to type a name.
+    if (auto* field = inp.get()) field->activateInputField();
     if (auto* w = warning.get()) {
         warningScale_ = w->object().localScale();
         warningScaleKnown_ = true;

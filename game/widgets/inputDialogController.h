@@ -2,9 +2,11 @@
 // The input dialog: a text field and a row of buttons; used for the nickname change. Any
 // button other than index 1 needs an entry at least 3 long, counted in UTF-16 code units as
 // every length the server and the stored data see (so a character outside the Basic
-// Multilingual Plane counts 2, and no length is counted in bytes); a shorter entry only pulses the warning label. Closing scales the window to 0.6
-// and hands the index and the text to the callback, then destroys the window object (the
-// template's root object stays).
+// Multilingual Plane counts 2, and no length is counted in bytes); a shorter entry only
+// pulses the warning label. The field has the keyboard focus from the dialog's first frame.
+// Closing scales the window to 0.6 and hands the index and the text to the callback, then
+// destroys the window object (the template's root object stays; everything that blocks the
+// screen belongs to the window).
 #include <cstdint>
 #include <functional>
 #include <string>

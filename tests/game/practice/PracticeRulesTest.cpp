@@ -73,7 +73,7 @@ TEST_F(PracticeRulesTest, EachFlavourSaysItsOwnTexts) {
     EXPECT_EQ(s.button, "OK");
     const OpeningTexts l = learner.openingTexts();
     EXPECT_EQ(l.str, "Student Mode:\n");
-    EXPECT_EQ(l.str2, "Selected basic keywords only. \n\nfScore at least 100 points\n");
+    EXPECT_EQ(l.str2, "Selected basic keywords only. \n\nScore at least 100 points\n");
     EXPECT_EQ(l.str3, "\n");
 
     EXPECT_EQ(solo.notYetText(), "Score at least 250 points to see the results!");

@@ -71,6 +71,7 @@ TEST_F(DialogTest, ACallerMaySetOnlyTheFirstTextAndKeepTheOtherTwo) {
     dialogController::str3 = "kept three";
     DialogContent content;
     content.str = "Not enough coins";
+    content.str2 = content.str3 = std::nullopt;
     content.buttonNames = {"OK"};
     Object* root = openDialog(sceneObject(), content)->object().parent();
     d().step();
@@ -84,6 +85,50 @@ TEST_F(DialogTest, ACallerMaySetOnlyTheFirstTextAndKeepTheOtherTwo) {
     content.str2 = "";
     openDialog(sceneObject(), content);
     EXPECT_EQ(dialogController::str2, "");
+}
+
+TEST_F(DialogTest, AUseThatNamesFewerTextsShowsNothingOfTheDialogBefore) {
+    dialogController::str = "Be Ready!";
+    dialogController::str2 = "0";
+    dialogController::str3 = "seconds";
+    struct Case {
+        std::optional<std::string> str2;
+        const char* shown2;
+    };
+    for (const Case& c : {Case{std::nullopt, ""}, Case{std::string("Retry?"), "Retry?"}}) {
+        DialogContent content;
+        content.str = "Connection failed";
+        if (c.str2) content.str2 = *c.str2;  // else not given
+        content.buttonNames = {"OK"};
+        Object* root = openDialog(sceneObject(), content)->object().parent();
+        d().step();
+        EXPECT_EQ(labelText(root, "Text"), "Connection failed");
+        EXPECT_EQ(labelText(root, "Text2"), c.shown2);
+        EXPECT_EQ(labelText(root, "Text3"), "");
+    }
+}
+
+TEST_F(DialogTest, ADialogMovedAwayFromItsOwnerClosesWithIt) {
+    for (const bool destroyOwner : {false, true}) {
+        SCOPED_TRACE(destroyOwner ? "owner destroyed" : "owner inactive");
+        Object* owner = engine::createObject("Owner", sceneObject());
+        DialogContent content;
+        content.str = "Not enough coins";
+        content.buttonNames = {"OK"};
+        bool told = false;
+        content.onClick = [&](std::int32_t) { told = true; };
+        Object* root = openDialog(owner, content)->object().parent();
+        root->setParent(sceneObject(), true);  // drawn over more than its owner
+        d().step(2);
+        ASSERT_FALSE(root->isDestroyed());
+        if (destroyOwner)
+            engine::destroy(owner);
+        else
+            owner->setActive(false);
+        d().step(2);
+        EXPECT_EQ(eng().find("Dialog"), nullptr);
+        EXPECT_FALSE(told);  // no button closed it
+    }
 }
 
 TEST_F(DialogTest, WindowWithOnlyTextShowsTheFirstSharedText) {
