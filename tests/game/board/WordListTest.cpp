@@ -219,16 +219,32 @@ TEST_F(WordListFillerTest, ItemsListTheWordsInOrderWithTheirFoundMarks) {
     EXPECT_EQ(f2->GetItemCount(), 5);
 }
 
-TEST_F(WordListFillerTest, TheLearnersItemButtonIsOpaqueAndUsable) {
-    for (const auto mode :
-         {Globals::GAMEMODES::LEARNER, Globals::GAMEMODES::SOLO, Globals::GAMEMODES::MULTI}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        Globals.gameMode = mode;
-        engine::Object* item = filler()->GetListItem(0, 0, nullptr);
+TEST_F(WordListFillerTest, TheLearnersItemButtonIsOpaqueAndUsableOthersAsTheTemplateHasThem) {
+    // A template whose button is dimmed and locked, as a list may have it: the learner's
+    // items open it up, the other flavours leave it as it is.
+    engine::Template::add("DimmedWordListItem", [] {
+        engine::Object* item =
+            engine::Template::named(scenes::kWordListItemTemplate).instantiate(nullptr, false);
         engine::Object* b = item->findChild("Button");
-        const bool learner = mode == Globals::GAMEMODES::LEARNER;
-        EXPECT_FLOAT_EQ(b->getComponent<engine::ui::Image>()->color().a, learner ? 1.0f : 0.3f);
-        EXPECT_EQ(b->getComponent<engine::ui::Button>()->interactable(), learner);
+        b->getComponent<engine::ui::Button>()->setInteractable(false);
+        auto* img = b->getComponent<engine::ui::Image>();
+        img->setColor(img->color().withAlpha(0.3f));
+        return item;
+    });
+    for (const char* t : {"DimmedWordListItem", scenes::kWordListItemTemplate.data()}) {
+        const bool dimmed = std::string_view(t) == "DimmedWordListItem";
+        for (const auto mode :
+             {Globals::GAMEMODES::LEARNER, Globals::GAMEMODES::SOLO, Globals::GAMEMODES::MULTI}) {
+            SCOPED_TRACE(std::string(t) + " " + std::to_string(static_cast<int>(mode)));
+            Globals.gameMode = mode;
+            ContentFillerWord* f = filler();
+            f->listItemTemplate = engine::Template::named(t);
+            engine::Object* item = f->GetListItem(0, 0, nullptr);
+            engine::Object* b = item->findChild("Button");
+            const bool open = mode == Globals::GAMEMODES::LEARNER || !dimmed;
+            EXPECT_FLOAT_EQ(b->getComponent<engine::ui::Image>()->color().a, open ? 1.0f : 0.3f);
+            EXPECT_EQ(b->getComponent<engine::ui::Button>()->interactable(), open);
+        }
     }
 }
 
