@@ -73,7 +73,7 @@ Object* openLevelWords(Object* canvas) {
           "Found " + std::to_string(found) + " of " + std::to_string(rows.size()), {54, pal::white},
           {1000, 80}, {0, kPanel.y / 2 - 190, 0});
 
-    const float listHeight = kPanel.y - 260 - 260;
+    const float listHeight = kPanel.y - 260 - 360;
     Object* viewport =
         node(panel, "list", {0, kPanel.y / 2 - 250 - listHeight / 2, 0}, {kRowWidth, listHeight});
     image(viewport, ui::Sprite::plain({kRowWidth, listHeight}, pal::clear), true);
@@ -89,7 +89,7 @@ Object* openLevelWords(Object* canvas) {
     view->setFiller(filler);
 
     const engine::Ref<Object> self = root->ref();
-    button(panel, "CloseButton", "Close", {0, -kPanel.y / 2 + 130, 0}, {600, 170},
+    button(panel, "CloseButton", "Close", {0, -kPanel.y / 2 + 220, 0}, {600, 170},
            {pal::accent, pal::onAccent, 64}, [self] {
                SoundManager::playIfPresent(&SoundManager::buttonClick);
                if (Object* o = self.get()) o->engine().destroy(o);

@@ -294,6 +294,19 @@ TEST_F(LayoutFitTest, EveryLabelFitsItsBoxAndEveryControlIsOnTheScreen) {
         {"level-fail", [&] { open("ClassicLevelEndFail"); }},
         {"level-untimed", [&] { open("ClassicLevelEndUntimed"); }},
         {"game-end", [&] { open("ClassicGameEnd"); }},
+        {"level-words",
+         [&] {
+             open("ClassicLevelEndFail");
+             // The widest words a rack makes, of every kind, more than fit in view.
+             Globals.classic_words.clear();
+             for (int i = 0; i < 30; ++i)
+                 Globals.classic_words.push_back(
+                     {std::string(6, static_cast<char>('M' + i % 11)), {}, i % 2 == 0});
+             Globals.classic_targetwords = {Globals.classic_words[0]};
+             Globals.classic_rarewords = {Globals.classic_words[1]};
+             tapOn(eng().find("LevelWordsButton"));
+             d().advance(0.5);
+         }},
         {"contest",
          [&] {
              useLongBoard();
