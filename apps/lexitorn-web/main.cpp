@@ -63,12 +63,15 @@ EM_JS(void, lexi_save_picture, (), {
     link.click();
 });
 // The cost of the live frames so far, for the page and its benchmark: window.lexitornFrames
-// holds the count, the milliseconds spent in them, and when the first one was shown (ms since
-// the page was opened).
-EM_JS(void, lexi_page_frame, (double ms), {
-    const f = window.lexitornFrames || (window.lexitornFrames = { count: 0, ms: 0, first: performance.now() });
+// holds the count, the milliseconds spent in them, when the first one was shown (ms since
+// the page was opened), how many of them drew anything and how many device pixels they drew.
+EM_JS(void, lexi_page_frame, (double ms, double pixels), {
+    const f = window.lexitornFrames ||
+        (window.lexitornFrames = { count: 0, ms: 0, first: performance.now(), drawn: 0, pixels: 0 });
     f.count += 1;
     f.ms += ms;
+    if (pixels > 0) f.drawn += 1;
+    f.pixels += pixels;
 });
 EM_JS(void, lexi_page_ready, (int scripted), {
     if (scripted) window.lexitorn = (line) => Module.ccall("lexi_script", "string", ["string"], [line]);
@@ -121,8 +124,8 @@ void liveFrame(void*) {
     g.last = now;
     g.input->update();
     g.engine.step(dt);
-    g.renderer.render(g.engine);
-    lexi_page_frame(emscripten_get_now() - now * 1000.0);
+    const double pixels = g.renderer.renderIfChanged(g.engine);
+    lexi_page_frame(emscripten_get_now() - now * 1000.0, pixels);
 }
 
 void applySettings() {
@@ -161,7 +164,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
     const auto answer = scripted->script.execute(line ? line : "");
     scripted->answer =
         answer ? answer->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
-    scripted->renderer.render(scripted->driver.engine());
+    scripted->renderer.renderIfChanged(scripted->driver.engine());
     return scripted->answer.c_str();
 }
 

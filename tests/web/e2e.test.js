@@ -154,6 +154,40 @@ test("the web game", { timeout: 240000 }, async (t) => {
       await page.waitFor(`/8:playerid[1-9][0-9]*:/.test(localStorage.getItem(${JSON.stringify(item)}) || "")`, 20000);
     });
 
+    await t.test("a live frame draws only what changed, an idle screen nothing", async () => {
+      await page.goto(url + "/?demo=untimed&seed=7");
+      await page.waitFor("window.lexitornFrames && window.lexitornFrames.count > 30", 30000);
+      // Once the level's entrance has played, frames go on and none of them draws.
+      await page.waitFor(`(() => { const f = window.lexitornFrames;
+        if (f.settledAt === undefined || f.drawn !== f.settledDrawn) { f.settledAt = f.count; f.settledDrawn = f.drawn; }
+        return f.count - f.settledAt > 60; })()`, 30000);
+      // Space mixes the rack: its tiles move, and only the rack's part of the screen is drawn.
+      const before = await page.evaluate("({ ...window.lexitornFrames })");
+      await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: " ", code: "Space", text: " ", windowsVirtualKeyCode: 32 });
+      await page.send("Input.dispatchKeyEvent", { type: "keyUp", key: " ", code: "Space", windowsVirtualKeyCode: 32 });
+      await page.waitFor(`window.lexitornFrames.count > ${before.count + 30}`, 30000);
+      const after = await page.evaluate("window.lexitornFrames");
+      const size = await page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+      assert.ok(after.drawn > before.drawn, "the mixed rack was drawn");
+      assert.ok(after.pixels - before.pixels < 0.5 * size[0] * size[1] * (after.drawn - before.drawn),
+        JSON.stringify({ before, after, size }));
+    });
+
+    await t.test("a screen drawn in parts is the screen drawn whole", async () => {
+      const run = await openScripted(page, url + "/?script=1&demo=1&seed=7");
+      await ok(run, "wait 1");
+      const state = await ok(run, "state");
+      const word = state.classic_targetwords.find((w) => !w.found).word.toLowerCase();
+      for (const c of word.slice(0, 3)) await ok(run, "key " + c);
+      await ok(run, "wait 0.5");
+      const parts = path.join(temp, "parts.png"), whole = path.join(temp, "whole.png");
+      await page.screenshot(parts);
+      await page.evaluate("Module.ccall('lexi_render_cost', 'number', ['number'], [1])");
+      await page.screenshot(whole);
+      const d = compare(readPng(parts), readPng(whole), 0);
+      assert.strictEqual(d.farShare, 0, JSON.stringify(d));
+    });
+
     await t.test("the demo level looks as on the desktop", async (s) => {
       if (!fs.existsSync(gameBin)) { s.skip("the desktop program is not built: " + gameBin); return; }
       const desktopShot = path.join(temp, "desktop.png"), webShot = path.join(temp, "web.png");

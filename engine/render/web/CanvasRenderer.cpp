@@ -39,7 +39,9 @@ EM_JS(void, lexi_canvas_page_size, (int* w, int* h), {
     HEAP32[w >> 2] = Math.max(1, Math.round(c.clientWidth * ratio));
     HEAP32[h >> 2] = Math.max(1, Math.round(c.clientHeight * ratio));
 });
-EM_JS(void, lexi_canvas_begin, (int w, int h, int r, int g, int b), {
+// Starts a frame on a w x h canvas: the area (x, y, aw, ah) is cleared to the colour and
+// nothing outside it is drawn until lexi_canvas_end.
+EM_JS(void, lexi_canvas_begin, (int w, int h, int x, int y, int aw, int ah, int r, int g, int b), {
     const { canvas, ctx } = Module.lexiCanvas;
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
@@ -47,7 +49,7 @@ EM_JS(void, lexi_canvas_begin, (int w, int h, int r, int g, int b), {
     ctx.globalAlpha = 1;
     ctx.imageSmoothingEnabled = true;
     ctx.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
-    ctx.fillRect(0, 0, w, h);
+    ctx.fillRect(x, y, aw, ah);
     ctx.save();
 });
 EM_JS(void, lexi_canvas_end, (), { Module.lexiCanvas.ctx.restore(); });
@@ -387,15 +389,51 @@ void CanvasRenderer::evict() {
 
 void CanvasRenderer::render(Engine& engine) {
     ++frame_;
-    graphics_ = 0;
     const Vec2 size = pageSize();
     const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     ui::buildDrawList(engine, size, *this, items_);
-    lexi_canvas_begin(width, height, ui::Color::to8(clearColor.r), ui::Color::to8(clearColor.g),
+    shown_.forget();  // not kept: the next renderIfChanged draws all
+    draw(width, height, std::nullopt);
+}
+
+double CanvasRenderer::renderIfChanged(Engine& engine) {
+    ++frame_;
+    const Vec2 size = pageSize();
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    ui::buildDrawList(engine, size, *this, items_);
+    std::optional<ui::Rect> area = shown_.changedArea(items_, width, height, clearColor);
+    if (area) {
+        // Whole pixels, inside the canvas.
+        const float x0 = std::max(0.0f, std::floor(area->xMin())),
+                    y0 = std::max(0.0f, std::floor(area->yMin()));
+        const float x1 = std::min(static_cast<float>(width), std::ceil(area->xMax())),
+                    y1 = std::min(static_cast<float>(height), std::ceil(area->yMax()));
+        area = ui::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        if (area->empty()) {
+            graphics_ = 0;
+            evict();
+            return 0;
+        }
+    }
+    shown_.keep(items_, width, height, clearColor);
+    draw(width, height, area);
+    return area ? static_cast<double>(area->width) * area->height
+                : static_cast<double>(width) * height;
+}
+
+void CanvasRenderer::draw(int width, int height, const std::optional<ui::Rect>& area) {
+    graphics_ = 0;
+    const ui::Rect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const ui::Rect& a = area ? *area : all;
+    lexi_canvas_begin(width, height, static_cast<int>(a.x), static_cast<int>(a.y),
+                      static_cast<int>(a.width), static_cast<int>(a.height),
+                      ui::Color::to8(clearColor.r), ui::Color::to8(clearColor.g),
                       ui::Color::to8(clearColor.b));
     clipSet_ = false;
     for (const ui::DrawItem& item : items_) {
-        applyClip(item.node.clip);
+        // Items wholly outside the part drawn keep the pixels they left there.
+        if (area && screenBoundsOf(item).intersect(*area).empty()) continue;
+        applyClip(area ? item.node.clip.intersect(*area) : item.node.clip);
         if (item.image)
             drawImage(item);
         else if (item.text)

@@ -10,13 +10,19 @@
 // measured and drawn with the canvas in the DejaVu web fonts, and kept the same way. Images
 // not used for a while are dropped. The canvas is kept at the page's size in device pixels,
 // so it is sharp on high-density screens; the layout letterboxes the portrait frame.
+//
+// The canvas keeps its pixels between frames, so a live frame draws only where its draw list
+// differs from the last one drawn (a moved tile: where it was and where it is), and a frame
+// that shows what is already there draws nothing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderKeys.h"
+#include "engine/render/ShownFrame.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
@@ -43,8 +49,11 @@ class CanvasRenderer : private ui::TextMeasure {
     // The canvas's size in device pixels as the page lays it out now (its backing store is
     // resized to it on the next render).
     Vec2 pageSize() const;
-    // Lays the scene out for the canvas and draws it.
+    // Lays the scene out for the canvas and draws all of it.
     void render(Engine& engine);
+    // Lays the scene out and draws the part of the canvas that changed since the last frame
+    // drawn; returns the number of device pixels drawn (0: nothing changed).
+    double renderIfChanged(Engine& engine);
     // Graphics drawn by the last render.
     int lastGraphics() const { return graphics_; }
 
@@ -61,6 +70,8 @@ class CanvasRenderer : private ui::TextMeasure {
     void drawImage(const ui::DrawItem& item);
     void drawText(const ui::DrawItem& item);
     void applyClip(const ui::Rect& clip);
+    // Draws the draw list over `area` (screen pixels), or over all of the canvas.
+    void draw(int width, int height, const std::optional<ui::Rect>& area);
     void evict();
 
     std::string canvasId_;
@@ -71,6 +82,7 @@ class CanvasRenderer : private ui::TextMeasure {
     int graphics_ = 0;
     ui::Rect clip_{};
     bool clipSet_ = false;
+    ShownFrame shown_;  // the last frame drawn by renderIfChanged
 };
 
 }  // namespace engine::render::web
