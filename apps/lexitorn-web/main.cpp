@@ -6,14 +6,18 @@
 //   ?script=1                    scripted play on virtual time through window.lexitorn(line):
 //                                one command in, its JSON answer out (docs/scripting.md)
 //   ?seed=N                      a fixed random seed
+//   ?verbose                     the game's ordinary log lines (requests, answers) go to the
+//                                console too; error lines always do
 // The game's server is the page's own origin unless ?server=ADDRESS names another.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "apps/lexitorn/DesktopKeys.h"
 #include "apps/lexitorn/StateDump.h"
@@ -95,6 +99,7 @@ std::optional<std::string> pageParam(const char* name) {
 
 // The live game: real time, the page's input, a frame each time the browser shows one.
 struct LiveGame {
+    bool started = false;
     engine::Engine engine;
     engine::render::web::CanvasRenderer renderer;
     std::unique_ptr<engine::render::web::BrowserInput> input;
@@ -114,8 +119,20 @@ struct ScriptedGame {
 LiveGame* live = nullptr;
 ScriptedGame* scripted = nullptr;
 
+// A new image costs its frame at most this long; the rest wait for the next frames, so no
+// task of the page's start holds the browser for long.
+constexpr double kRasterBudgetMs = 6;
+
+bool startScene();
+
 void liveFrame(void*) {
     LiveGame& g = *live;
+    if (!g.started) {
+        // The first scene is built on the first frame, after main() handed the page back.
+        g.started = true;
+        if (!startScene()) emscripten_cancel_main_loop();
+        return;
+    }
     const engine::Vec2 size = g.renderer.pageSize();
     if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
         engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -155,6 +172,18 @@ bool startScene() {
     return engine::Engine::current().loadScene(scene);
 }
 
+// Error lines always reach the console; the ordinary ones (every request and answer) only
+// when the address asks for them.
+void installLog(bool verbose) {
+    engine::log::setSink([verbose](engine::LogLevel level, std::string_view line) {
+        if (level != engine::LogLevel::Error && !verbose) return;
+        std::FILE* out = level == engine::LogLevel::Error ? stderr : stdout;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
@@ -179,6 +208,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double lexi_render_cost(int frames) {
 }
 
 int main() {
+    installLog(pageParam("verbose").has_value());
     // The store is one localStorage item; its name comes from this folder.
     ::setenv("LEXITORN_DATA_DIR", "/lexitorn", 1);
     applySettings();
@@ -207,10 +237,10 @@ int main() {
     }
 
     live = new LiveGame();
+    live->renderer.setRasterBudget(kRasterBudgetMs);
     live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
     engine::net::ensureRequestPump(live->engine);
     lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
-    if (!startScene()) return 1;
     lexi_page_ready(0);
     emscripten_set_main_loop_arg(liveFrame, nullptr, 0, false);
     return 0;

@@ -95,7 +95,7 @@ test("the web game", { timeout: 240000 }, async (t) => {
       await page.goto(url + "/");
       const types = await page.evaluate(`(async () => {
         const out = {};
-        for (const f of ["/", "/lexitorn.js", "/lexitorn.wasm", "/DejaVuSans.ttf", "/nothing.js"]) {
+        for (const f of ["/", "/lexitorn.js", "/lexitorn.wasm", "/DejaVuSans-core.woff2", "/nothing.js"]) {
           const r = await fetch(f, { cache: "no-store" });
           out[f] = r.status + " " + r.headers.get("content-type");
         }
@@ -104,8 +104,18 @@ test("the web game", { timeout: 240000 }, async (t) => {
       assert.match(types["/"], /^200 text\/html/);
       assert.match(types["/lexitorn.js"], /^200 text\/javascript/);
       assert.strictEqual(types["/lexitorn.wasm"], "200 application/wasm");
-      assert.strictEqual(types["/DejaVuSans.ttf"], "200 font/ttf");
+      assert.strictEqual(types["/DejaVuSans-core.woff2"], "200 font/woff2");
       assert.match(types["/nothing.js"], /^404 /);
+    });
+
+    await t.test("the page starts on the fonts of the game's own texts only", async () => {
+      await page.goto(url + "/?demo=1&seed=7");
+      await page.waitFor("window.lexitornFrames && window.lexitornFrames.count > 30", 30000);
+      const fetched = await page.evaluate("performance.getEntriesByType('resource').map((e) => e.name.split('/').pop())");
+      assert.ok(fetched.includes("DejaVuSans-core.woff2") && fetched.includes("DejaVuSans-Bold-core.woff2"), JSON.stringify(fetched));
+      assert.ok(!fetched.some((f) => f.includes("-rest.")), JSON.stringify(fetched));
+      // A character beyond them (a player's name) brings the rest of the face.
+      assert.ok(await page.evaluate("document.fonts.load(\"16px 'DejaVu Sans'\", \"\u0416\").then((f) => f.length === 1)"));
     });
 
     await t.test("a classic level is won, and the saved state survives a reload", async () => {

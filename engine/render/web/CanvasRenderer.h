@@ -7,7 +7,9 @@
 // As on the desktop, sprites are rasterised on the CPU (engine/render/SpriteRaster.h) at the
 // size they cover, tinted in their final colour, and kept as offscreen canvases keyed by what
 // they show; text blocks are laid out by the shared layout (engine/render/TextLayout.h),
-// measured and drawn with the canvas in the DejaVu web fonts, and kept the same way. Images
+// measured and drawn with the canvas in the DejaVu web fonts, and kept the same way (a text
+// needing characters of the font the page has not fetched yet asks for them, and is drawn
+// again when they came). Images
 // not used for a while are dropped. The canvas is kept at the page's size in device pixels,
 // so it is sharp on high-density screens; the layout letterboxes the portrait frame.
 //
@@ -54,6 +56,10 @@ class CanvasRenderer : private ui::TextMeasure {
     // Lays the scene out and draws the part of the canvas that changed since the last frame
     // drawn; returns the number of device pixels drawn (0: nothing changed).
     double renderIfChanged(Engine& engine);
+    // At most this many milliseconds of a renderIfChanged go to making new images (0: no
+    // limit); the images left over are made by the next frames, which draw them once made.
+    // A screen full of new images (a scene's first frames) then keeps no frame long.
+    void setRasterBudget(double ms) { rasterBudgetMs_ = ms; }
     // Graphics drawn by the last render.
     int lastGraphics() const { return graphics_; }
 
@@ -73,6 +79,11 @@ class CanvasRenderer : private ui::TextMeasure {
     // Draws the draw list over `area` (screen pixels), or over all of the canvas.
     void draw(int width, int height, const std::optional<ui::Rect>& area);
     void evict();
+    // When fonts came that texts drawn before were waiting for, drops the images drawn with
+    // them and the frame kept, so all is drawn anew.
+    void dropFontImages();
+    // Whether this frame's time for new images is spent (renderIfChanged only).
+    bool overBudget();
 
     std::string canvasId_;
     std::unordered_map<SpriteKey, Entry, SpriteKeyHash> sprites_;
@@ -83,6 +94,8 @@ class CanvasRenderer : private ui::TextMeasure {
     ui::Rect clip_{};
     bool clipSet_ = false;
     ShownFrame shown_;  // the last frame drawn by renderIfChanged
+    double rasterBudgetMs_ = 0, frameStart_ = 0;
+    bool deferred_ = false;  // images were left for the next frame
 };
 
 }  // namespace engine::render::web
