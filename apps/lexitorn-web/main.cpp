@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "apps/lexitorn/DesktopKeys.h"
 #include "apps/lexitorn/StateDump.h"
@@ -77,6 +78,9 @@ EM_JS(void, lexi_page_frame, (double ms, double pixels), {
     if (pixels > 0) f.drawn += 1;
     f.pixels += pixels;
 });
+EM_JS(void, lexi_page_announce, (const char* text), {
+    if (window.lexitornAnnounce) window.lexitornAnnounce(UTF8ToString(text));
+});
 EM_JS(void, lexi_page_ready, (int scripted), {
     if (scripted) window.lexitorn = (line) => Module.ccall("lexi_script", "string", ["string"], [line]);
     window.lexitornReady = true;
@@ -100,6 +104,7 @@ std::optional<std::string> pageParam(const char* name) {
 // The live game: real time, the page's input, a frame each time the browser shows one.
 struct LiveGame {
     bool started = false;
+    std::string scene;  // the scene last announced
     engine::Engine engine;
     engine::render::web::CanvasRenderer renderer;
     std::unique_ptr<engine::render::web::BrowserInput> input;
@@ -125,6 +130,33 @@ constexpr double kRasterBudgetMs = 6;
 
 bool startScene();
 
+// What a screen reader says when a scene comes: where the player is, and on a level's end
+// how it went.
+std::string sceneAnnouncement(const std::string& scene) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"StartNew", "Home screen"},
+        {"Settings2020", "Settings"},
+        {"Buy2020", "Coin store"},
+        {"ClassicGame", "Classic level"},
+        {"ClassicGameUntimed", "Classic level without timer"},
+        {"ClassicLevelEndSuccess", "Level won"},
+        {"ClassicLevelEndFail", "Level lost"},
+        {"ClassicLevelEndUntimed", "Level done"},
+        {"ClassicGameEnd", "Classic game over"},
+        {"Game2020", "Contest"},
+        {"gameSolo", "Practice board"},
+        {"Tutorial2020", "Tutorial"},
+        {"Globalrank2020", "Leaderboard"},
+        {"Profile2020", "Profile"},
+    };
+    std::string text = scene;
+    for (const auto& [name, said] : kNames)
+        if (scene == name) text = said;
+    if (scene.rfind("ClassicLevelEnd", 0) == 0 || scene == "ClassicGameEnd")
+        text += ", score " + std::to_string(game::Globals.score);
+    return text;
+}
+
 void liveFrame(void*) {
     LiveGame& g = *live;
     if (!g.started) {
@@ -141,6 +173,10 @@ void liveFrame(void*) {
     g.last = now;
     g.input->update();
     g.engine.step(dt);
+    if (g.engine.sceneName() != g.scene) {
+        g.scene = g.engine.sceneName();
+        lexi_page_announce(sceneAnnouncement(g.scene).c_str());
+    }
     const double pixels = g.renderer.renderIfChanged(g.engine);
     lexi_page_frame(emscripten_get_now() - now * 1000.0, pixels);
 }

@@ -2,6 +2,11 @@
 """Makes the page's own files in the site folder, beside the linked lexitorn.js and .wasm:
 
   index.html        the page (the template with its font rules and preloads filled in)
+  icon-192.png, icon-512.png, icon-maskable-512.png
+                    the app icons, drawn by lexitorn-icon (the game's sprite rasteriser)
+  manifest.webmanifest
+                    what a phone needs to install the page as an app
+  sw.js             the service worker, with this build's version and the files it keeps
 
 and its web fonts from the DejaVu TrueType files, as WOFF2 (fontTools):
 
@@ -13,11 +18,16 @@ and its web fonts from the DejaVu TrueType files, as WOFF2 (fontTools):
 Each face's @font-face rule declares the characters it holds (unicode-range), so the
 browser fetches the rest only for a text that needs it.
 
-  make-site.py SOURCE_DIR FONT_DIR SITE_DIR PYFTSUBSET
+  make-site.py SOURCE_DIR FONT_DIR SITE_DIR PYFTSUBSET ICON_TOOL
 """
+import hashlib
+import json
 import os
+import struct
 import subprocess
 import sys
+import tempfile
+import zlib
 
 # The characters of the game's own texts.
 CORE = [(0x20, 0x7E), (0xA0, 0xFF), (0x2013, 0x2014), (0x2018, 0x201D), (0x2022, 0x2022),
@@ -51,8 +61,8 @@ def up_to_date(out, sources):
 
 
 def make_fonts(font_dir, site, pyftsubset):
-    """The WOFF2 files; their @font-face rules and preload links."""
-    rules, preloads = [], []
+    """The WOFF2 files; their @font-face rules, preload links and the core files."""
+    rules, preloads, core = [], [], []
     for name, weight in FACES:
         source = os.path.join(font_dir, name + ".ttf")
         for part, ranges in (("core", CORE), ("rest", rest_ranges())):
@@ -66,9 +76,64 @@ def make_fonts(font_dir, site, pyftsubset):
                          'font-display: block; src: url("%s") format("woff2"); '
                          'unicode-range: %s; }' % (weight, file, css_ranges(ranges)))
             if part == "core":
+                core.append(file)
                 preloads.append('<link rel="preload" href="%s" as="font" type="font/woff2" '
                                 'crossorigin>' % file)
-    return rules, preloads
+    return rules, preloads, core
+
+
+def png(width, height, argb):
+    """A PNG file of 0xAARRGGBB words (little-endian), rows top to bottom."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for (p,) in struct.iter_unpack("<I", argb[y * width * 4:(y + 1) * width * 4]):
+            rows += bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+ICONS = [("icon-192.png", 192, False), ("icon-512.png", 512, False),
+         ("icon-maskable-512.png", 512, True)]
+
+
+def make_icons(site, icon_tool):
+    for name, size, maskable in ICONS:
+        out = os.path.join(site, name)
+        if up_to_date(out, [icon_tool, __file__]):
+            continue
+        with tempfile.TemporaryDirectory() as temp:
+            raw = os.path.join(temp, "icon.argb")
+            subprocess.run(["node", icon_tool, raw, str(size)] + (["maskable"] if maskable else []),
+                           check=True)
+            with open(raw, "rb") as f:
+                pixels = f.read()
+        with open(out, "wb") as f:
+            f.write(png(size, size, pixels))
+
+
+def manifest():
+    # Colours of the look guide: the background's top for the bars around the app.
+    return {
+        "name": "Lexitorn",
+        "short_name": "Lexitorn",
+        "description": "A word game: build words from six letters against the clock, or "
+                       "trace them on a hexagonal board against other players.",
+        "lang": "en",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "orientation": "portrait",
+        "background_color": "#2B1646",
+        "theme_color": "#2B1646",
+        "icons": [{"src": name, "sizes": "%dx%d" % (size, size), "type": "image/png",
+                   "purpose": "maskable" if maskable else "any"}
+                  for name, size, maskable in ICONS],
+    }
 
 
 def fill(text, marker, value):
@@ -78,15 +143,34 @@ def fill(text, marker, value):
 
 
 def main():
-    source_dir, font_dir, site, pyftsubset = sys.argv[1:5]
+    source_dir, font_dir, site, pyftsubset, icon_tool = sys.argv[1:6]
     os.makedirs(site, exist_ok=True)
-    rules, preloads = make_fonts(font_dir, site, pyftsubset)
+    rules, preloads, core_fonts = make_fonts(font_dir, site, pyftsubset)
+    make_icons(site, icon_tool)
+    with open(os.path.join(site, "manifest.webmanifest"), "w", encoding="utf-8") as f:
+        json.dump(manifest(), f, indent=1)
+        f.write("\n")
     with open(os.path.join(source_dir, "index.html"), encoding="utf-8") as f:
         page = f.read()
     page = fill(page, "<!-- font preloads -->", "\n".join(preloads))
     page = fill(page, "/* font faces */", "\n  ".join(rules))
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
+
+    # What the worker keeps, and the version: a digest of all of it, so any change of the
+    # build is a new version.
+    kept = (["index.html", "lexitorn.js", "lexitorn.wasm", "manifest.webmanifest"] +
+            [name for name, _, _ in ICONS] + core_fonts)
+    digest = hashlib.sha256()
+    for name in kept:
+        with open(os.path.join(site, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
+    with open(os.path.join(source_dir, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    worker = fill(worker, "/* version */", digest.hexdigest()[:16])
+    worker = fill(worker, "/* files */", json.dumps(kept))
+    with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
 
 
 if __name__ == "__main__":

@@ -69,6 +69,7 @@ std::string WebFiles::contentType(const std::string& name) {
         {".wasm", "application/wasm"},
         {".css", "text/css; charset=utf-8"},
         {".json", "application/json; charset=utf-8"},
+        {".webmanifest", "application/manifest+json; charset=utf-8"},
         {".ttf", "font/ttf"},
         {".woff2", "font/woff2"},
         {".png", "image/png"},
@@ -123,15 +124,18 @@ std::optional<HttpResponse> WebFiles::answer(const HttpRequest& request) const {
     if (it == files_.end()) return std::nullopt;
     const File& f = it->second;
     HttpResponse res;
-    if (request.method != "GET") {
+    // HEAD is answered as GET; the listener sends its headers without the body.
+    if (request.method != "GET" && request.method != "HEAD") {
         res.status = 405;
         res.contentType = "text/plain; charset=utf-8";
         res.body = "Method Not Allowed\n";
-        res.headers.emplace_back("Allow", "GET");
+        res.headers.emplace_back("Allow", "GET, HEAD");
         return res;
     }
     res.contentType = f.type;
     res.headers.emplace_back("ETag", f.etag);
+    // Names stay the same from build to build, so every file is revalidated (a 304 when it
+    // did not change); the service worker must be, for the browser to see a new build.
     res.headers.emplace_back("Cache-Control", "no-cache");
     if (!f.gzipped.empty()) res.headers.emplace_back("Vary", "Accept-Encoding");
     res.headers.emplace_back("X-Content-Type-Options", "nosniff");

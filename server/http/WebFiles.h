@@ -5,7 +5,9 @@
 // The folder's files are read once, at start: only regular files directly in it, with plain
 // names, are served, so no request can reach anything else. "/" is index.html. Each answer
 // has its content type and an ETag; a request whose If-None-Match names it is answered 304.
-// Pages and scripts are revalidated on each load (their names do not change between builds).
+// Every file is revalidated on each load (names do not change between builds), the service
+// worker too, so a new build is seen on the next visit; HEAD is answered as GET, without
+// the body. The web app manifest has its own type.
 // A file with a NAME.gz beside it is sent compressed (Content-Encoding: gzip) to a browser
 // that accepts gzip.
 #include <filesystem>

@@ -76,13 +76,20 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
-  // A new page (tab) with its console collected.
-  async newPage() {
+  // A new page (tab) with its console collected; with `screen` ({ width, height, dpr,
+  // mobile }), shown at that size in CSS pixels and device pixel ratio, and for a phone
+  // (mobile) with touch input.
+  async newPage(screen = undefined) {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send("Page.enable");
     await page.send("Runtime.enable");
+    if (screen) {
+      const { width, height, dpr = 1, mobile = false } = screen;
+      await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: dpr, mobile });
+      if (mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    }
     return page;
   }
 

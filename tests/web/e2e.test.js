@@ -22,10 +22,10 @@ const gameBin = process.env.LEXITORN_GAME || path.join(root, "build/test/apps/le
 const site = process.env.LEXITORN_SITE || path.join(root, "build/web/site");
 const width = 632, height = 1366;
 
-// The reference server on a free port; resolves to its address once it listens.
-function startServer(dataDir) {
-  const child = spawn(serverBin, ["--listen", "127.0.0.1:0", "--data", dataDir, "--seed", "7",
-    "--classic-rounds", "3", "--web", site, "--quiet"], { stdio: ["ignore", "pipe", "pipe"] });
+// The reference server on a free port (or `listen`); resolves to its address once it listens.
+function startServer(dataDir, { web = site, listen = "127.0.0.1:0" } = {}) {
+  const child = spawn(serverBin, ["--listen", listen, "--data", dataDir, "--seed", "7",
+    "--classic-rounds", "3", "--web", web, "--quiet"], { stdio: ["ignore", "pipe", "pipe"] });
   let log = "";
   const url = new Promise((resolve, reject) => {
     child.stdout.on("data", (d) => {
@@ -88,8 +88,7 @@ test("the web game", { timeout: 240000 }, async (t) => {
   try {
     const url = await server.url;
     browser = await Browser.launch({ width, height });
-    const page = await browser.newPage();
-    await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
+    const page = await browser.newPage({ width, height });
 
     await t.test("serves the page, its script and the wasm from the server's origin", async () => {
       await page.goto(url + "/");
@@ -223,6 +222,86 @@ test("the web game", { timeout: 240000 }, async (t) => {
   } finally {
     if (browser) await browser.close();
     server.child.kill();
+    fs.rmSync(temp, { recursive: true, force: true });
+  }
+});
+
+// Ends a server and waits until it has.
+async function stopServer(server) {
+  if (server.child.exitCode !== null) return;
+  const ended = new Promise((resolve) => server.child.once("exit", resolve));
+  server.child.kill();
+  await withTimeout(ended, 10000, "the server to end");
+}
+
+test("installable, and a second visit starts without the network", { timeout: 240000 }, async (t) => {
+  if (!fs.existsSync(serverBin) || !fs.existsSync(path.join(site, "sw.js"))) { t.skip("not built"); return; }
+  const temp = fs.mkdtempSync(path.join(os.tmpdir(), "lexitorn-web-offline-"));
+  // A copy of the site, so a new build can be served from it later.
+  const copy = path.join(temp, "site");
+  fs.cpSync(site, copy, { recursive: true });
+  let server = startServer(path.join(temp, "server"), { web: copy });
+  let browser;
+  try {
+    const url = await server.url;
+    browser = await Browser.launch({ width: 390, height: 844 });
+    const page = await browser.newPage({ width: 390, height: 844, dpr: 3, mobile: true });
+    await page.goto(url + "/");
+    await page.waitFor("navigator.serviceWorker.controller !== null", 30000);
+    const cached = await page.evaluate("caches.keys()");
+    assert.strictEqual(cached.length, 1, JSON.stringify(cached));
+
+    await t.test("the browser finds the page installable", async () => {
+      const { installabilityErrors } = await page.send("Page.getInstallabilityErrors");
+      assert.deepStrictEqual(installabilityErrors, []);
+      const { url: manifestUrl, errors: manifestErrors, parsed } = await page.send("Page.getAppManifest");
+      assert.ok(manifestUrl.endsWith("/manifest.webmanifest"));
+      assert.deepStrictEqual(manifestErrors, []);
+      const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+      assert.strictEqual(manifest.orientation, "portrait");
+      assert.strictEqual(manifest.theme_color, "#2B1646");
+      assert.ok(parsed || manifest.icons.length >= 2);
+      // Each icon is a PNG of the size it claims, drawn in the game's own colours.
+      for (const icon of manifest.icons) {
+        const png = readPng(path.join(site, icon.src));
+        assert.strictEqual(`${png.width}x${png.height}`, icon.sizes);
+        const corner = Array.from(png.pixels.slice(0, 3));
+        assert.deepStrictEqual(corner, [0x2B, 0x16, 0x46], icon.src);
+      }
+    });
+
+    await t.test("without the server the page starts, says so and plays the demo game", async () => {
+      await stopServer(server);
+      await page.reload();
+      await page.waitFor("window.lexitornReady === true && window.lexitornOffline === true", 30000);
+      assert.match(await page.evaluate("document.getElementById('lexi-offline').innerText"), /You are offline/);
+      await page.waitFor("document.getElementById('lexi-live').textContent === 'Home screen'", 30000);
+      // The demo game, from the line's own link.
+      const link = await page.evaluate("(() => { const r = document.getElementById('lexi-demo').getClientRects()[0]; return [r.x + r.width / 2, r.y + r.height / 2]; })()");
+      const loaded = new Promise((resolve) => page.loadWaiters.push(resolve));
+      await page.click(link[0], link[1]);
+      await withTimeout(loaded, 30000, "the demo game to load");
+      await page.waitFor("window.lexitornReady === true && document.getElementById('lexi-live').textContent === 'Classic level'", 30000);
+      await page.waitFor("window.lexitornFrames && window.lexitornFrames.drawn > 5", 30000);
+    });
+
+    await t.test("a new build served by the server replaces the one kept", async () => {
+      fs.writeFileSync(path.join(copy, "sw.js"), fs.readFileSync(path.join(copy, "sw.js"), "utf8")
+        .replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"'));
+      fs.writeFileSync(path.join(copy, "index.html"), fs.readFileSync(path.join(copy, "index.html"), "utf8")
+        .replace("<title>Lexitorn</title>", "<title>Lexitorn, next build</title>"));
+      fs.rmSync(path.join(copy, "index.html.gz"), { force: true });
+      fs.rmSync(path.join(copy, "sw.js.gz"), { force: true });
+      server = startServer(path.join(temp, "server"), { web: copy, listen: new URL(url).host });
+      await server.url;
+      await page.goto(url + "/");
+      await page.waitFor("caches.keys().then((k) => k.length === 1 && k[0].endsWith('-next'))", 30000);
+      await page.goto(url + "/");
+      assert.strictEqual(await page.evaluate("document.title"), "Lexitorn, next build");
+    });
+  } finally {
+    if (browser) await browser.close();
+    await stopServer(server).catch(() => {});
     fs.rmSync(temp, { recursive: true, force: true });
   }
 });

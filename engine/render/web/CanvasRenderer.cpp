@@ -64,14 +64,16 @@ EM_JS(int, lexi_fonts_changed, (), {
     c.fontsChanged = false;
     return 1;
 });
-// The canvas's size in device pixels, measured again only after the window changed (reading
-// the layout each frame would make the browser lay the page out each frame).
+// The canvas's size in device pixels, measured again only after it or the window changed
+// (reading the layout each frame would make the browser lay the page out each frame).
 EM_JS(void, lexi_canvas_page_size, (int* w, int* h), {
     const c = Module.lexiCanvas;
     if (!c.size) {
         if (!c.watching) {
             c.watching = true;
-            window.addEventListener("resize", () => { c.size = null; });
+            const forget = () => { c.size = null; };
+            window.addEventListener("resize", forget);
+            if (window.ResizeObserver) new ResizeObserver(forget).observe(c.canvas);
         }
         const ratio = window.devicePixelRatio || 1;
         c.size = [Math.max(1, Math.round(c.canvas.clientWidth * ratio)),
@@ -80,8 +82,6 @@ EM_JS(void, lexi_canvas_page_size, (int* w, int* h), {
     HEAP32[w >> 2] = c.size[0];
     HEAP32[h >> 2] = c.size[1];
 });
-// Starts a frame on a w x h canvas: the area (x, y, aw, ah) is cleared to the colour and
-// nothing outside it is drawn until lexi_canvas_end.
 EM_JS(void, lexi_canvas_begin, (int w, int h, int x, int y, int aw, int ah, int r, int g, int b), {
     const { canvas, ctx } = Module.lexiCanvas;
     if (canvas.width !== w) canvas.width = w;

@@ -1,5 +1,5 @@
 // The built web game served beside the endpoints (--web): content types, caching, gzip copies,
-// and nothing outside the folder's own plain files.
+// HEAD requests, and nothing outside the folder's own plain files.
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 
 #include "server/http/CommandLine.h"
 #include "server/http/WebFiles.h"
+#include "tests/server/http/RawConnection.h"
 #include "tests/server/http/TestServer.h"
 
 namespace {
 
+using lexitorn::test::RawConnection;
 using lexitorn::test::TempFolder;
 using lexitorn::test::TestServer;
 
@@ -28,6 +30,8 @@ class WebFilesServed : public ::testing::Test {
         write(site_.path() / "lexitorn.js", "console.log('plain');");
         write(site_.path() / "lexitorn.js.gz", std::string("\x1f\x8b compressed", 13));
         write(site_.path() / "lexitorn.wasm", std::string("\0asm\1\0\0\0", 8));
+        write(site_.path() / "manifest.webmanifest", "{\"name\": \"Lexitorn\"}");
+        write(site_.path() / "sw.js", "self.addEventListener('fetch', () => {});");
         write(site_.path() / ".hidden", "secret");
         std::filesystem::create_directories(site_.path() / "sub");
         write(site_.path() / "sub" / "inner.js", "inner");
@@ -58,6 +62,9 @@ TEST_F(WebFilesServed, EachFileWithItsTypeAndCaching) {
         {"/index.html", "text/html; charset=utf-8", "<!doctype html><title>Lexitorn</title>"},
         {"/lexitorn.js", "text/javascript; charset=utf-8", "console.log('plain');"},
         {"/lexitorn.wasm", "application/wasm", std::string("\0asm\1\0\0\0", 8)},
+        {"/manifest.webmanifest", "application/manifest+json; charset=utf-8",
+         "{\"name\": \"Lexitorn\"}"},
+        {"/sw.js", "text/javascript; charset=utf-8", "self.addEventListener('fetch', () => {});"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -107,6 +114,46 @@ TEST_F(WebFilesServed, TheGzipCopyGoesToBrowsersThatAcceptIt) {
     }
 }
 
+TEST_F(WebFilesServed, HeadAnswersAsGetWithoutTheBody) {
+    struct Case {
+        const char* path;
+        const char* accept;
+        std::size_t length;
+    };
+    const Case cases[] = {{"/", "", 38},
+                          {"/lexitorn.js", "", 21},
+                          {"/lexitorn.js", "gzip", 13},
+                          {"/sw.js", "gzip", 41},
+                          {"/missing.js", "", 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.path) + " " + k.accept);
+        httplib::Headers h;
+        if (*k.accept) h.emplace("Accept-Encoding", k.accept);
+        auto full = get(k.path, h);
+        ASSERT_TRUE(full);
+        // The bytes of the HEAD answer as sent: its headers end it.
+        RawConnection raw(server_->port());
+        ASSERT_TRUE(raw.connected());
+        ASSERT_TRUE(
+            raw.send(std::string("HEAD ") + k.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                     (*k.accept ? std::string("Accept-Encoding: ") + k.accept + "\r\n" : "") +
+                     "Connection: close\r\n\r\n"));
+        const std::string head = raw.readAll(std::chrono::seconds(5));
+        const std::size_t end = head.find("\r\n\r\n");
+        ASSERT_NE(end, std::string::npos) << head;
+        EXPECT_EQ(end + 4, head.size()) << "a body came after the headers";
+        EXPECT_EQ(head.substr(9, 3), std::to_string(full->status));
+        if (full->status != 200) continue;
+        EXPECT_EQ(full->body.size(), k.length);
+        auto has = [&](const std::string& name, const std::string& value) {
+            return head.find("\r\n" + name + ": " + value + "\r\n") != std::string::npos;
+        };
+        EXPECT_TRUE(has("Content-Length", std::to_string(k.length))) << head;
+        EXPECT_TRUE(has("Content-Type", full->get_header_value("Content-Type"))) << head;
+        EXPECT_TRUE(has("ETag", full->get_header_value("ETag"))) << head;
+    }
+}
+
 TEST_F(WebFilesServed, NothingElseIsReachable) {
     const std::string outside = outside_.path().filename().string();
     for (const std::string& path : std::vector<std::string>{
@@ -125,7 +172,7 @@ TEST_F(WebFilesServed, NothingElseIsReachable) {
     auto post = c.Post("/index.html", "a=1", "application/x-www-form-urlencoded");
     ASSERT_TRUE(post);
     EXPECT_EQ(post->status, 405);
-    EXPECT_EQ(post->get_header_value("Allow"), "GET");
+    EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
     auto api = c.Get("/registernewplayer");
     ASSERT_TRUE(api);
     EXPECT_EQ(api->status, 405);
