@@ -4,7 +4,8 @@
 //   ?scene=NAME                  the game from another scene
 //   ?demo=1                      the demo classic level (?demo=untimed: without the clock)
 //   ?script=1                    scripted play on virtual time through window.lexitorn(line):
-//                                one command in, its JSON answer out (docs/scripting.md)
+//                                one command in, its JSON answer out (docs/scripting.md); it
+//                                draws at 632 x 1366, or with &fit at the page's size
 //   ?seed=N                      a fixed random seed
 //   ?verbose                     the game's ordinary log lines (requests, answers) go to the
 //                                console too; error lines always do
@@ -113,12 +114,14 @@ struct LiveGame {
 
 // Scripted play: the driver's engine on virtual time; each command's end is shown.
 struct ScriptedGame {
-    engine::headless::Driver driver{632, 1366};
+    ScriptedGame(int width, int height) : driver(width, height) {}
+    engine::headless::Driver driver;
     engine::headless::ScriptInterpreter script{driver};
     engine::render::web::CanvasRenderer renderer;
     // The page's own input still counts: a real tap is taken by the next command's frames.
     engine::render::web::BrowserInput input{driver.engine()};
     std::string answer;
+    bool fit = false;  // drawn at the page's size
 };
 
 LiveGame* live = nullptr;
@@ -225,6 +228,12 @@ void installLog(bool verbose) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
     if (!scripted) return "{\"ok\":false,\"error\":\"the page was not opened with ?script=1\"}";
     using Json = nlohmann::json;
+    // A page that draws at its own size follows it, as the live game does.
+    if (scripted->fit) {
+        const engine::Vec2 size = scripted->renderer.pageSize();
+        if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
+            engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
     scripted->input.update();
     const auto answer = scripted->script.execute(line ? line : "");
     scripted->answer =
@@ -254,7 +263,14 @@ int main() {
     if (pageParam("script")) {
         // Answers come within the command that waits for them (see BlockingRequests.h).
         engine::net::setBlockingRequests(true);
-        scripted = new ScriptedGame();
+        const bool fit = pageParam("fit").has_value();
+        if (fit) {
+            const engine::Vec2 size = engine::render::web::CanvasRenderer().pageSize();
+            scripted = new ScriptedGame(static_cast<int>(size.x), static_cast<int>(size.y));
+        } else {
+            scripted = new ScriptedGame(632, 1366);
+        }
+        scripted->fit = fit;
         lexitorn::installDesktopKeys(scripted->driver.engine(), [] { lexi_save_picture(); });
         scripted->script.addCommand(
             "state", [](const engine::headless::ScriptInterpreter::Args& args, std::string_view) {

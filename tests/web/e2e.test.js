@@ -305,3 +305,90 @@ test("installable, and a second visit starts without the network", { timeout: 24
     fs.rmSync(temp, { recursive: true, force: true });
   }
 });
+
+// The phones the game is played on: CSS size and device pixel ratio.
+const phones = [
+  { name: "390x844 at 3", width: 390, height: 844, dpr: 3 },
+  { name: "360x640 at 2", width: 360, height: 640, dpr: 2 },
+];
+
+test("touch first on a phone", { timeout: 240000 }, async (t) => {
+  if (!fs.existsSync(serverBin) || !fs.existsSync(path.join(site, "lexitorn.wasm"))) { t.skip("not built"); return; }
+  const temp = fs.mkdtempSync(path.join(os.tmpdir(), "lexitorn-web-touch-"));
+  const server = startServer(path.join(temp, "server"));
+  let browser;
+  try {
+    const url = await server.url;
+    browser = await Browser.launch({ width: 430, height: 932 });
+    for (const phone of phones) {
+      await t.test(phone.name, async () => {
+        const page = await browser.newPage({ ...phone, mobile: true });
+        // Drawn at the page's size, scripted on virtual time; the fingers are real.
+        const run = await openScripted(page, url + "/?script=1&fit&seed=7");
+        // The centre of a target in CSS pixels.
+        const centre = async (target) => {
+          const [x, y, w, h] = (await ok(run, "find " + target)).rect;
+          return [(x + w / 2) / phone.dpr, (y + h / 2) / phone.dpr];
+        };
+        const frames = () => ok(run, "frames 1");
+        await ok(run, "wait-scene StartNew 10");
+
+        // Sharp: the canvas has a device pixel for each of the screen's.
+        const canvas = await page.evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]");
+        assert.deepStrictEqual(canvas, [phone.width * phone.dpr, phone.height * phone.dpr, phone.width, phone.height]);
+
+        // Sound starts on the first touch: the tap on a button is heard.
+        assert.strictEqual(await page.evaluate("window.lexitornSound.started"), 0);
+        const [sx, sy] = await centre("PlaySoloButton");
+        await page.swipe([[sx, sy]], { steps: 0, between: frames });
+        await ok(run, "wait-scene gameSolo 15");
+        assert.strictEqual(await page.evaluate("Module.lexiAudio.ctx && Module.lexiAudio.ctx.state"), "running");
+        assert.ok(await page.evaluate("window.lexitornSound.started") > 0, "no sound after the first tap");
+
+        // A board word traced with a finger, cell by cell, once the mode's note is closed.
+        await ok(run, "wait 1");
+        const [dx, dy] = await centre("Dialog/DialogWindow/buttonHolder/DialogButton");
+        await page.swipe([[dx, dy]], { steps: 0, between: frames });
+        await ok(run, "wait 1");
+        const board = await ok(run, "state");
+        assert.ok(board.keyword && board.keywordpath.length >= 3, JSON.stringify(board.keyword));
+        const cells = [];
+        for (const id of board.keywordpath) cells.push(await centre("Board/Cell" + id));
+        await page.swipe(cells, { between: frames });
+        await ok(run, "wait 1");
+        const found = (await ok(run, "state")).foundWords;
+        assert.ok(found.map((w) => w.toUpperCase()).includes(board.keyword.toUpperCase()), JSON.stringify({ found, keyword: board.keyword }));
+
+        // The back gesture is the back key: the board is left for the home screen, the
+        // page stays.
+        await page.evaluate("history.back()");
+        await page.waitFor("history.state && history.state.lexitorn === true", 10000);
+        await ok(run, "wait-scene StartNew 10");
+
+        // A classic word typed on the phone's keyboard, through the page's hidden field.
+        await ok(run, "tap PlayClassicButton");
+        await ok(run, "wait-scene ClassicGame 15");
+        const level = await ok(run, "state");
+        const word = level.classic_targetwords.find((w) => !w.found).word;
+        await page.evaluate("document.getElementById('lexi-text').focus()");
+        for (const c of word.toLowerCase()) {
+          await page.send("Input.insertText", { text: c });
+          await frames();
+        }
+        await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+        await page.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+        await ok(run, "wait 1");
+        const after = await ok(run, "state");
+        assert.ok(after.classic_targetwords.some((w) => w.word === word && w.found), JSON.stringify(after.classic_targetwords));
+
+        if (process.env.LEXITORN_WEB_PICTURES)
+          await page.screenshot(path.join(process.env.LEXITORN_WEB_PICTURES, `classic-${phone.width}x${phone.height}.png`));
+        await page.send("Page.close").catch(() => {});
+      });
+    }
+  } finally {
+    if (browser) await browser.close();
+    await stopServer(server).catch(() => {});
+    fs.rmSync(temp, { recursive: true, force: true });
+  }
+});

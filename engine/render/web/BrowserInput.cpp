@@ -86,6 +86,16 @@ EM_JS(void, lexi_input_listen, (const char* canvasId), {
         }
     });
     window.addEventListener("keyup", (e) => call("lexi_input_key", ["number", "string"], [0, e.key]));
+    // The phone's back gesture (and the browser's back button) goes back in the page's history:
+    // an entry of the game's own is kept on top, so going back stays on the page, comes as
+    // popstate, and is the game's back key; the entry is put back for the next one.
+    const entry = { lexitorn: true };
+    if (!(history.state && history.state.lexitorn)) history.pushState(entry, "");
+    window.addEventListener("popstate", () => {
+        call("lexi_input_key", ["number", "string"], [1, "BrowserBack"]);
+        call("lexi_input_key", ["number", "string"], [0, "BrowserBack"]);
+        history.pushState(entry, "");
+    });
     document.addEventListener("visibilitychange", () =>
         call("lexi_page_hidden", ["number"], [document.visibilityState === "hidden" ? 1 : 0]));
     window.addEventListener("pagehide", () => call("lexi_page_hidden", ["number"], [1]));
