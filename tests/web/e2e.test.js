@@ -105,6 +105,16 @@ test("the web game", { timeout: 240000 }, async (t) => {
       assert.strictEqual(types["/lexitorn.wasm"], "200 application/wasm");
       assert.strictEqual(types["/DejaVuSans-core.woff2"], "200 font/woff2");
       assert.match(types["/nothing.js"], /^404 /);
+      // What a screen reader and a search engine read of the page.
+      const page0 = await page.evaluate(`({
+        title: document.title, lang: document.documentElement.lang,
+        description: document.querySelector("meta[name=description]").content,
+        canvas: document.getElementById("canvas").getAttribute("aria-label"),
+        live: document.getElementById("lexi-live").getAttribute("aria-live"),
+      })`);
+      assert.deepStrictEqual({ ...page0, description: page0.description.length > 20 },
+        { title: "Lexitorn", lang: "en", description: true, canvas: page0.canvas, live: "polite" });
+      assert.match(page0.canvas, /^Lexitorn/);
     });
 
     await t.test("the page starts on the fonts of the game's own texts only", async () => {

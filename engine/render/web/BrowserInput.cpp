@@ -68,6 +68,7 @@ EM_JS(void, lexi_input_listen, (const char* canvasId), {
     field.id = "lexi-text";
     field.autocomplete = "off";
     field.setAttribute("autocapitalize", "off");
+    field.setAttribute("aria-label", "Letters typed into the game");
     field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0";
     document.body.appendChild(field);
     Module.lexiTextField = field;
