@@ -12,6 +12,7 @@
 // The game's server is the page's own origin unless ?server=ADDRESS names another.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +173,10 @@ void liveFrame(void*) {
     if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
         engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const double now = emscripten_get_now() / 1000.0;
+    // The game's frame rate, as on the desktop: the browser's frames in between (60 or 120 a
+    // second) are let go, within a few milliseconds of the browser's own timing.
+    const double frame = 1.0 / std::max(1, engine::Screen::targetFrameRate());
+    if (g.last > 0 && now - g.last < frame - 0.004) return;
     const double dt = g.last > 0 ? std::min(0.25, now - g.last) : 0.0;
     g.last = now;
     g.input->update();
