@@ -7,6 +7,8 @@
   manifest.webmanifest
                     what a phone needs to install the page as an app
   sw.js             the service worker, with this build's version and the files it keeps
+  NAME.br           Brotli copies of the page, script, wasm, worker and manifest, which the
+                    server sends to browsers that take them (the build adds gzip copies)
 
 and its web fonts from the DejaVu TrueType files, as WOFF2 (fontTools):
 
@@ -20,6 +22,7 @@ browser fetches the rest only for a text that needs it.
 
   make-site.py SOURCE_DIR FONT_DIR SITE_DIR PYFTSUBSET ICON_TOOL
 """
+import brotli
 import hashlib
 import json
 import os
@@ -171,6 +174,15 @@ def main():
     worker = fill(worker, "/* files */", json.dumps(kept))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
+
+    for name in ["index.html", "lexitorn.js", "lexitorn.wasm", "sw.js", "manifest.webmanifest"]:
+        source = os.path.join(site, name)
+        if up_to_date(source + ".br", [source]):
+            continue
+        with open(source, "rb") as f:
+            packed = brotli.compress(f.read(), quality=11)
+        with open(source + ".br", "wb") as f:
+            f.write(packed)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,8 @@
 // Every file is revalidated on each load (names do not change between builds), the service
 // worker too, so a new build is seen on the next visit; HEAD is answered as GET, without
 // the body. The web app manifest has its own type.
-// A file with a NAME.gz beside it is sent compressed (Content-Encoding: gzip) to a browser
-// that accepts gzip.
+// A file with a NAME.br or NAME.gz beside it is sent compressed (Content-Encoding: br, else
+// gzip) to a browser that accepts it; a lone NAME.gz or NAME.br is not served.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,7 +34,7 @@ class WebFiles {
 
   private:
     struct File {
-        std::string body, gzipped, etag, type;
+        std::string body, gzipped, brotli, etag, type;
     };
     std::map<std::string, File, std::less<>> files_;
 };

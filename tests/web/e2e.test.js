@@ -300,8 +300,8 @@ test("installable, and a second visit starts without the network", { timeout: 24
         .replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"'));
       fs.writeFileSync(path.join(copy, "index.html"), fs.readFileSync(path.join(copy, "index.html"), "utf8")
         .replace("<title>Lexitorn</title>", "<title>Lexitorn, next build</title>"));
-      fs.rmSync(path.join(copy, "index.html.gz"), { force: true });
-      fs.rmSync(path.join(copy, "sw.js.gz"), { force: true });
+      for (const copyOf of ["index.html.gz", "index.html.br", "sw.js.gz", "sw.js.br"])
+        fs.rmSync(path.join(copy, copyOf), { force: true });
       server = startServer(path.join(temp, "server"), { web: copy, listen: new URL(url).host });
       await server.url;
       await page.goto(url + "/");

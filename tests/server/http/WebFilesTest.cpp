@@ -30,6 +30,8 @@ class WebFilesServed : public ::testing::Test {
         write(site_.path() / "lexitorn.js", "console.log('plain');");
         write(site_.path() / "lexitorn.js.gz", std::string("\x1f\x8b compressed", 13));
         write(site_.path() / "lexitorn.wasm", std::string("\0asm\1\0\0\0", 8));
+        write(site_.path() / "lexitorn.wasm.br", "brotli bytes");
+        write(site_.path() / "lexitorn.wasm.gz", "gzip bytes");
         write(site_.path() / "manifest.webmanifest", "{\"name\": \"Lexitorn\"}");
         write(site_.path() / "sw.js", "self.addEventListener('fetch', () => {});");
         write(site_.path() / ".hidden", "secret");
@@ -88,30 +90,40 @@ TEST_F(WebFilesServed, EachFileWithItsTypeAndCaching) {
     }
 }
 
-TEST_F(WebFilesServed, TheGzipCopyGoesToBrowsersThatAcceptIt) {
-    const std::string compressed("\x1f\x8b compressed", 13);
+TEST_F(WebFilesServed, ACompressedCopyGoesToBrowsersThatTakeIt) {
+    const std::string gzipJs("\x1f\x8b compressed", 13), plainJs = "console.log('plain');";
+    const std::string plainWasm("\0asm\1\0\0\0", 8);
     struct Case {
+        const char* path;
         const char* accept;
-        bool gzip;
+        const char* encoding;
+        std::string body;
     };
-    const Case cases[] = {{"gzip, deflate, br", true},
-                          {"br;q=1.0, gzip;q=0.8", true},
-                          {"gzip;q=0", false},
-                          {"deflate, br", false},
-                          {"", false},
-                          {"x-gzip", true}};
+    // The script has a gzip copy; the wasm a Brotli one too, which goes first.
+    const Case cases[] = {{"/lexitorn.js", "gzip, deflate, br", "gzip", gzipJs},
+                          {"/lexitorn.js", "br;q=1.0, gzip;q=0.8", "gzip", gzipJs},
+                          {"/lexitorn.js", "gzip;q=0", "", plainJs},
+                          {"/lexitorn.js", "deflate, br", "", plainJs},
+                          {"/lexitorn.js", "", "", plainJs},
+                          {"/lexitorn.js", "x-gzip", "gzip", gzipJs},
+                          {"/lexitorn.wasm", "gzip, deflate, br, zstd", "br", "brotli bytes"},
+                          {"/lexitorn.wasm", "br;q=0, gzip", "gzip", "gzip bytes"},
+                          {"/lexitorn.wasm", "gzip", "gzip", "gzip bytes"},
+                          {"/lexitorn.wasm", "br", "br", "brotli bytes"},
+                          {"/lexitorn.wasm", "", "", plainWasm}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.accept);
+        SCOPED_TRACE(std::string(c.path) + " " + c.accept);
         httplib::Headers h;
         if (*c.accept) h.emplace("Accept-Encoding", c.accept);
-        auto r = get("/lexitorn.js", h);
+        auto r = get(c.path, h);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 200);
-        EXPECT_EQ(r->body, c.gzip ? compressed : "console.log('plain');");
-        EXPECT_EQ(r->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "");
+        EXPECT_EQ(r->body, c.body);
+        EXPECT_EQ(r->get_header_value("Content-Encoding"), c.encoding);
         EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding");
-        EXPECT_EQ(r->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
     }
+    EXPECT_EQ(get("/lexitorn.js", {{"Accept-Encoding", "gzip"}})->get_header_value("Content-Type"),
+              "text/javascript; charset=utf-8");
 }
 
 TEST_F(WebFilesServed, HeadAnswersAsGetWithoutTheBody) {
@@ -158,8 +170,8 @@ TEST_F(WebFilesServed, NothingElseIsReachable) {
     const std::string outside = outside_.path().filename().string();
     for (const std::string& path : std::vector<std::string>{
              "/.hidden", "/sub/inner.js", "/sub", "/../" + outside + "/secret.txt",
-             "/%2e%2e/" + outside + "/secret.txt", "/lexitorn.js.gz", "/missing.js",
-             "//etc/passwd"}) {
+             "/%2e%2e/" + outside + "/secret.txt", "/lexitorn.js.gz", "/lexitorn.wasm.br",
+             "/missing.js", "//etc/passwd"}) {
         SCOPED_TRACE(path);
         auto r = get(path);
         ASSERT_TRUE(r);
