@@ -329,6 +329,16 @@ test("touch first on a phone", { timeout: 240000 }, async (t) => {
   let browser;
   try {
     const url = await server.url;
+    // Fourteen players with classic scores, so the game end's leaderboard (ten rows in view)
+    // has rows to scroll to.
+    const post = (where, fields) => fetch(url + where, { method: "POST",
+      headers: { "Content-Type": "application/x-www-form-urlencoded" }, body: new URLSearchParams(fields).toString() });
+    for (let i = 1; i <= 14; ++i) {
+      const player = { _id: String(5000 + i), playername: "gs_row" + i, fbid: "notdefined", fbname: " " };
+      assert.strictEqual((await post("/registernewplayer", player)).status, 201);
+      assert.strictEqual((await post("/classic_join", { ...player, currentGame: "0" })).status, 200);
+      assert.strictEqual((await post("/classic_score_submit", { ...player, score: String(i) })).status, 200);
+    }
     browser = await Browser.launch({ width: 430, height: 932 });
     for (const phone of phones) {
       await t.test(phone.name, async () => {
@@ -393,6 +403,19 @@ test("touch first on a phone", { timeout: 240000 }, async (t) => {
 
         if (process.env.LEXITORN_WEB_PICTURES)
           await page.screenshot(path.join(process.env.LEXITORN_WEB_PICTURES, `classic-${phone.width}x${phone.height}.png`));
+
+        // A list scrolled by a flick: a quick swipe up over the leaderboard moves its rows up.
+        const end = await openScripted(page, url + "/?script=1&fit&seed=7&scene=ClassicGameEnd");
+        await ok(end, "wait 2");
+        const content = async () => (await ok(end, "find LeaderboardFrame/list/Content")).rect[1];
+        const [lx, ly, lw, lh] = (await ok(end, "find LeaderboardFrame/list")).rect;
+        const top = await content();
+        const x = (lx + lw / 2) / phone.dpr;
+        await page.swipe([[x, (ly + lh * 0.8) / phone.dpr], [x, (ly + lh * 0.3) / phone.dpr]],
+          { steps: 3, between: () => ok(end, "frames 1") });
+        await ok(end, "wait 1");
+        const rowHeight = (await ok(end, "find LeaderboardFrame/list/Content/CLRankRow")).rect[3];
+        assert.ok(top - (await content()) > rowHeight, JSON.stringify({ top, now: await content(), rowHeight }));
         await page.send("Page.close").catch(() => {});
       });
     }
