@@ -130,9 +130,10 @@ ScriptedGame* scripted = nullptr;
 
 // A new image costs its frame at most this long; the rest wait for the next frames, so no
 // task of the page's start holds the browser for long.
-constexpr double kRasterBudgetMs = 6;
+constexpr double kRasterBudgetMs = 4;
 
 bool startScene();
+void prepare();
 
 // What a screen reader says when a scene comes: where the player is, and on a level's end
 // how it went.
@@ -162,6 +163,16 @@ std::string sceneAnnouncement(const std::string& scene) {
 }
 
 void liveFrame(void*) {
+    if (!live) {
+        prepare();
+        live = new LiveGame();
+        live->renderer.setRasterBudget(kRasterBudgetMs);
+        live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
+        engine::net::ensureRequestPump(live->engine);
+        lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
+        lexi_page_ready(0);
+        return;
+    }
     LiveGame& g = *live;
     if (!g.started) {
         // The first scene is built on the first frame, after main() handed the page back.
@@ -228,6 +239,13 @@ void installLog(bool verbose) {
     });
 }
 
+// What both ways of running need before the first scene.
+void prepare() {
+    applySettings();
+    game::registerScenes();
+    engine::audio::AudioDevice::setCurrent(std::make_unique<engine::audio::WebAudioDevice>());
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
@@ -261,11 +279,9 @@ int main() {
     installLog(pageParam("verbose").has_value());
     // The store is one localStorage item; its name comes from this folder.
     ::setenv("LEXITORN_DATA_DIR", "/lexitorn", 1);
-    applySettings();
-    game::registerScenes();
-    engine::audio::AudioDevice::setCurrent(std::make_unique<engine::audio::WebAudioDevice>());
 
     if (pageParam("script")) {
+        prepare();
         // Answers come within the command that waits for them (see BlockingRequests.h).
         engine::net::setBlockingRequests(true);
         const bool fit = pageParam("fit").has_value();
@@ -293,12 +309,8 @@ int main() {
         return 0;
     }
 
-    live = new LiveGame();
-    live->renderer.setRasterBudget(kRasterBudgetMs);
-    live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
-    engine::net::ensureRequestPump(live->engine);
-    lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
-    lexi_page_ready(0);
+    // The live game is set up on the first frame and its scene built on the second, each a
+    // short task of its own after the one that compiled the wasm.
     emscripten_set_main_loop_arg(liveFrame, nullptr, 0, false);
     return 0;
 }
