@@ -4,16 +4,23 @@
 //   ?scene=NAME                  the game from another scene
 //   ?demo=1                      the demo classic level (?demo=untimed: without the clock)
 //   ?script=1                    scripted play on virtual time through window.lexitorn(line):
-//                                one command in, its JSON answer out (docs/scripting.md)
+//                                one command in, its JSON answer out (docs/scripting.md); it
+//                                draws at 632 x 1366, or with &fit at the page's size
 //   ?seed=N                      a fixed random seed
+//   ?verbose                     the game's ordinary log lines (requests, answers) go to the
+//                                console too; error lines always do
 // The game's server is the page's own origin unless ?server=ADDRESS names another.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "apps/lexitorn/DesktopKeys.h"
 #include "apps/lexitorn/StateDump.h"
@@ -63,12 +70,18 @@ EM_JS(void, lexi_save_picture, (), {
     link.click();
 });
 // The cost of the live frames so far, for the page and its benchmark: window.lexitornFrames
-// holds the count, the milliseconds spent in them, and when the first one was shown (ms since
-// the page was opened).
-EM_JS(void, lexi_page_frame, (double ms), {
-    const f = window.lexitornFrames || (window.lexitornFrames = { count: 0, ms: 0, first: performance.now() });
+// holds the count, the milliseconds spent in them, when the first one was shown (ms since
+// the page was opened), how many of them drew anything and how many device pixels they drew.
+EM_JS(void, lexi_page_frame, (double ms, double pixels), {
+    const f = window.lexitornFrames ||
+        (window.lexitornFrames = { count: 0, ms: 0, first: performance.now(), drawn: 0, pixels: 0 });
     f.count += 1;
     f.ms += ms;
+    if (pixels > 0) f.drawn += 1;
+    f.pixels += pixels;
+});
+EM_JS(void, lexi_page_announce, (const char* text), {
+    if (window.lexitornAnnounce) window.lexitornAnnounce(UTF8ToString(text));
 });
 EM_JS(void, lexi_page_ready, (int scripted), {
     if (scripted) window.lexitorn = (line) => Module.ccall("lexi_script", "string", ["string"], [line]);
@@ -92,6 +105,8 @@ std::optional<std::string> pageParam(const char* name) {
 
 // The live game: real time, the page's input, a frame each time the browser shows one.
 struct LiveGame {
+    bool started = false;
+    std::string scene;  // the scene last announced
     engine::Engine engine;
     engine::render::web::CanvasRenderer renderer;
     std::unique_ptr<engine::render::web::BrowserInput> input;
@@ -100,29 +115,89 @@ struct LiveGame {
 
 // Scripted play: the driver's engine on virtual time; each command's end is shown.
 struct ScriptedGame {
-    engine::headless::Driver driver{632, 1366};
+    ScriptedGame(int width, int height) : driver(width, height) {}
+    engine::headless::Driver driver;
     engine::headless::ScriptInterpreter script{driver};
     engine::render::web::CanvasRenderer renderer;
     // The page's own input still counts: a real tap is taken by the next command's frames.
     engine::render::web::BrowserInput input{driver.engine()};
     std::string answer;
+    bool fit = false;  // drawn at the page's size
 };
 
 LiveGame* live = nullptr;
 ScriptedGame* scripted = nullptr;
 
+// A new image costs its frame at most this long; the rest wait for the next frames, so no
+// task of the page's start holds the browser for long.
+constexpr double kRasterBudgetMs = 4;
+
+bool startScene();
+void prepare();
+
+// What a screen reader says when a scene comes: where the player is, and on a level's end
+// how it went.
+std::string sceneAnnouncement(const std::string& scene) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"StartNew", "Home screen"},
+        {"Settings2020", "Settings"},
+        {"Buy2020", "Coin store"},
+        {"ClassicGame", "Classic level"},
+        {"ClassicGameUntimed", "Classic level without timer"},
+        {"ClassicLevelEndSuccess", "Level won"},
+        {"ClassicLevelEndFail", "Level lost"},
+        {"ClassicLevelEndUntimed", "Level done"},
+        {"ClassicGameEnd", "Classic game over"},
+        {"Game2020", "Contest"},
+        {"gameSolo", "Practice board"},
+        {"Tutorial2020", "Tutorial"},
+        {"Globalrank2020", "Leaderboard"},
+        {"Profile2020", "Profile"},
+    };
+    std::string text = scene;
+    for (const auto& [name, said] : kNames)
+        if (scene == name) text = said;
+    if (scene.rfind("ClassicLevelEnd", 0) == 0 || scene == "ClassicGameEnd")
+        text += ", score " + std::to_string(game::Globals.score);
+    return text;
+}
+
 void liveFrame(void*) {
+    if (!live) {
+        prepare();
+        live = new LiveGame();
+        live->renderer.setRasterBudget(kRasterBudgetMs);
+        live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
+        engine::net::ensureRequestPump(live->engine);
+        lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
+        lexi_page_ready(0);
+        return;
+    }
     LiveGame& g = *live;
+    if (!g.started) {
+        // The first scene is built on the first frame, after main() handed the page back.
+        g.started = true;
+        if (!startScene()) emscripten_cancel_main_loop();
+        return;
+    }
     const engine::Vec2 size = g.renderer.pageSize();
     if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
         engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const double now = emscripten_get_now() / 1000.0;
+    // The game's frame rate, as on the desktop: the browser's frames in between (60 or 120 a
+    // second) are let go, within a few milliseconds of the browser's own timing.
+    const double frame = 1.0 / std::max(1, engine::Screen::targetFrameRate());
+    if (g.last > 0 && now - g.last < frame - 0.004) return;
     const double dt = g.last > 0 ? std::min(0.25, now - g.last) : 0.0;
     g.last = now;
     g.input->update();
     g.engine.step(dt);
-    g.renderer.render(g.engine);
-    lexi_page_frame(emscripten_get_now() - now * 1000.0);
+    if (g.engine.sceneName() != g.scene) {
+        g.scene = g.engine.sceneName();
+        lexi_page_announce(sceneAnnouncement(g.scene).c_str());
+    }
+    const double pixels = g.renderer.renderIfChanged(g.engine);
+    lexi_page_frame(emscripten_get_now() - now * 1000.0, pixels);
 }
 
 void applySettings() {
@@ -152,16 +227,41 @@ bool startScene() {
     return engine::Engine::current().loadScene(scene);
 }
 
+// Error lines always reach the console; the ordinary ones (every request and answer) only
+// when the address asks for them.
+void installLog(bool verbose) {
+    engine::log::setSink([verbose](engine::LogLevel level, std::string_view line) {
+        if (level != engine::LogLevel::Error && !verbose) return;
+        std::FILE* out = level == engine::LogLevel::Error ? stderr : stdout;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        std::fflush(out);
+    });
+}
+
+// What both ways of running need before the first scene.
+void prepare() {
+    applySettings();
+    game::registerScenes();
+    engine::audio::AudioDevice::setCurrent(std::make_unique<engine::audio::WebAudioDevice>());
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lexi_script(const char* line) {
     if (!scripted) return "{\"ok\":false,\"error\":\"the page was not opened with ?script=1\"}";
     using Json = nlohmann::json;
+    // A page that draws at its own size follows it, as the live game does.
+    if (scripted->fit) {
+        const engine::Vec2 size = scripted->renderer.pageSize();
+        if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
+            engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
     scripted->input.update();
     const auto answer = scripted->script.execute(line ? line : "");
     scripted->answer =
         answer ? answer->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
-    scripted->renderer.render(scripted->driver.engine());
+    scripted->renderer.renderIfChanged(scripted->driver.engine());
     return scripted->answer.c_str();
 }
 
@@ -176,16 +276,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE double lexi_render_cost(int frames) {
 }
 
 int main() {
+    installLog(pageParam("verbose").has_value());
     // The store is one localStorage item; its name comes from this folder.
     ::setenv("LEXITORN_DATA_DIR", "/lexitorn", 1);
-    applySettings();
-    game::registerScenes();
-    engine::audio::AudioDevice::setCurrent(std::make_unique<engine::audio::WebAudioDevice>());
 
     if (pageParam("script")) {
+        prepare();
         // Answers come within the command that waits for them (see BlockingRequests.h).
         engine::net::setBlockingRequests(true);
-        scripted = new ScriptedGame();
+        const bool fit = pageParam("fit").has_value();
+        if (fit) {
+            const engine::Vec2 size = engine::render::web::CanvasRenderer().pageSize();
+            scripted = new ScriptedGame(static_cast<int>(size.x), static_cast<int>(size.y));
+        } else {
+            scripted = new ScriptedGame(632, 1366);
+        }
+        scripted->fit = fit;
         lexitorn::installDesktopKeys(scripted->driver.engine(), [] { lexi_save_picture(); });
         scripted->script.addCommand(
             "state", [](const engine::headless::ScriptInterpreter::Args& args, std::string_view) {
@@ -203,12 +309,8 @@ int main() {
         return 0;
     }
 
-    live = new LiveGame();
-    live->input = std::make_unique<engine::render::web::BrowserInput>(live->engine);
-    engine::net::ensureRequestPump(live->engine);
-    lexitorn::installDesktopKeys(live->engine, [] { lexi_save_picture(); });
-    if (!startScene()) return 1;
-    lexi_page_ready(0);
+    // The live game is set up on the first frame and its scene built on the second, each a
+    // short task of its own after the one that compiled the wasm.
     emscripten_set_main_loop_arg(liveFrame, nullptr, 0, false);
     return 0;
 }

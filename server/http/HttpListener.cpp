@@ -184,24 +184,40 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         }
         log(request, response.status);
         reply(response.status, std::move(response.body), keepAlive, std::move(response.headers),
-              std::move(response.contentType));
+              std::move(response.contentType), request.method == "HEAD");
     }
 
     void log(const HttpRequest& request, int status) {
         if (impl_.logger) impl_.logger(request.method, request.path, status);
     }
 
+    // `head`: the answer to a HEAD request, its headers (the body's length included) alone.
     void reply(int status, std::string body, bool keepAlive,
                std::vector<std::pair<std::string, std::string>> headers,
-               std::string contentType = "application/json; charset=utf-8") {
+               std::string contentType = "application/json; charset=utf-8", bool head = false) {
+        auto fill = [&](auto& res) {
+            res.version(11);
+            res.result(static_cast<unsigned>(status));
+            res.set(bhttp::field::content_type, contentType);
+            for (auto& [name, value] : headers) res.set(name, value);
+            res.keep_alive(keepAlive && !impl_.stopped.load());
+        };
+        if (head) {
+            auto res = std::make_shared<bhttp::response<bhttp::empty_body>>();
+            fill(*res);
+            res->content_length(body.size());
+            send(std::move(res));
+            return;
+        }
         auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
-        res->version(11);
-        res->result(static_cast<unsigned>(status));
-        res->set(bhttp::field::content_type, contentType);
-        for (auto& [name, value] : headers) res->set(name, value);
+        fill(*res);
         res->body() = std::move(body);
-        res->keep_alive(keepAlive && !impl_.stopped.load());
         res->prepare_payload();
+        send(std::move(res));
+    }
+
+    template <class Message>
+    void send(std::shared_ptr<Message> res) {
         tcp().expires_after(seconds(impl_.limits.requestTimeoutSeconds));
         bhttp::async_write(
             stream_, *res,

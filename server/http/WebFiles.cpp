@@ -40,17 +40,17 @@ std::string etagOf(const std::string& body) {
     return tag + "\"";
 }
 
-// Whether an Accept-Encoding value accepts gzip (not with q=0).
-bool acceptsGzip(std::string_view header) {
+// Whether an Accept-Encoding value accepts `coding` (not with q=0); "x-gzip" is gzip.
+bool accepts(std::string_view header, std::string_view coding) {
     while (!header.empty()) {
         const std::size_t comma = header.find(',');
         std::string_view item = header.substr(0, comma);
         header = comma == std::string_view::npos ? std::string_view{} : header.substr(comma + 1);
         while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
         const std::size_t semi = item.find(';');
-        std::string_view coding = item.substr(0, semi);
-        while (!coding.empty() && coding.back() == ' ') coding.remove_suffix(1);
-        if (coding != "gzip" && coding != "x-gzip") continue;
+        std::string_view name = item.substr(0, semi);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (name != coding && !(coding == "gzip" && name == "x-gzip")) continue;
         if (semi == std::string_view::npos) return true;
         std::string_view params = item.substr(semi + 1);
         while (!params.empty() && params.front() == ' ') params.remove_prefix(1);
@@ -69,6 +69,7 @@ std::string WebFiles::contentType(const std::string& name) {
         {".wasm", "application/wasm"},
         {".css", "text/css; charset=utf-8"},
         {".json", "application/json; charset=utf-8"},
+        {".webmanifest", "application/manifest+json; charset=utf-8"},
         {".ttf", "font/ttf"},
         {".woff2", "font/woff2"},
         {".png", "image/png"},
@@ -91,14 +92,18 @@ std::unique_ptr<WebFiles> WebFiles::load(const std::filesystem::path& dir, std::
     fs::directory_iterator it(dir, ec);
     if (ec) return fail("cannot read the web folder " + dir.string() + ": " + ec.message());
     auto files = std::unique_ptr<WebFiles>(new WebFiles());
-    std::map<std::string, std::string> compressed;
+    std::map<std::string, std::string> gzipped, brotli;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
         if (!plainName(name) || !entry.is_regular_file(ec)) continue;
         auto body = readWhole(entry.path());
         if (!body) return fail("cannot read " + entry.path().string());
         if (endsWith(name, ".gz")) {
-            compressed[name.substr(0, name.size() - 3)] = std::move(*body);
+            gzipped[name.substr(0, name.size() - 3)] = std::move(*body);
+            continue;
+        }
+        if (endsWith(name, ".br")) {
+            brotli[name.substr(0, name.size() - 3)] = std::move(*body);
             continue;
         }
         File f;
@@ -107,9 +112,11 @@ std::unique_ptr<WebFiles> WebFiles::load(const std::filesystem::path& dir, std::
         f.body = std::move(*body);
         files->files_.emplace(name, std::move(f));
     }
-    for (auto& [name, body] : compressed)
-        if (auto f = files->files_.find(name); f != files->files_.end())
-            f->second.gzipped = std::move(body);
+    for (const auto& [copies, member] :
+         {std::pair{&gzipped, &File::gzipped}, std::pair{&brotli, &File::brotli}})
+        for (auto& [name, body] : *copies)
+            if (auto f = files->files_.find(name); f != files->files_.end())
+                f->second.*member = std::move(body);
     if (!files->files_.count("index.html")) return fail("the web folder has no index.html");
     return files;
 }
@@ -123,23 +130,31 @@ std::optional<HttpResponse> WebFiles::answer(const HttpRequest& request) const {
     if (it == files_.end()) return std::nullopt;
     const File& f = it->second;
     HttpResponse res;
-    if (request.method != "GET") {
+    // HEAD is answered as GET; the listener sends its headers without the body.
+    if (request.method != "GET" && request.method != "HEAD") {
         res.status = 405;
         res.contentType = "text/plain; charset=utf-8";
         res.body = "Method Not Allowed\n";
-        res.headers.emplace_back("Allow", "GET");
+        res.headers.emplace_back("Allow", "GET, HEAD");
         return res;
     }
     res.contentType = f.type;
     res.headers.emplace_back("ETag", f.etag);
+    // Names stay the same from build to build, so every file is revalidated (a 304 when it
+    // did not change); the service worker must be, for the browser to see a new build.
     res.headers.emplace_back("Cache-Control", "no-cache");
-    if (!f.gzipped.empty()) res.headers.emplace_back("Vary", "Accept-Encoding");
+    if (!f.gzipped.empty() || !f.brotli.empty())
+        res.headers.emplace_back("Vary", "Accept-Encoding");
     res.headers.emplace_back("X-Content-Type-Options", "nosniff");
     if (request.ifNoneMatch == f.etag) {
         res.status = 304;
         return res;
     }
-    if (!f.gzipped.empty() && acceptsGzip(request.acceptEncoding)) {
+    // Brotli where the browser takes it (it packs the wasm a fifth smaller), else gzip.
+    if (!f.brotli.empty() && accepts(request.acceptEncoding, "br")) {
+        res.headers.emplace_back("Content-Encoding", "br");
+        res.body = f.brotli;
+    } else if (!f.gzipped.empty() && accepts(request.acceptEncoding, "gzip")) {
         res.headers.emplace_back("Content-Encoding", "gzip");
         res.body = f.gzipped;
     } else {

@@ -5,9 +5,11 @@
 // The folder's files are read once, at start: only regular files directly in it, with plain
 // names, are served, so no request can reach anything else. "/" is index.html. Each answer
 // has its content type and an ETag; a request whose If-None-Match names it is answered 304.
-// Pages and scripts are revalidated on each load (their names do not change between builds).
-// A file with a NAME.gz beside it is sent compressed (Content-Encoding: gzip) to a browser
-// that accepts gzip.
+// Every file is revalidated on each load (names do not change between builds), the service
+// worker too, so a new build is seen on the next visit; HEAD is answered as GET, without
+// the body. The web app manifest has its own type.
+// A file with a NAME.br or NAME.gz beside it is sent compressed (Content-Encoding: br, else
+// gzip) to a browser that accepts it; a lone NAME.gz or NAME.br is not served.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,7 +34,7 @@ class WebFiles {
 
   private:
     struct File {
-        std::string body, gzipped, etag, type;
+        std::string body, gzipped, brotli, etag, type;
     };
     std::map<std::string, File, std::less<>> files_;
 };

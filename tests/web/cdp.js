@@ -76,13 +76,20 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
-  // A new page (tab) with its console collected.
-  async newPage() {
+  // A new page (tab) with its console collected; with `screen` ({ width, height, dpr,
+  // mobile }), shown at that size in CSS pixels and device pixel ratio, and for a phone
+  // (mobile) with touch input.
+  async newPage(screen = undefined) {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send("Page.enable");
     await page.send("Runtime.enable");
+    if (screen) {
+      const { width, height, dpr = 1, mobile = false } = screen;
+      await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: dpr, mobile });
+      if (mobile) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    }
     return page;
   }
 
@@ -148,6 +155,28 @@ class Page {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(file, Buffer.from(data, "base64"));
   }
+
+  // A finger on the screen: down at the first point, sliding through the others (`steps`
+  // moves between each two), up at the last; points in CSS pixels. `between(i)` runs after
+  // each move (to let the page take it).
+  async swipe(points, { steps = 4, between = async () => {} } = {}) {
+    const touch = (type, p) => this.send("Input.dispatchTouchEvent",
+      { type, touchPoints: p ? [{ x: p[0], y: p[1], id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
+    await touch("touchStart", points[0]);
+    await between(0);
+    let n = 0;
+    for (let i = 1; i < points.length; ++i)
+      for (let k = 1; k <= steps; ++k) {
+        const [x0, y0] = points[i - 1], [x1, y1] = points[i];
+        await touch("touchMove", [x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps]);
+        await between(++n);
+      }
+    await touch("touchEnd");
+    await between(++n);
+  }
+
+  // A tap of a finger at (x, y) CSS pixels.
+  async tap(x, y) { await this.swipe([[x, y]], { steps: 0 }); }
 
   // A real mouse click at (x, y) CSS pixels of the page.
   async click(x, y) {

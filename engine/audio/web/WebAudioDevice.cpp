@@ -3,22 +3,30 @@
 #include <emscripten.h>
 
 // clang-format off
+// The audio context is made on the player's first tap or key, before the game sees it (so
+// that tap's own sound plays): made earlier it could not play anyway, and making one costs
+// the page's start a quarter of a second. window.lexitornSound counts the sounds started.
 EM_JS(void, lexi_audio_init, (), {
     if (Module.lexiAudio) return;
-    const Ctx = window.AudioContext || window.webkitAudioContext;
-    const audio = { ctx: Ctx ? new Ctx() : null, buffers: new Map(), source: null, shots: new Set() };
+    const audio = { ctx: null, buffers: new Map(), source: null, shots: new Set() };
     Module.lexiAudio = audio;
-    if (!audio.ctx) return;
-    const resume = () => { if (audio.ctx.state !== "running") audio.ctx.resume(); };
-    for (const type of ["pointerdown", "touchend", "keydown"])
+    window.lexitornSound = { started: 0 };
+    const Ctx = window.AudioContext || window.webkitAudioContext;
+    if (!Ctx) return;
+    const resume = () => {
+        if (!audio.ctx) audio.ctx = new Ctx();
+        if (audio.ctx.state !== "running") audio.ctx.resume();
+    };
+    for (const type of ["pointerdown", "touchstart", "touchend", "keydown"])
         window.addEventListener(type, resume, { capture: true });
 });
-EM_JS(void, lexi_audio_upload, (double id, const float* samples, int count, int rate), {
+EM_JS(int, lexi_audio_upload, (double id, const float* samples, int count, int rate), {
     const audio = Module.lexiAudio;
-    if (!audio || !audio.ctx || count <= 0) return;
+    if (!audio || !audio.ctx || count <= 0) return 0;
     const buffer = audio.ctx.createBuffer(1, count, rate);
     buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
     audio.buffers.set(id, buffer);
+    return 1;
 });
 EM_JS(void, lexi_audio_play, (double id, double volume, double rate, int replace), {
     const audio = Module.lexiAudio;
@@ -39,6 +47,7 @@ EM_JS(void, lexi_audio_play, (double id, double volume, double rate, int replace
         source.onended = () => audio.shots.delete(source);
     }
     source.start();
+    window.lexitornSound.started += 1;
 });
 EM_JS(void, lexi_audio_stop, (), {
     const audio = Module.lexiAudio;
@@ -61,9 +70,11 @@ WebAudioDevice::~WebAudioDevice() {
 }
 
 void WebAudioDevice::upload(const AudioClip& clip) {
-    if (!uploaded_.insert(clip.id()).second) return;
-    lexi_audio_upload(static_cast<double>(clip.id()), clip.samples().data(),
-                      static_cast<int>(clip.samples().size()), AudioClip::kSampleRate);
+    if (uploaded_.count(clip.id())) return;
+    // Before the first tap there is no context to hold the samples: they go on the next play.
+    if (lexi_audio_upload(static_cast<double>(clip.id()), clip.samples().data(),
+                          static_cast<int>(clip.samples().size()), AudioClip::kSampleRate))
+        uploaded_.insert(clip.id());
 }
 
 void WebAudioDevice::playOneShot(const AudioClip& clip, float volume) {

@@ -2,7 +2,7 @@
 // Sound in the browser through WebAudio. Each clip's samples go once into an audio buffer
 // (keyed by the clip's id); a one-shot is a buffer source of its own, the source channel one
 // source that play() replaces; pitch is the playback rate. Browsers let sound start only
-// after the player's first tap or key, so the audio context is resumed on the first one
+// after the player's first tap or key, so the audio context is made on the first one
 // (sounds asked for before then are dropped, as a muted phone would).
 #include <cstdint>
 #include <unordered_set>

@@ -468,57 +468,12 @@ void SceneRenderer::evict() {
     evictIdle(texts_, cached, frame_, release);
 }
 
-bool SceneRenderer::Look::shows(const ui::DrawItem& item) const {
-    const void* g = item.image ? static_cast<const void*>(item.image) : item.text;
-    if (g != graphic || !(item.node.clip == clip) || !(item.rect == rect) ||
-        !(item.color == color) || item.caret != caret || item.extent.block != block)
-        return false;
-    const Affine2 m = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
-    if (m.a != toScreen.a || m.b != toScreen.b || m.c != toScreen.c || m.d != toScreen.d ||
-        m.tx != toScreen.tx || m.ty != toScreen.ty)
-        return false;
-    const ui::Image* img = item.image;
-    return !img ||
-           (static_cast<int>(img->fillMethod()) == fillMethod &&
-            static_cast<int>(img->fillOrigin()) == fillOrigin && img->fillAmount() == fillAmount &&
-            img->fillClockwise() == fillClockwise && img->sprite().sameLook(sprite));
-}
-
-SceneRenderer::Look SceneRenderer::lookOf(const ui::DrawItem& item) {
-    Look l;
-    l.graphic = item.image ? static_cast<const void*>(item.image) : item.text;
-    l.toScreen = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
-    l.clip = item.node.clip;
-    l.rect = item.rect;
-    l.color = item.color;
-    l.caret = item.caret;
-    l.block = item.extent.block;
-    if (const ui::Image* img = item.image) {
-        l.sprite = img->sprite();
-        l.fillMethod = static_cast<int>(img->fillMethod());
-        l.fillOrigin = static_cast<int>(img->fillOrigin());
-        l.fillAmount = img->fillAmount();
-        l.fillClockwise = img->fillClockwise();
-    }
-    return l;
-}
-
-bool SceneRenderer::sameAsShown(int width, int height) const {
-    if (shown_.empty() || width != shownW_ || height != shownH_ || !(clearColor == shownClear_) ||
-        items_.size() + 1 != shown_.size())
-        return false;
-    // shown_ ends with a sentinel, so an empty scene drawn once also counts as shown.
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!shown_[i].shows(items_[i])) return false;
-    return true;
-}
-
 void SceneRenderer::render(Engine& engine, int width, int height) {
     ++frame_;
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
-    shown_.clear();  // not kept: the next renderIfChanged draws
+    shown_.forget();  // not kept: the next renderIfChanged draws
     draw();
 }
 
@@ -527,14 +482,8 @@ bool SceneRenderer::renderIfChanged(Engine& engine, int width, int height) {
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
-    if (sameAsShown(width, height)) return false;
-    shown_.clear();
-    shown_.reserve(items_.size() + 1);
-    for (const ui::DrawItem& item : items_) shown_.push_back(lookOf(item));
-    shown_.emplace_back();
-    shownW_ = width;
-    shownH_ = height;
-    shownClear_ = clearColor;
+    if (shown_.same(items_, width, height, clearColor)) return false;
+    shown_.keep(items_, width, height, clearColor);
     draw();
     return true;
 }

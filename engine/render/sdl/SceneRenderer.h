@@ -20,6 +20,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderKeys.h"
+#include "engine/render/ShownFrame.h"
 #include "engine/render/sdl/TextRaster.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
@@ -78,7 +79,7 @@ class SceneRenderer : private ui::TextMeasure {
     // whether it drew (the target then needs presenting). The scene is laid out either way.
     bool renderIfChanged(Engine& engine, int width, int height);
     // The next renderIfChanged draws whatever happened (the target's pixels were lost).
-    void invalidate() { shown_.clear(); }
+    void invalidate() { shown_.forget(); }
     const RenderStats& lastFrame() const { return stats_; }
     // While set, every SDL drawing call of the following frames is also appended to `calls`.
     void recordCalls(std::vector<DrawCall>* calls) { record_ = calls; }
@@ -92,24 +93,6 @@ class SceneRenderer : private ui::TextMeasure {
         int endX = 0, endTop = 0, endHeight = 0;  // text only
     };
 
-    // What one draw item shows, kept from the last frame drawn to tell whether the next one
-    // would look the same.
-    struct Look {
-        const void* graphic = nullptr;
-        Affine2 toScreen;
-        ui::Rect clip, rect;
-        ui::Color color;
-        std::optional<ui::Rect> caret;
-        const void* block = nullptr;  // texts: the laid-out block (keyed by what it shows)
-        ui::Sprite sprite;            // images only, from here on
-        int fillMethod = 0, fillOrigin = 0;
-        float fillAmount = 0;
-        bool fillClockwise = false;
-        // Whether `item` shows the same as this (computed without copying anything).
-        bool shows(const ui::DrawItem& item) const;
-    };
-    static Look lookOf(const ui::DrawItem& item);
-    bool sameAsShown(int width, int height) const;
     void draw();
 
     const Entry* spriteTexture(const ui::Sprite& s, int w, int h);
@@ -146,9 +129,7 @@ class SceneRenderer : private ui::TextMeasure {
     std::unordered_map<TextKey, Entry, TextKeyHash> texts_;
     SDL_Texture* white_ = nullptr;
     std::vector<ui::DrawItem> items_;
-    std::vector<Look> shown_;  // the last frame drawn; empty: draw the next one
-    int shownW_ = 0, shownH_ = 0;
-    ui::Color shownClear_;
+    ShownFrame shown_;  // the last frame drawn by renderIfChanged
     std::int64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawCall>* record_ = nullptr;

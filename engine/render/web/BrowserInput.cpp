@@ -68,6 +68,7 @@ EM_JS(void, lexi_input_listen, (const char* canvasId), {
     field.id = "lexi-text";
     field.autocomplete = "off";
     field.setAttribute("autocapitalize", "off");
+    field.setAttribute("aria-label", "Letters typed into the game");
     field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0";
     document.body.appendChild(field);
     Module.lexiTextField = field;
@@ -86,6 +87,16 @@ EM_JS(void, lexi_input_listen, (const char* canvasId), {
         }
     });
     window.addEventListener("keyup", (e) => call("lexi_input_key", ["number", "string"], [0, e.key]));
+    // The phone's back gesture (and the browser's back button) goes back in the page's history:
+    // an entry of the game's own is kept on top, so going back stays on the page, comes as
+    // popstate, and is the game's back key; the entry is put back for the next one.
+    const entry = { lexitorn: true };
+    if (!(history.state && history.state.lexitorn)) history.pushState(entry, "");
+    window.addEventListener("popstate", () => {
+        call("lexi_input_key", ["number", "string"], [1, "BrowserBack"]);
+        call("lexi_input_key", ["number", "string"], [0, "BrowserBack"]);
+        history.pushState(entry, "");
+    });
     document.addEventListener("visibilitychange", () =>
         call("lexi_page_hidden", ["number"], [document.visibilityState === "hidden" ? 1 : 0]));
     window.addEventListener("pagehide", () => call("lexi_page_hidden", ["number"], [1]));

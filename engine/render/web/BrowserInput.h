@@ -5,7 +5,8 @@
 // pixels. While an input field of the game has the focus, a hidden text field of the page has
 // it too, so that a phone opens its keyboard; what is typed there is passed on as text.
 // Hiding the page (another tab, the phone's home button, closing) pauses the application and
-// saves the store, as sending the app to the background does on a phone.
+// saves the store, as sending the app to the background does on a phone. The phone's back
+// gesture (history back) is the back key: the page keeps a history entry of its own on top.
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -33,13 +33,56 @@ EM_JS(int, lexi_canvas_open, (const char* id), {
     };
     return 1;
 });
-EM_JS(void, lexi_canvas_page_size, (int* w, int* h), {
-    const c = Module.lexiCanvas.canvas;
-    const ratio = window.devicePixelRatio || 1;
-    HEAP32[w >> 2] = Math.max(1, Math.round(c.clientWidth * ratio));
-    HEAP32[h >> 2] = Math.max(1, Math.round(c.clientHeight * ratio));
+// Whether the page's fonts draw `text` now; when not, the faces it needs (those not loaded
+// yet whose characters it uses) are fetched, and lexi_fonts_changed tells when they came.
+EM_JS(int, lexi_font_ready, (int bold, const char* text), {
+    const c = Module.lexiCanvas;
+    if (!document.fonts) return 1;
+    const s = UTF8ToString(text);
+    let ready = 1;
+    for (const face of document.fonts) {
+        if (face.status === "loaded" || (face.weight === "700") !== !!bold) continue;
+        if (!face.lexiRanges)
+            face.lexiRanges = face.unicodeRange.split(",").map((r) => {
+                const [lo, hi] = r.trim().slice(2).split("-").map((x) => parseInt(x, 16));
+                return [lo, hi === undefined ? lo : hi];
+            });
+        let needed = false;
+        for (const ch of s) {
+            const code = ch.codePointAt(0);
+            if (face.lexiRanges.some(([lo, hi]) => code >= lo && code <= hi)) { needed = true; break; }
+        }
+        if (!needed) continue;
+        ready = 0;
+        if (face.status === "unloaded") face.load().then(() => { c.fontsChanged = true; }, () => {});
+    }
+    return ready;
 });
-EM_JS(void, lexi_canvas_begin, (int w, int h, int r, int g, int b), {
+EM_JS(int, lexi_fonts_changed, (), {
+    const c = Module.lexiCanvas;
+    if (!c.fontsChanged) return 0;
+    c.fontsChanged = false;
+    return 1;
+});
+// The canvas's size in device pixels, measured again only after it or the window changed
+// (reading the layout each frame would make the browser lay the page out each frame).
+EM_JS(void, lexi_canvas_page_size, (int* w, int* h), {
+    const c = Module.lexiCanvas;
+    if (!c.size) {
+        if (!c.watching) {
+            c.watching = true;
+            const forget = () => { c.size = null; };
+            window.addEventListener("resize", forget);
+            if (window.ResizeObserver) new ResizeObserver(forget).observe(c.canvas);
+        }
+        const ratio = window.devicePixelRatio || 1;
+        c.size = [Math.max(1, Math.round(c.canvas.clientWidth * ratio)),
+                  Math.max(1, Math.round(c.canvas.clientHeight * ratio))];
+    }
+    HEAP32[w >> 2] = c.size[0];
+    HEAP32[h >> 2] = c.size[1];
+});
+EM_JS(void, lexi_canvas_begin, (int w, int h, int x, int y, int aw, int ah, int r, int g, int b), {
     const { canvas, ctx } = Module.lexiCanvas;
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
@@ -47,7 +90,7 @@ EM_JS(void, lexi_canvas_begin, (int w, int h, int r, int g, int b), {
     ctx.globalAlpha = 1;
     ctx.imageSmoothingEnabled = true;
     ctx.fillStyle = "rgb(" + r + "," + g + "," + b + ")";
-    ctx.fillRect(0, 0, w, h);
+    ctx.fillRect(x, y, aw, ah);
     ctx.save();
 });
 EM_JS(void, lexi_canvas_end, (), { Module.lexiCanvas.ctx.restore(); });
@@ -227,6 +270,7 @@ const CanvasRenderer::Entry* CanvasRenderer::spriteImage(const ui::Sprite& s, in
         it->second.lastUsed = frame_;
         return it->second.id ? &it->second : nullptr;
     }
+    if (overBudget()) return nullptr;
     Entry e;
     e.lastUsed = frame_;
     if (s.kind == ui::SpriteKind::Glyph) {
@@ -254,9 +298,17 @@ const CanvasRenderer::Entry* CanvasRenderer::textImage(const TextKey& key) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
+    if (overBudget()) return nullptr;
     const TextRequest req = textRequestFor(key);
     CanvasFonts fonts;
     const TextLayout layout = layoutText(req, fonts);
+    // A character beyond the game's own (a player's name) has its face fetched; the block
+    // is drawn again once it came (see dropFontImages).
+    for (const LaidLine& line : layout.lines)
+        for (const LaidSegment& s : line.segments) {
+            const FontFace& face = layout.faces[static_cast<std::size_t>(s.run)];
+            lexi_font_ready(face.bold, s.text.c_str());
+        }
     Entry e;
     e.lastUsed = frame_;
     if (layout.width > 0 && layout.height > 0) {
@@ -352,7 +404,7 @@ ui::TextExtent CanvasRenderer::measure(const ui::DrawItem& item) {
     const float rs = item.node.mapping.scale * quantisedScale(item.node.toCanvas);
     const TextKey key = textKeyFor(item, rs);
     const Entry* e = textImage(key);
-    if (!e->id) return {};
+    if (!e || !e->id) return {};
     return textExtentOf(*e, rs);
 }
 
@@ -385,17 +437,85 @@ void CanvasRenderer::evict() {
     evictIdle(texts_, cached, frame_, release);
 }
 
+void CanvasRenderer::dropFontImages() {
+    if (!lexi_fonts_changed()) return;
+    for (auto& [k, e] : texts_)
+        if (e.id) lexi_canvas_free(e.id);
+    texts_.clear();
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->first.sprite.kind != ui::SpriteKind::Glyph) {
+            ++it;
+            continue;
+        }
+        if (it->second.id) lexi_canvas_free(it->second.id);
+        it = sprites_.erase(it);
+    }
+    shown_.forget();
+}
+
 void CanvasRenderer::render(Engine& engine) {
+    dropFontImages();
+    frameStart_ = emscripten_get_now();
+    deferred_ = false;
     ++frame_;
-    graphics_ = 0;
     const Vec2 size = pageSize();
     const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     ui::buildDrawList(engine, size, *this, items_);
-    lexi_canvas_begin(width, height, ui::Color::to8(clearColor.r), ui::Color::to8(clearColor.g),
+    shown_.forget();  // not kept: the next renderIfChanged draws all
+    draw(width, height, std::nullopt);
+    deferred_ = false;
+}
+
+bool CanvasRenderer::overBudget() {
+    if (rasterBudgetMs_ <= 0) return false;
+    if (!deferred_ && emscripten_get_now() - frameStart_ <= rasterBudgetMs_) return false;
+    deferred_ = true;
+    return true;
+}
+
+double CanvasRenderer::renderIfChanged(Engine& engine) {
+    dropFontImages();
+    frameStart_ = emscripten_get_now();
+    deferred_ = false;
+    ++frame_;
+    const Vec2 size = pageSize();
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    ui::buildDrawList(engine, size, *this, items_);
+    std::optional<ui::Rect> area = shown_.changedArea(items_, width, height, clearColor);
+    if (area) {
+        // Whole pixels, inside the canvas.
+        const float x0 = std::max(0.0f, std::floor(area->xMin())),
+                    y0 = std::max(0.0f, std::floor(area->yMin()));
+        const float x1 = std::min(static_cast<float>(width), std::ceil(area->xMax())),
+                    y1 = std::min(static_cast<float>(height), std::ceil(area->yMax()));
+        area = ui::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        if (area->empty() && !deferred_) {
+            graphics_ = 0;
+            evict();
+            return 0;
+        }
+    }
+    shown_.keep(items_, width, height, clearColor);
+    draw(width, height, area);
+    // What was left for later is drawn by the next frame, whole.
+    if (deferred_) shown_.forget();
+    return area ? static_cast<double>(area->width) * area->height
+                : static_cast<double>(width) * height;
+}
+
+void CanvasRenderer::draw(int width, int height, const std::optional<ui::Rect>& area) {
+    graphics_ = 0;
+    const ui::Rect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const ui::Rect& a = area ? *area : all;
+    lexi_canvas_begin(width, height, static_cast<int>(a.x), static_cast<int>(a.y),
+                      static_cast<int>(a.width), static_cast<int>(a.height),
+                      ui::Color::to8(clearColor.r), ui::Color::to8(clearColor.g),
                       ui::Color::to8(clearColor.b));
     clipSet_ = false;
     for (const ui::DrawItem& item : items_) {
-        applyClip(item.node.clip);
+        // Items wholly outside the part drawn keep the pixels they left there.
+        if (area && screenBoundsOf(item).intersect(*area).empty()) continue;
+        applyClip(area ? item.node.clip.intersect(*area) : item.node.clip);
         if (item.image)
             drawImage(item);
         else if (item.text)
