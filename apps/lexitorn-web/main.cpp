@@ -228,10 +228,12 @@ bool startScene() {
 }
 
 // Error lines always reach the console; the ordinary ones (every request and answer) only
-// when the address asks for them.
+// when the address asks for them: the log's own verbose switch, as the desktop's --verbose.
+// Ordinary lines go to the console's log and errors to its error stream.
 void installLog(bool verbose) {
-    engine::log::setSink([verbose](engine::LogLevel level, std::string_view line) {
-        if (level != engine::LogLevel::Error && !verbose) return;
+    engine::log::setVerbose(verbose);
+    engine::log::setSink([](engine::LogLevel level, std::string_view line) {
+        if (level != engine::LogLevel::Error && !engine::log::verbose()) return;
         std::FILE* out = level == engine::LogLevel::Error ? stderr : stdout;
         std::fwrite(line.data(), 1, line.size(), out);
         std::fputc('\n', out);
