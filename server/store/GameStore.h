@@ -6,7 +6,8 @@
 //   server process; the embedded default.
 // - PgStore (PgStore.h, GameStore::openPostgres): a PostgreSQL database that several server
 //   processes share.
-// Both give the same answers to the same calls.
+// Both give the same answers to the same calls: the operations are written once (SqlStore.h)
+// against a small SQL layer (Sql.h) that each implements.
 //
 // Tables (the same in both):
 //   meta             key/value settings of the server (schema version, seed, counters)
