@@ -27,6 +27,9 @@ namespace server::store::sql {
 // A parameter or a column value: NULL, an integer or text.
 using Value = std::variant<std::monostate, std::int64_t, std::string>;
 
+inline Value value(const Value& v) {
+    return v;
+}
 inline Value value(std::int64_t v) {
     return v;
 }

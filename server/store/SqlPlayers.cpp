@@ -86,14 +86,17 @@ std::string SqlStore::newPublicId() {
     return rules::publicIdFrom(publicIds_);
 }
 
-Created SqlStore::createPlayer(std::string_view id, std::string_view nickname) {
+Created SqlStore::createPlayer(std::string_view id, std::string_view nickname,
+                               std::string_view secretDigest) {
     return run(Access::WriteOne, "new player", Created::Failed, [&](Tx& tx) {
         // A public id drawn twice (by another process too) fails the unique key; on
         // PostgreSQL the whole transaction runs again with a new one.
+        const bool withSecret = !secretDigest.empty();
         const auto rows = tx.run(
-            "INSERT INTO players(id, publicid, nickname) VALUES(?1, ?2, ?3) "
-            "ON CONFLICT(id) DO NOTHING",
-            id, newPublicId(), nickname);
+            "INSERT INTO players(id, publicid, nickname, secret_digest, secret_confirmed) "
+            "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(id) DO NOTHING",
+            id, newPublicId(), nickname,
+            withSecret ? sql::Value(std::string(secretDigest)) : sql::Value(), withSecret ? 1 : 0);
         if (!rows) return Created::Failed;
         return rows.changed() == 1 ? Created::Created : Created::Exists;
     });
@@ -151,9 +154,10 @@ Found<PlayerSecret> SqlStore::playerSecret(std::string_view id) {
 
 Status SqlStore::setSecretDigest(std::string_view id, std::string_view digest) {
     return run(Access::WriteOne, "secret", Status::Failed, [&](Tx& tx) {
+        // Only a player without any digest takes one: a stored digest is never replaced.
         return changedOne(
-            tx.run("UPDATE players SET secret_digest = ?1, secret_confirmed = 0 "
-                   "WHERE id = ?2 AND secret_confirmed = 0",
+            tx.run("UPDATE players SET secret_digest = ?1, secret_confirmed = 1 "
+                   "WHERE id = ?2 AND (secret_digest IS NULL OR secret_digest = '')",
                    digest, id));
     });
 }

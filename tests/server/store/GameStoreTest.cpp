@@ -422,24 +422,48 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
 }
 
-TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
-    EXPECT_EQ(store_->playerSecret("501").status, Status::NotFound);
-    EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
-    createPlayers({"501"});
-    const auto none = store_->playerSecret("501");
-    ASSERT_EQ(none.status, Status::Ok);
-    EXPECT_EQ(none.value.digest, "");
-    EXPECT_FALSE(none.value.confirmed);
-    EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
-    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("501", "first"), Status::NotFound);  // replaced
-    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::NotFound);  // already
-    EXPECT_EQ(store_->setSecretDigest("501", "third"), Status::NotFound);
+// Players stored by older servers: no digest (NULL, or an empty text), or a digest issued
+// but never carried by a request. Whatever they hold, a digest is never replaced; one that a
+// request carries is confirmed; all of it survives a restart.
+TEST_F(StoreTest, AStoredDigestIsNeverReplacedWhateverStateAnOlderServerLeftIt) {
+    createPlayers({"null", "empty", "issued"});
+    store_.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE players SET secret_digest = '' WHERE id = 'empty';"
+                               "UPDATE players SET secret_digest = 'old', secret_confirmed = 0 "
+                               "WHERE id = 'issued';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
     reopen();
-    const auto kept = store_->playerSecret("501");
-    EXPECT_EQ(kept.value.digest, "second");
-    EXPECT_TRUE(kept.value.confirmed);
+    const struct {
+        const char* id;
+        Status bind;         // setSecretDigest(id, "new")
+        const char* digest;  // then stored
+        bool confirmed;      // then stored
+        Status confirmOld;   // confirmSecret(id, "old")
+    } cases[] = {
+        {"null", Status::Ok, "new", true, Status::NotFound},
+        {"empty", Status::Ok, "new", true, Status::NotFound},
+        {"issued", Status::NotFound, "old", true, Status::Ok},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store_->setSecretDigest(c.id, "new"), c.bind) << c.id;
+        EXPECT_EQ(store_->confirmSecret(c.id, "old"), c.confirmOld) << c.id;
+        EXPECT_EQ(store_->setSecretDigest(c.id, "newer"), Status::NotFound) << c.id;
+    }
+    reopen();
+    for (const auto& c : cases) {
+        const auto kept = store_->playerSecret(c.id);
+        ASSERT_EQ(kept.status, Status::Ok) << c.id;
+        EXPECT_EQ(kept.value.digest, c.digest) << c.id;
+        EXPECT_EQ(kept.value.confirmed, c.confirmed) << c.id;
+    }
 }
 
 TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
@@ -466,7 +490,7 @@ TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
     EXPECT_EQ(p.value.coins, 42);
     EXPECT_EQ(store_->playerSecret("601").value.digest, "");
     EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::NotFound);  // bound confirmed
     // Opening it again upgrades nothing twice.
     reopen();
     EXPECT_EQ(store_->playerSecret("601").value.digest, "d");

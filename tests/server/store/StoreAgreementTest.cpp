@@ -4,6 +4,7 @@
 // database (two server processes) close a cycle once between them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -133,6 +134,51 @@ TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
             return std::tuple(r.status, r.value.score, r.value.playerId);
         },
         "board record");
+}
+
+// A secret's digest is bound once: given with a new player, or later to a player who has
+// none; never replaced, never taken by an unknown id.
+TEST_F(StoreAgreement, ASecretIsBoundOnceAndNeverReplacedInBothStores) {
+    using server::store::Created;
+    const struct {
+        const char* what;
+        std::function<int(GameStore&)> call;  // the outcome as a number
+        int expected;
+    } steps[] = {
+        {"a new player with a digest",
+         [](GameStore& s) { return int(s.createPlayer("a", "A", "da")); }, int(Created::Created)},
+        {"the same id again, with another digest",
+         [](GameStore& s) { return int(s.createPlayer("a", "A2", "other")); },
+         int(Created::Exists)},
+        {"a new player without one", [](GameStore& s) { return int(s.createPlayer("b", "B")); },
+         int(Created::Created)},
+        {"binding to the player with a digest",
+         [](GameStore& s) { return int(s.setSecretDigest("a", "other")); }, int(Status::NotFound)},
+        {"binding to the player without one",
+         [](GameStore& s) { return int(s.setSecretDigest("b", "db")); }, int(Status::Ok)},
+        {"binding again", [](GameStore& s) { return int(s.setSecretDigest("b", "db2")); },
+         int(Status::NotFound)},
+        {"binding to an unknown id",
+         [](GameStore& s) { return int(s.setSecretDigest("nobody", "dn")); },
+         int(Status::NotFound)},
+        {"confirming a digest that is confirmed already",
+         [](GameStore& s) { return int(s.confirmSecret("a", "da")); }, int(Status::NotFound)},
+    };
+    for (const auto& step : steps)
+        for (GameStore* s : {sqlite_.get(), pg_.get()})
+            EXPECT_EQ(step.call(*s), step.expected)
+                << step.what << (s == pg_.get() ? " (PostgreSQL)" : " (SQLite)");
+    for (const char* id : {"a", "b", "nobody"})
+        same(
+            [&](GameStore& s) {
+                const auto secret = s.playerSecret(id);
+                return std::tuple(secret.status, secret.value.digest, secret.value.confirmed);
+            },
+            std::string("the secret of ") + id);
+    EXPECT_EQ(sqlite_->playerSecret("a").value.digest, "da");
+    EXPECT_EQ(sqlite_->playerSecret("b").value.digest, "db");
+    EXPECT_TRUE(sqlite_->playerSecret("b").value.confirmed);
+    EXPECT_EQ(sqlite_->player("a").value.nickname, "A");
 }
 
 TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
