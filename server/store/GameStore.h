@@ -24,7 +24,10 @@
 // Thread safety: every operation may be called from any thread at any time.
 //
 // Errors: every database failure writes one error line and is reported as Status::Failed (or
-// nullopt); a failed write changes nothing (transactions roll back). Nothing throws.
+// nullopt); a failed write changes nothing (transactions roll back). Nothing throws. A store
+// that does not answer fails the call within a few seconds: SQLite waits at most 3 s for a
+// lock another process holds; PostgreSQL connections have a connect timeout, a statement
+// timeout and TCP keepalives (PgStore.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -140,9 +143,11 @@ struct CycleSummary {
 
 class GameStore {
   public:
-    // Opens or creates the store in `folder` (created when missing). Logs one error line and
-    // returns nullptr when the folder or the file cannot be used, or when the file was made by
-    // a newer server (schema version above kSchemaVersion).
+    // Opens the store in `folder` (created when missing); only a missing file makes a new
+    // database. Logs one error line and returns nullptr when the folder or the file cannot be
+    // used: a file that is empty, not a database or damaged (SQLite's quick check), or made
+    // by a newer server (schema version above kSchemaVersion). The line names the file and
+    // says to move it aside to start anew.
     static std::unique_ptr<GameStore> open(const std::filesystem::path& folder);
     // Connects to the PostgreSQL database of `connection` (a libpq connection string) with a
     // pool of `connections` connections, creating or upgrading the schema. Logs one error

@@ -26,6 +26,11 @@ bool retryable(std::string_view state) {
 }
 constexpr int kAttempts = 5;
 
+constexpr const char* kConnectTimeoutSeconds = "5";
+constexpr const char* kStatementTimeout =
+    "SELECT CASE WHEN current_setting('statement_timeout') = '0' "
+    "THEN set_config('statement_timeout', '5s', false) END";
+
 std::string firstLine(const char* message) {
     std::string text = message != nullptr ? message : "";
     text = text.substr(0, text.find('\n'));
@@ -110,8 +115,8 @@ class PgPool {
     static std::unique_ptr<PgPool> open(const std::string& conninfo, int size) {
         std::unique_ptr<PgPool> pool(new PgPool);
         for (int i = 0; i < size; ++i) {
-            PGconn* c = PQconnectdb(conninfo.c_str());
-            if (c == nullptr || PQstatus(c) != CONNECTION_OK) {
+            PGconn* c = connect(conninfo);
+            if (c == nullptr || PQstatus(c) != CONNECTION_OK || !applyTimeouts(c)) {
                 // The connection string is not logged: it may hold a password.
                 engine::log::error("store: cannot connect to PostgreSQL: " +
                                    firstLine(c != nullptr ? PQerrorMessage(c) : nullptr));
@@ -142,7 +147,10 @@ class PgPool {
         PGconn* c = idle_.back();
         idle_.pop_back();
         lock.unlock();
-        if (PQstatus(c) != CONNECTION_OK) PQreset(c);
+        if (PQstatus(c) != CONNECTION_OK) {
+            PQreset(c);
+            if (PQstatus(c) == CONNECTION_OK) applyTimeouts(c);
+        }
         return c;
     }
     void give(PGconn* c) {
@@ -155,6 +163,30 @@ class PgPool {
 
   private:
     PgPool() = default;
+
+    // A connection with bounded waits: the connection string's own settings come last and
+    // win. Keepalives find a server that vanished without closing the connection (TCP only).
+    static PGconn* connect(const std::string& conninfo) {
+        const char* keys[] = {"connect_timeout",
+                              "keepalives",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "dbname",
+                              nullptr};
+        const char* values[] = {kConnectTimeoutSeconds, "1",    "10", "5", "3",
+                                conninfo.c_str(),       nullptr};
+        return PQconnectdbParams(keys, values, /*expand_dbname=*/1);
+    }
+    // A statement that runs longer than kStatementTimeout fails (and its transaction rolls
+    // back), unless the connection string chose a timeout of its own.
+    static bool applyTimeouts(PGconn* c) {
+        ResultPtr r(PQexec(c, kStatementTimeout));
+        if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK) return true;
+        engine::log::error("store: cannot set the PostgreSQL statement timeout: " +
+                           firstLine(PQerrorMessage(c)));
+        return false;
+    }
     std::mutex mutex_;
     std::condition_variable freed_;
     std::vector<PGconn*> all_;

@@ -4,7 +4,9 @@
 //
 // - Connections: a pool of a few libpq connections per process; an operation takes one for
 //   as long as it runs and waits (at most kPoolWaitSeconds) when all are busy. A connection
-//   that broke is reset the next time it is taken.
+//   that broke is reset the next time it is taken. Every wait is bounded: connecting gives
+//   up after 5 s, a statement is cancelled after 5 s (unless the connection string sets a
+//   statement_timeout of its own), and TCP keepalives notice a server that went away.
 // - One transaction per operation (READ COMMITTED). Read-check-write sequences lock what
 //   they check: the classic score check locks the player's issued game, a contest
 //   submission the player's result (and the cycle, shared), closing a cycle locks the
@@ -29,7 +31,7 @@
 namespace server::store {
 
 inline constexpr int kPgSchemaVersion = 1;
-inline constexpr double kPoolWaitSeconds = 10;
+inline constexpr double kPoolWaitSeconds = 5;
 
 class PgPool;  // the connections (PgStore.cpp)
 

@@ -100,8 +100,8 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
     // not at the first request).
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        engine::log::error("store: " + file.string() +
-                           " is not a readable database: " + sqlite3_errmsg(db));
+        engine::log::error("store: " + file.string() + " is not a readable database (" +
+                           sqlite3_errmsg(db) + "); move it aside to start with a new database");
         return nullptr;
     }
     return connection;

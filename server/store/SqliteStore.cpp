@@ -16,6 +16,28 @@
 namespace server::store {
 namespace {
 
+// How long a statement waits for a lock another process holds on the file before it fails:
+// a store held elsewhere fails the call within a few seconds instead of stalling it.
+constexpr const char* kBusyTimeout = "PRAGMA busy_timeout=3000";
+
+// Whether the file passes SQLite's quick check (the structure of every page and index, without
+// comparing indexes with their tables); after one error line that names the file when not.
+bool checkIntegrity(Connection& db, const std::filesystem::path& file) {
+    std::string problem;
+    auto q = db.prepare("PRAGMA quick_check(1)");
+    if (!q) {
+        problem = "it cannot be checked";
+    } else if (q->step() != Statement::Step::Row) {
+        problem = "its check failed";
+    } else if (const std::string verdict = q->columnText(0); verdict != "ok") {
+        problem = verdict.substr(0, 200);
+    }
+    if (problem.empty()) return true;
+    engine::log::error("store: " + file.string() + " is damaged (" + problem +
+                       "); move it aside to start with a new database");
+    return false;
+}
+
 // A transaction's statements on one SQLite connection. Each statement is prepared once per
 // connection (keyed by its text's address) and run to its end; its rows are copied out.
 class SqliteTx final : public sql::Tx {
@@ -125,7 +147,7 @@ class SqliteStore::Readers {
     std::unique_ptr<Connection> openOne() const {
         auto c = Connection::open(file_);
         // query_only: a read connection never writes, whatever it is asked.
-        if (!c || !c->exec("PRAGMA query_only=1") || !c->exec("PRAGMA busy_timeout=5000")) {
+        if (!c || !c->exec("PRAGMA query_only=1") || !c->exec(kBusyTimeout)) {
             engine::log::error("store: no read connection; reads share the writer's connection");
             return nullptr;
         }
@@ -171,14 +193,22 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& fold
                            (ec ? ": " + ec.message() : ""));
         return nullptr;
     }
-    auto connection = Connection::open(folder / kDatabaseFileName);
-    if (!connection) return nullptr;
+    const auto file = folder / kDatabaseFileName;
+    // Only a missing file makes a new database: an empty file where a database is expected
+    // (a failed copy, a full disk) would otherwise start as one and every player be gone.
+    if (std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) {
+        engine::log::error("store: " + file.string() +
+                           " is empty where a database was expected; move it aside to start "
+                           "with a new database");
+        return nullptr;
+    }
+    auto connection = Connection::open(file);
+    if (!connection || !checkIntegrity(*connection, file)) return nullptr;
     // WAL: readers never block the writer; NORMAL sync is safe with WAL (a power cut may
     // lose the last commits but never corrupts the file).
     if (!connection->exec("PRAGMA journal_mode=WAL") ||
         !connection->exec("PRAGMA synchronous=NORMAL") ||
-        !connection->exec("PRAGMA foreign_keys=ON") ||
-        !connection->exec("PRAGMA busy_timeout=5000") ||
+        !connection->exec("PRAGMA foreign_keys=ON") || !connection->exec(kBusyTimeout) ||
         // Rankings count index entries: keep the pages in memory (64 MiB cache). No file
         // mapping: the file grows with every checkpoint, and each new mapping of it stops
         // every thread of the process to flush its address translations.

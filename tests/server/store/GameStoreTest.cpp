@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <set>
@@ -13,6 +14,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -41,6 +45,17 @@ class StoreTest : public ::testing::Test {
         store_ = GameStore::open(dir_);
         ASSERT_TRUE(store_);
     }
+    // Closes the store, runs `sql` on its file directly (as an older server or an operator
+    // would have left it) and opens it again.
+    void editFile(const char* sql) {
+        store_.reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        reopen();
+    }
+    std::string file() const { return (dir_ / server::store::kDatabaseFileName).string(); }
     // An empty store in a new folder.
     void startOver() {
         TearDown();
@@ -427,19 +442,9 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
 // request carries is confirmed; all of it survives a restart.
 TEST_F(StoreTest, AStoredDigestIsNeverReplacedWhateverStateAnOlderServerLeftIt) {
     createPlayers({"null", "empty", "issued"});
-    store_.reset();
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "UPDATE players SET secret_digest = '' WHERE id = 'empty';"
-                               "UPDATE players SET secret_digest = 'old', secret_confirmed = 0 "
-                               "WHERE id = 'issued';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    editFile(
+        "UPDATE players SET secret_digest = '' WHERE id = 'empty';"
+        "UPDATE players SET secret_digest = 'old', secret_confirmed = 0 WHERE id = 'issued';");
     reopen();
     const struct {
         const char* id;
@@ -469,20 +474,11 @@ TEST_F(StoreTest, AStoredDigestIsNeverReplacedWhateverStateAnOlderServerLeftIt) 
 TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
     createPlayers({"601"});
     ASSERT_EQ(store_->setCoins("601", 42), Status::Ok);
-    store_.reset();
-    {
-        // The file as the first schema wrote it: no digest column, version 1.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "ALTER TABLE players DROP COLUMN secret_digest;"
-                               "ALTER TABLE players DROP COLUMN secret_confirmed;"
-                               "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // The file as the first schema wrote it: no digest column, version 1.
+    editFile(
+        "ALTER TABLE players DROP COLUMN secret_digest;"
+        "ALTER TABLE players DROP COLUMN secret_confirmed;"
+        "UPDATE meta SET value = '1' WHERE key = 'schema_version';");
     reopen();
     EXPECT_EQ(store_->meta("schema_version").value, std::to_string(server::store::kSchemaVersion));
     const auto p = store_->player("601");
@@ -528,6 +524,100 @@ TEST(StoreOpen, RefusesADatabaseOfANewerSchema) {
     }
     EXPECT_FALSE(GameStore::open(dir));
     std::filesystem::remove_all(dir);
+}
+
+// A store held by another process (a write transaction left open, a backup tool): every
+// write fails after the bounded wait instead of hanging, reads still answer, and nothing the
+// failed writes began is left behind; once the file is free the same writes succeed.
+TEST_F(StoreTest, AFileHeldByAnotherWriterFailsWritesWithinTheWaitAndHalfWritesNothing) {
+    createPlayers({"h"});
+    ASSERT_EQ(store_->issueClassicGame("h", 1, 100), Status::Ok);
+    const auto cycle = store_->cycle(0, 1000, 500, "ABCDEFGHIJKLMNOPQRS");
+    ASSERT_TRUE(cycle);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto writes = [&] {
+        return std::tuple(store_->setCoins("h", 7), store_->submitClassicScore("h", 60),
+                          store_->addContestWords(cycle->id, "h", {{"ONE", 3}}, "ONE").status);
+    };
+    EXPECT_EQ(writes(), std::tuple(Status::Failed, ClassicSubmit::Failed, Status::Failed));
+    EXPECT_EQ(store_->player("h").status, Status::Ok);  // reads go on beside the writer
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    reopen();
+    EXPECT_EQ(store_->player("h").value.coins, 0);
+    EXPECT_FALSE(store_->lastClassicGame("h").value.submitted);
+    EXPECT_EQ(store_->classicStanding("h").status, Status::NotFound);
+    EXPECT_EQ(store_->contestWords(cycle->id, "h"), std::vector<std::string>{});
+    EXPECT_EQ(writes(), std::tuple(Status::Ok, ClassicSubmit::Recorded, Status::Ok));
+}
+
+// Only a missing file makes a new database. An empty file where the database should be, or a
+// database with damaged pages, stops the store with one error line that names the file and
+// what to do, and the file is left as it was.
+TEST(StoreOpen, AnEmptyOrDamagedFileStopsTheStoreWithOneLineAndIsLeftAlone) {
+    const auto readAll = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto damaged = [](const std::filesystem::path& dir) {
+        {
+            auto store = GameStore::open(dir);
+            ASSERT_TRUE(store);
+            for (int i = 0; i < 400; ++i) {
+                const std::string id = "player-with-a-longer-id-" + std::to_string(i);
+                ASSERT_EQ(store->createPlayer(id, id), Created::Created);
+            }
+        }
+        // Random bytes over every fourth page after the first (which holds the schema).
+        const auto file = dir / server::store::kDatabaseFileName;
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        constexpr std::size_t kPage = 4096;
+        ASSERT_GT(bytes.size(), 8 * kPage);
+        std::mt19937 random(5);
+        for (std::size_t page = 1; (page + 1) * kPage <= bytes.size(); page += 4)
+            for (std::size_t i = 0; i < kPage; ++i)
+                bytes[page * kPage + i] = static_cast<char>(random());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;  // in the error line; nullptr: the store opens
+    } cases[] = {
+        {"a missing file", [](const std::filesystem::path&) {}, nullptr},
+        {"an empty file",
+         [](const std::filesystem::path& dir) {
+             std::ofstream(dir / server::store::kDatabaseFileName, std::ios::binary);
+         },
+         "is empty"},
+        {"damaged pages", damaged, "is damaged"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        c.make(dir.path());
+        const auto file = dir.path() / server::store::kDatabaseFileName;
+        const std::string before = readAll(file);
+        engine::LogCapture log;
+        const auto store = GameStore::open(dir.path());
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(store) << c.what;
+            EXPECT_EQ(log.errorCount(), 0) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(store) << c.what;
+        ASSERT_EQ(log.errorCount(), 1) << c.what;
+        const std::string line(log.lines().back().text);
+        EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_NE(line.find("move it aside"), std::string::npos) << line;
+        EXPECT_EQ(readAll(file), before) << c.what;
+    }
 }
 
 }  // namespace
