@@ -2,6 +2,7 @@
 #include "server/store/GameStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <numeric>
@@ -196,6 +197,9 @@ TEST_F(StoreTest, ClassicPlayerEqualingTheirOwnBestKeepsTheEarlierMoment) {
 
 // The leaderboards' first rows are kept between reads; after every change they must still be
 // what a store opened afresh on the same file reads from the tables.
+// The leaderboards show the first 50 rows, which the SQLite store keeps between reads.
+constexpr int kKept = 50;
+
 TEST_F(StoreTest, KeptLeaderboardRowsFollowEveryChangeThatMovesThem) {
     const auto rowsOf = [](const std::vector<server::store::RankRow>& rows) {
         std::vector<std::tuple<std::string, std::string, std::string, std::int64_t>> out;
@@ -235,13 +239,23 @@ TEST_F(StoreTest, KeptLeaderboardRowsFollowEveryChangeThatMovesThem) {
         {"a rename outside the first rows", "p1", -1},
         {"a rename of the leader", "new", -1},
         {"a tie with the last kept player", "p18", 301},
+        {"the 51st overtaking the 50th", nullptr, 0},  // found when it comes
     };
     for (const auto& c : changes) {
-        if (c.score < 0) {
-            ASSERT_EQ(store_->setNickname(c.id, std::string("renamed-") + c.id), Status::Ok);
+        std::string id = c.id != nullptr ? c.id : "";
+        std::int64_t score = c.score;
+        if (c.id == nullptr) {
+            // More rows than are kept: read from the table.
+            const auto direct = store_->classicTop(kKept + 1);
+            ASSERT_TRUE(direct && direct->size() == kKept + 1u);
+            id = (*direct)[kKept].id;
+            score = (*direct)[kKept - 1].score + 1;
+        }
+        if (score < 0) {
+            ASSERT_EQ(store_->setNickname(id, "renamed-" + id), Status::Ok);
         } else {
-            store_->createPlayer(c.id, c.id);
-            ASSERT_EQ(playClassic(c.id, 10000, c.score), ClassicSubmit::Recorded) << c.what;
+            store_->createPlayer(id, id);
+            ASSERT_EQ(playClassic(id, 10000, score), ClassicSubmit::Recorded) << c.what;
         }
         expectFresh(c.what);
     }
@@ -310,6 +324,88 @@ TEST_F(StoreTest, ConcurrentSubmitsRecordEachGameOnce) {
     reopen();  // what was answered is what was stored
     for (std::size_t k = 0; k < top->size(); ++k)
         EXPECT_EQ(store_->classicStanding((*top)[k].id).value.rank, static_cast<int>(k + 1));
+}
+
+// Players climbing into the first rows while others read them: a read that began before a
+// change must not be kept after it, so once everyone stops the kept rows are what the table
+// holds.
+TEST_F(StoreTest, KeptLeaderboardRowsReadDuringChangesEndEqualToTheTable) {
+    constexpr int kWriters = 4;
+    constexpr int kClimbs = 20;  // per writer and round
+    for (int i = 0; i < 2 * kKept; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        ASSERT_EQ(playClassic(id, 1000000, 1000 + i), ClassicSubmit::Recorded);
+    }
+    const auto ids = [](const std::vector<server::store::RankRow>& rows) {
+        std::vector<std::pair<std::string, std::int64_t>> out;
+        for (const auto& r : rows) out.emplace_back(r.id, r.score);
+        return out;
+    };
+    // Each round gives a read that overlaps the last change another chance to be kept.
+    for (int round = 0; round < 4; ++round) {
+        std::atomic<int> writing{kWriters};
+        std::atomic<bool> failed{false};
+        std::vector<std::thread> threads;
+        for (int w = 0; w < kWriters; ++w)
+            threads.emplace_back([&, w] {
+                // Each climb takes a new player from below the first rows to the top.
+                for (int k = 0; k < kClimbs; ++k) {
+                    const std::string id = "c" + std::to_string(round) + "-" + std::to_string(w) +
+                                           "-" + std::to_string(k);
+                    const auto n = store_->nextCounter("classic_games");
+                    if (store_->createPlayer(id, id) != Created::Created || !n ||
+                        store_->issueClassicGame(id, *n, 1000000) != Status::Ok ||
+                        store_->submitClassicScore(id, 2000 + kWriters * (kClimbs * round + k) +
+                                                           w) != ClassicSubmit::Recorded)
+                        failed = true;
+                }
+                --writing;
+            });
+        for (int r = 0; r < 4; ++r)
+            threads.emplace_back([&] {
+                while (writing > 0)
+                    if (!store_->classicTop(kKept)) failed = true;
+            });
+        for (auto& t : threads) t.join();
+        ASSERT_FALSE(failed);
+        const auto kept = store_->classicTop(kKept);
+        auto direct = store_->classicTop(kKept + 1);  // more rows than are kept: from the table
+        ASSERT_TRUE(kept && direct && direct->size() == kKept + 1u);
+        direct->pop_back();
+        EXPECT_EQ(ids(*kept), ids(*direct)) << "round " << round;
+    }
+}
+
+// One submit of a batch whose write fails (a trigger of the test's own refuses its second
+// statement) is rolled back to its savepoint: that player has no result and the game stays
+// open; every other submit of the batch is recorded.
+TEST_F(StoreTest, AFailedSubmitInABatchLeavesNothingAndTheOthersAreRecorded) {
+    constexpr int kPlayers = 24;
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        ASSERT_EQ(store_->issueClassicGame(id, i + 1, 100), Status::Ok);
+    }
+    editFile(
+        "CREATE TRIGGER refuse_b7 BEFORE UPDATE ON classic_issued WHEN NEW.player_id = 'b7' "
+        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    std::vector<ClassicSubmit> outcomes(kPlayers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back(
+            [&, i] { outcomes[i] = store_->submitClassicScore("b" + std::to_string(i), 50 + i); });
+    for (auto& t : threads) t.join();
+    reopen();  // what was committed
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        const bool refused = i == 7;
+        EXPECT_EQ(outcomes[i], refused ? ClassicSubmit::Failed : ClassicSubmit::Recorded) << id;
+        EXPECT_EQ(store_->classicStanding(id).status, refused ? Status::NotFound : Status::Ok)
+            << id;
+        EXPECT_EQ(store_->lastClassicGame(id).value.submitted, !refused) << id;
+    }
+    EXPECT_EQ(store_->classicTop(kKept)->size(), kPlayers - 1u);
 }
 
 TEST_F(StoreTest, ContestPointsRankFollowsGrowingTotals) {
