@@ -48,6 +48,26 @@ bool BucketRanking::moved(sql::Tx& tx, const std::vector<RankMove>& moves) {
     return true;
 }
 
+bool BucketRanking::beforeCyclePoints(sql::Tx& tx, std::int64_t cycleId) {
+    // Every scoring player of the cycle leaves the bucket of their points (if they had any)
+    // for the bucket of their points plus the cycle's score; all buckets in one statement, in
+    // ascending score order.
+    return static_cast<bool>(
+        tx.run("INSERT INTO rank_buckets(ranking, score, players) "
+               "SELECT ?2, moved.score, sum(moved.players) FROM ("
+               " SELECT c.points AS score, -1 AS players FROM contest_results r "
+               " JOIN contest_points c ON c.player_id = r.player_id "
+               " WHERE r.cycle_id = ?1 AND r.score > 0 "
+               " UNION ALL "
+               " SELECT coalesce(c.points, 0) + r.score, 1 FROM contest_results r "
+               " LEFT JOIN contest_points c ON c.player_id = r.player_id "
+               " WHERE r.cycle_id = ?1 AND r.score > 0) moved "
+               "GROUP BY moved.score HAVING sum(moved.players) <> 0 ORDER BY moved.score "
+               "ON CONFLICT(ranking, score) DO UPDATE SET "
+               "players = rank_buckets.players + excluded.players",
+               cycleId, table().number));
+}
+
 std::optional<std::vector<RankRow>> BucketRanking::top(sql::Database& db, int limit) {
     return db.run(sql::Access::Read, "ranking", std::optional<std::vector<RankRow>>{},
                   [&](sql::Tx& tx) { return readTop(tx, limit); });

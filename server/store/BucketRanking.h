@@ -16,6 +16,7 @@ class BucketRanking final : public Ranking {
     explicit BucketRanking(const RankingTable& table);
 
     bool moved(sql::Tx& tx, const std::vector<RankMove>& moves) override;
+    bool beforeCyclePoints(sql::Tx& tx, std::int64_t cycleId) override;
     void renamed(sql::Tx&, std::string_view) override {}
     std::optional<std::vector<RankRow>> top(sql::Database& db, int limit) override;
     Found<Standing> standing(sql::Database& db, std::string_view id) override;

@@ -31,6 +31,21 @@ bool IndexRanking::moved(sql::Tx& tx, const std::vector<RankMove>& moves) {
     return true;
 }
 
+bool IndexRanking::afterCyclePoints(sql::Tx& tx, std::int64_t cycleId) {
+    // The new points of the cycle's scoring players, as they enter the index once committed.
+    const auto rows = tx.run(
+        "SELECT c.player_id, c.points, c.reached_seq FROM contest_results r "
+        "JOIN contest_points c ON c.player_id = r.player_id "
+        "WHERE r.cycle_id = ?1 AND r.score > 0",
+        cycleId);
+    if (!rows) return false;
+    std::vector<RankMove> moves;
+    moves.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        moves.push_back({rows.text(i, 0), std::nullopt, rows.integer(i, 1), rows.integer(i, 2)});
+    return moved(tx, moves);
+}
+
 void IndexRanking::apply(const std::vector<RankMove>& moves) {
     bool moved = false;
     {

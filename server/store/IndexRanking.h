@@ -28,6 +28,7 @@ class IndexRanking final : public Ranking {
     bool load(sql::Database& db);
 
     bool moved(sql::Tx& tx, const std::vector<RankMove>& moves) override;
+    bool afterCyclePoints(sql::Tx& tx, std::int64_t cycleId) override;
     void renamed(sql::Tx& tx, std::string_view id) override;
     std::optional<std::vector<RankRow>> top(sql::Database& db, int limit) override;
     Found<Standing> standing(sql::Database& db, std::string_view id) override;

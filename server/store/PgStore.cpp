@@ -60,6 +60,10 @@ class PgTx final : public sql::Tx {
         return false;
     }
 
+    bool allowLongStatements() override {
+        return static_cast<bool>(run("SET LOCAL statement_timeout = '120s'"));
+    }
+
     const std::string& state() const { return state_; }
     const std::string& message() const { return message_; }
 
@@ -251,8 +255,9 @@ bool PgStore::transact(sql::Access access, const char* what,
         }
         if (!oneStatement) PgTx(lease.get()).exec("ROLLBACK");
         if (!retryable(tx.state()) || attempt == kAttempts) {
-            engine::log::error(std::string("store: ") + what + ": " +
-                               (tx.message().empty() ? "failed" : tx.message()));
+            // A failure without a statement's message has written its line already (Tx::fail).
+            if (!tx.message().empty())
+                engine::log::error(std::string("store: ") + what + ": " + tx.message());
             return false;
         }
     }

@@ -56,6 +56,11 @@ class Ranking {
     // Inside the transaction that writes the new scores of `moves`. False on a failure (the
     // transaction is failed then).
     virtual bool moved(sql::Tx& tx, const std::vector<RankMove>& moves) = 0;
+    // Inside the transaction that closes the contest cycle `cycleId`, just before and just
+    // after it adds the score of every player of the cycle to their points (one statement
+    // for all of them). False on a failure.
+    virtual bool beforeCyclePoints(sql::Tx&, std::int64_t /*cycleId*/) { return true; }
+    virtual bool afterCyclePoints(sql::Tx&, std::int64_t /*cycleId*/) { return true; }
     // Inside the transaction that renamed the player (the first rows show names).
     virtual void renamed(sql::Tx& tx, std::string_view id) = 0;
     virtual std::optional<std::vector<RankRow>> top(sql::Database& db, int limit) = 0;

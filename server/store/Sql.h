@@ -113,10 +113,19 @@ class Tx {
         return execute(sql, std::span<const Value>(values + 1, sizeof...(Params)), lock);
     }
 
+    // A statement with its parameters in a list.
+    Rows runValues(const char* sql, const std::vector<Value>& params) {
+        return execute(sql, std::span<const Value>(params), std::nullopt);
+    }
+
     // Runs `work` inside a savepoint: when it returns false or one of its statements fails,
     // what it wrote is undone (and its after-commit work dropped) and the transaction goes on.
     // True when `work` succeeded.
     bool savepoint(const std::function<bool()>& work);
+
+    // Lets the statements of this transaction run longer than the backend's statement
+    // timeout (closing a cycle of many players). False on a failure.
+    virtual bool allowLongStatements() { return true; }
 
     // Work to do once the transaction has committed (never when it rolls back).
     void afterCommit(std::function<void()> work) { afterCommit_.push_back(std::move(work)); }

@@ -1,5 +1,7 @@
 // Closing a contest cycle: its badges, the board's record and every player's contest points,
-// given once.
+// given once, in a few statements over the whole cycle (never a round trip per player).
+#include <string>
+
 #include "server/store/SqlStore.h"
 #include "server/store/StoreRules.h"
 
@@ -8,31 +10,88 @@ namespace server::store {
 using sql::Access;
 using sql::Tx;
 
+namespace {
+
+// Legends are given in groups of this many ids, one statement each; unused places are NULL,
+// which matches no id.
+constexpr int kLegendGroup = 64;
+
+const char* legendStatement() {
+    static const std::string sql = [] {
+        std::string s = "UPDATE players SET legendcount = legendcount + 1 WHERE id IN (";
+        for (int i = 1; i <= kLegendGroup; ++i) s += (i > 1 ? ", ?" : "?") + std::to_string(i);
+        return s + ")";
+    }();
+    return sql.c_str();
+}
+
+bool giveLegends(Tx& tx, const std::vector<std::string>& legends) {
+    for (std::size_t first = 0; first < legends.size(); first += kLegendGroup) {
+        std::vector<sql::Value> ids(kLegendGroup);
+        for (std::size_t i = 0; i < ids.size() && first + i < legends.size(); ++i)
+            ids[i] = legends[first + i];
+        if (!tx.runValues(legendStatement(), ids)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Found<CycleSummary> SqlStore::finalizeCycle(std::int64_t cycleId, std::size_t boardWordCount,
                                             const std::unordered_set<std::string>* shownWords) {
     return run(
         Access::Write, "closing a cycle", Found<CycleSummary>{},
         [&](Tx& tx) -> Found<CycleSummary> {
-            // The first server to close the cycle holds its row; any other waits here and then
-            // finds it finalized.
+            // A close of many players may take longer than an ordinary statement is given.
+            if (!tx.allowLongStatements()) return {};
+            // The first server to close the cycle claims its row; any other waits here and
+            // then finds it finalized.
             const auto cycleRow =
                 tx.lockRow(sql::Lock::Update,
                            "SELECT letters, finalized FROM contest_cycles WHERE id = ?1", cycleId);
             if (!cycleRow) return {};
             if (cycleRow.empty() || cycleRow.integer(0, 1) != 0) return {Status::NotFound, {}};
             const std::string letters = cycleRow.text(0, 0);
-            const auto rows = tx.run(
-                "SELECT player_id, score, word_count, keyword_seq, words FROM contest_results "
-                "WHERE cycle_id = ?1 ORDER BY score DESC, reached_seq",
+
+            CycleSummary summary;
+            const auto count = tx.run(
+                "SELECT count(*), coalesce(sum(CASE WHEN score > 0 THEN 1 ELSE 0 END), 0) "
+                "FROM contest_results WHERE cycle_id = ?1",
                 cycleId);
-            if (!rows) return {};
-            std::vector<rules::CycleResult> results;  // ranking order
-            results.reserve(rows.size());
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                results.push_back(rules::cycleResult(rows.text(i, 0), rows.integer(i, 1),
-                                                     rows.integer(i, 2), rows.optionalInteger(i, 3),
-                                                     rows.text(i, 4), shownWords));
-            CycleSummary summary = rules::summarize(results, boardWordCount);
+            if (!count || count.empty()) return {};
+            summary.players = static_cast<std::size_t>(count.integer(0, 0));
+            const std::int64_t scoring = count.integer(0, 1);
+            // The hunter found the keyword first; the master has the best score, reached first.
+            const auto hunter = tx.run(
+                "SELECT player_id FROM contest_results WHERE cycle_id = ?1 AND keyword_seq IS NOT "
+                "NULL ORDER BY keyword_seq LIMIT 1",
+                cycleId);
+            const auto master = tx.run(
+                "SELECT player_id, score FROM contest_results WHERE cycle_id = ?1 AND score > 0 "
+                "ORDER BY score DESC, reached_seq LIMIT 1",
+                cycleId);
+            if (!hunter || !master) return {};
+            if (!hunter.empty()) summary.hunter = hunter.text(0, 0);
+            if (!master.empty()) {
+                summary.master = master.text(0, 0);
+                summary.winnerScore = master.integer(0, 1);
+            }
+            // Legends found every word: only players with at least as many words (shown and
+            // extra) can have, so only their words are read; with `shownWords`, only those count.
+            if (boardWordCount > 0) {
+                const auto candidates = tx.run(
+                    "SELECT player_id, words, word_count FROM contest_results "
+                    "WHERE cycle_id = ?1 AND word_count >= ?2 ORDER BY score DESC, reached_seq",
+                    cycleId, boardWordCount);
+                if (!candidates) return {};
+                for (std::size_t i = 0; i < candidates.size(); ++i) {
+                    const auto r =
+                        rules::cycleResult(candidates.text(i, 0), 0, candidates.integer(i, 2),
+                                           std::nullopt, candidates.text(i, 1), shownWords);
+                    if (r.wordCount >= static_cast<std::int64_t>(boardWordCount))
+                        summary.legends.push_back(r.id);
+                }
+            }
             if (!summary.master.empty()) {
                 const auto record =
                     tx.lockRow(sql::Lock::Update,
@@ -40,6 +99,7 @@ Found<CycleSummary> SqlStore::finalizeCycle(std::int64_t cycleId, std::size_t bo
                 if (!record) return {};
                 summary.boardRecord = record.empty() || summary.winnerScore > record.integer(0, 0);
             }
+
             const auto bump = [&](const char* sql, const std::string& player) {
                 return static_cast<bool>(tx.run(sql, player));
             };
@@ -51,9 +111,7 @@ Found<CycleSummary> SqlStore::finalizeCycle(std::int64_t cycleId, std::size_t bo
                 !bump("UPDATE players SET mastercount = mastercount + 1 WHERE id = ?1",
                       summary.master))
                 return {};
-            for (const auto& player : summary.legends)
-                if (!bump("UPDATE players SET legendcount = legendcount + 1 WHERE id = ?1", player))
-                    return {};
+            if (!giveLegends(tx, summary.legends)) return {};
             if (summary.boardRecord &&
                 (!bump("UPDATE players SET boardrecordcount = boardrecordcount + 1 WHERE id = ?1",
                        summary.master) ||
@@ -63,31 +121,26 @@ Found<CycleSummary> SqlStore::finalizeCycle(std::int64_t cycleId, std::size_t bo
                          "cycle_id = excluded.cycle_id",
                          letters, summary.winnerScore, summary.master, cycleId)))
                 return {};
-            // Contest points: every player's cycle score is added; the ranking order of this cycle
-            // decides who of two players with equal totals reached them first.
-            std::vector<RankMove> moves;
-            for (const auto& r : results) {
-                if (r.score <= 0) continue;
-                const auto seq = nextCounterIn(tx, "contest_seq");
-                if (!seq) return {};
-                const auto before =
-                    tx.lockRow(sql::Lock::Update,
-                               "SELECT points FROM contest_points WHERE player_id = ?1", r.id);
-                if (!before) return {};
-                RankMove move{r.id, std::nullopt, r.score, *seq};
-                if (!before.empty()) {
-                    move.before = before.integer(0, 0);
-                    move.score += *move.before;
-                }
-                if (!tx.run("INSERT INTO contest_points(player_id, points, reached_seq) "
-                            "VALUES(?1, ?2, ?3) ON CONFLICT(player_id) DO UPDATE SET "
-                            "points = excluded.points, reached_seq = excluded.reached_seq",
-                            r.id, move.score, move.seq))
+
+            // Contest points: every player's cycle score is added, in one statement. The moments
+            // are a block of the sequence taken in this cycle's ranking order, which decides who
+            // of two players with equal totals reached them first.
+            if (scoring > 0) {
+                const auto last = nextCounterIn(tx, "contest_seq", scoring);
+                if (!last) return {};
+                if (!contest_->beforeCyclePoints(tx, cycleId) ||
+                    !tx.run("INSERT INTO contest_points(player_id, points, reached_seq) "
+                            "SELECT player_id, score, ?2 + row_number() OVER "
+                            "(ORDER BY score DESC, reached_seq) FROM contest_results "
+                            "WHERE cycle_id = ?1 AND score > 0 "
+                            "ON CONFLICT(player_id) DO UPDATE SET "
+                            "points = contest_points.points + excluded.points, "
+                            "reached_seq = excluded.reached_seq",
+                            cycleId, *last - scoring) ||
+                    !contest_->afterCyclePoints(tx, cycleId))
                     return {};
-                moves.push_back(std::move(move));
             }
-            if (!contest_->moved(tx, moves) ||
-                !tx.run("UPDATE contest_cycles SET finalized = 1 WHERE id = ?1", cycleId))
+            if (!tx.run("UPDATE contest_cycles SET finalized = 1 WHERE id = ?1", cycleId))
                 return {};
             return {Status::Ok, std::move(summary)};
         });

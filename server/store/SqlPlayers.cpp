@@ -58,13 +58,16 @@ Found<std::string> SqlStore::keepMeta(std::string_view key, std::string_view val
     });
 }
 
-std::optional<std::int64_t> SqlStore::nextCounterIn(Tx& tx, std::string_view key) {
+std::optional<std::int64_t> SqlStore::nextCounterIn(Tx& tx, std::string_view key,
+                                                    std::int64_t count) {
     // The counter's row stays locked until the transaction ends, so two servers never draw
     // the same number.
     const auto rows = tx.run(
-        "INSERT INTO meta(key, value) VALUES(?1, '1') ON CONFLICT(key) DO UPDATE SET "
-        "value = CAST(CAST(meta.value AS BIGINT) + 1 AS TEXT) RETURNING value",
-        key);
+        "INSERT INTO meta(key, value) VALUES(?1, CAST(CAST(?2 AS BIGINT) AS TEXT)) "
+        "ON CONFLICT(key) DO UPDATE "
+        "SET value = CAST(CAST(meta.value AS BIGINT) + CAST(?2 AS BIGINT) AS TEXT) "
+        "RETURNING value",
+        key, count);
     if (!rows || rows.empty()) return std::nullopt;
     const auto value = rules::parseInt(rows.text(0, 0));
     if (!value || *value <= 0) {

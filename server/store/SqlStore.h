@@ -68,8 +68,10 @@ class SqlStore : public GameStore, public sql::Database {
                                             IssuedGame& game, bool lock);
     // Checks and records a classic score inside `tx`; anything but Recorded writes nothing.
     ClassicSubmit recordClassicSubmit(sql::Tx& tx, std::string_view id, std::int64_t score);
-    // The next value of the counter `key` (1 when absent), inside `tx`.
-    static std::optional<std::int64_t> nextCounterIn(sql::Tx& tx, std::string_view key);
+    // Adds `count` to the counter `key` (0 when absent) inside `tx` and returns its new value:
+    // the numbers from the old value + 1 to it are the caller's.
+    static std::optional<std::int64_t> nextCounterIn(sql::Tx& tx, std::string_view key,
+                                                     std::int64_t count = 1);
 
     Ranking& classic() { return *classic_; }
     Ranking& contest() { return *contest_; }
