@@ -85,11 +85,10 @@ Found<CycleSummary> SqlStore::finalizeCycle(std::int64_t cycleId, std::size_t bo
                     cycleId, boardWordCount);
                 if (!candidates) return {};
                 for (std::size_t i = 0; i < candidates.size(); ++i) {
-                    const auto r =
-                        rules::cycleResult(candidates.text(i, 0), 0, candidates.integer(i, 2),
-                                           std::nullopt, candidates.text(i, 1), shownWords);
-                    if (r.wordCount >= static_cast<std::int64_t>(boardWordCount))
-                        summary.legends.push_back(r.id);
+                    if (rules::wordsTowardsAll(candidates.text(i, 1), candidates.integer(i, 2),
+                                               shownWords) >=
+                        static_cast<std::int64_t>(boardWordCount))
+                        summary.legends.push_back(candidates.text(i, 0));
                 }
             }
             if (!summary.master.empty()) {
