@@ -3,6 +3,7 @@
 // And what only PostgreSQL has: its schema refuses a newer version, and two stores on one
 // database (two server processes) close a cycle once between them.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <functional>
 #include <random>
@@ -222,6 +223,28 @@ TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
     EXPECT_EQ(pg_->keepMeta("seed", "7").value, seeds[0]);
     EXPECT_EQ(sqlite_->keepMeta("seed", "7").value, "7");
     EXPECT_EQ(sqlite_->keepMeta("seed", "8").value, "7");
+}
+
+// A row another connection holds locked (a stuck transaction, a long migration): the store's
+// statement is cancelled by its statement timeout and the call fails instead of hanging;
+// once the lock goes, the same write succeeds.
+TEST_F(StoreAgreement, AWriteWaitingOnALockHeldElsewhereFailsInsteadOfHanging) {
+    ASSERT_EQ(pg_->createPlayer("held", "Held"), server::store::Created::Created);
+    PGconn* other = PQconnectdb(pgUrl_.c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    const auto run = [&](const char* sql) {
+        PGresult* r = PQexec(other, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    };
+    ASSERT_TRUE(run("BEGIN"));
+    ASSERT_TRUE(run("UPDATE players SET coins = 1 WHERE id = 'held'"));
+    EXPECT_EQ(pg_->setCoins("held", 5), Status::Failed);
+    ASSERT_TRUE(run("ROLLBACK"));
+    PQfinish(other);
+    EXPECT_EQ(pg_->player("held").value.coins, 0);
+    EXPECT_EQ(pg_->setCoins("held", 5), Status::Ok);
 }
 
 TEST_F(StoreAgreement, ADatabaseOfANewerServerIsRefused) {
