@@ -50,6 +50,7 @@ using ResultPtr = std::unique_ptr<PGresult, ResultFree>;
 class PgTx final : public sql::Tx {
   public:
     explicit PgTx(PGconn* conn) : conn_(conn) {}
+    sql::Dialect dialect() const override { return sql::Dialect::Postgres; }
 
     // Text without parameters (transaction control, the schema).
     bool exec(const char* text) {

@@ -45,6 +45,35 @@ void Tx::committed() {
     for (auto& w : work) w();
 }
 
+const char* textListRows(Dialect dialect) {
+    return dialect == Dialect::Sqlite ? "SELECT value FROM json_each(?1)"
+                                      : "SELECT json_array_elements_text(CAST(?1 AS json))";
+}
+
+std::string jsonTextArray(const std::vector<std::string>& texts) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "[";
+    for (const std::string& t : texts) {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        for (const char c : t) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (u < 0x20) {
+                out += "\\u00";
+                out += kHex[u >> 4];
+                out += kHex[u & 0xF];
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    return out + "]";
+}
+
 std::string numberedForPostgres(std::string_view sql) {
     std::string out;
     out.reserve(sql.size() + 8);

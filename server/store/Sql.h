@@ -24,6 +24,8 @@
 
 namespace server::store::sql {
 
+enum class Dialect { Sqlite, Postgres };
+
 // A parameter or a column value: NULL, an integer or text.
 using Value = std::variant<std::monostate, std::int64_t, std::string>;
 
@@ -123,6 +125,8 @@ class Tx {
     // True when `work` succeeded.
     bool savepoint(const std::function<bool()>& work);
 
+    virtual Dialect dialect() const = 0;
+
     // Lets the statements of this transaction run longer than the backend's statement
     // timeout (closing a cycle of many players). False on a failure.
     virtual bool allowLongStatements() { return true; }
@@ -176,6 +180,11 @@ class Database {
         return std::move(*out);
     }
 };
+
+// A list of texts as one parameter: a SELECT of one column whose rows are the texts of the
+// JSON array bound as ?1 (jsonTextArray), for `WHERE x IN (...)` over a list of any length.
+const char* textListRows(Dialect dialect);
+std::string jsonTextArray(const std::vector<std::string>& texts);
 
 // `sql` with its parameters numbered as PostgreSQL writes them: ?N becomes $N and a plain ?
 // the next number; text in quotes is left as it is.

@@ -12,27 +12,17 @@ using sql::Tx;
 
 namespace {
 
-// Legends are given in groups of this many ids, one statement each; unused places are NULL,
-// which matches no id.
-constexpr int kLegendGroup = 64;
-
-const char* legendStatement() {
-    static const std::string sql = [] {
-        std::string s = "UPDATE players SET legendcount = legendcount + 1 WHERE id IN (";
-        for (int i = 1; i <= kLegendGroup; ++i) s += (i > 1 ? ", ?" : "?") + std::to_string(i);
-        return s + ")";
-    }();
-    return sql.c_str();
-}
-
+// Every legend of the cycle in one statement, their ids bound as one list.
 bool giveLegends(Tx& tx, const std::vector<std::string>& legends) {
-    for (std::size_t first = 0; first < legends.size(); first += kLegendGroup) {
-        std::vector<sql::Value> ids(kLegendGroup);
-        for (std::size_t i = 0; i < ids.size() && first + i < legends.size(); ++i)
-            ids[i] = legends[first + i];
-        if (!tx.runValues(legendStatement(), ids)) return false;
-    }
-    return true;
+    if (legends.empty()) return true;
+    static const std::string kStatements[] = {
+        std::string("UPDATE players SET legendcount = legendcount + 1 WHERE id IN (") +
+            sql::textListRows(sql::Dialect::Sqlite) + ")",
+        std::string("UPDATE players SET legendcount = legendcount + 1 WHERE id IN (") +
+            sql::textListRows(sql::Dialect::Postgres) + ")",
+    };
+    const auto& statement = kStatements[tx.dialect() == sql::Dialect::Sqlite ? 0 : 1];
+    return static_cast<bool>(tx.run(statement.c_str(), sql::jsonTextArray(legends)));
 }
 
 }  // namespace

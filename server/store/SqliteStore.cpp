@@ -43,6 +43,7 @@ bool checkIntegrity(Connection& db, const std::filesystem::path& file) {
 class SqliteTx final : public sql::Tx {
   public:
     explicit SqliteTx(Connection& db) : db_(db) {}
+    sql::Dialect dialect() const override { return sql::Dialect::Sqlite; }
 
   protected:
     sql::Rows execute(const char* text, std::span<const sql::Value> params,

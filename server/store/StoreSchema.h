@@ -4,9 +4,11 @@
 // (SQLite's row id, PostgreSQL's identity column) and the tables only one store needs.
 #include <string>
 
+#include "server/store/Sql.h"
+
 namespace server::store {
 
-enum class Dialect { Sqlite, Postgres };
+using sql::Dialect;
 
 // Statements that create whatever table or index is missing.
 std::string storeSchema(Dialect dialect);

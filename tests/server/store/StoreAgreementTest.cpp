@@ -225,6 +225,28 @@ TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
     EXPECT_EQ(sqlite_->keepMeta("seed", "8").value, "7");
 }
 
+// Closing a cycle gives its legends in one statement, their ids passed as one list: ids
+// with quotes, backslashes, control and non-ASCII characters are given theirs like any other.
+TEST_F(StoreAgreement, LegendsWithAnyIdAreGivenTheirBadgeOnce) {
+    const std::vector<std::string> ids = {"plain",          "quo\"te",           "back\\slash",
+                                          "tab\tnew\nline", "\xc3\xa9t\xc3\xa9", "1', '2"};
+    for (GameStore* s : {sqlite_.get(), pg_.get()}) {
+        const auto cycle = s->cycle(0, 1000, 600, "ABCDEFGHIJKLMNOPQRS");
+        ASSERT_TRUE(cycle);
+        for (const auto& id : ids) {
+            ASSERT_EQ(s->createPlayer(id, "n"), server::store::Created::Created);
+            ASSERT_TRUE(s->addContestWords(cycle->id, id, {{"ANT", 3}, {"BEE", 3}}, "ANT"));
+        }
+        ASSERT_EQ(s->createPlayer("short", "n"), server::store::Created::Created);
+        ASSERT_TRUE(s->addContestWords(cycle->id, "short", {{"ANT", 3}}, "ANT"));
+        const auto closed = s->finalizeCycle(cycle->id, 2);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(closed.value.legends, ids);
+        for (const auto& id : ids) EXPECT_EQ(s->player(id).value.legendcount, 1) << id;
+        EXPECT_EQ(s->player("short").value.legendcount, 0);
+    }
+}
+
 // A row another connection holds locked (a stuck transaction, a long migration): the store's
 // statement is cancelled by its statement timeout and the call fails instead of hanging;
 // once the lock goes, the same write succeeds.
