@@ -73,10 +73,20 @@ Contest::Contest(store::GameStore& store, const hex::BoardGenerator& generator, 
       seed_(seed),
       times_(validTimes(times) ? times : ContestTimes{}),
       boardPool_(std::max(1, boardPool)),
-      clock_(clock ? std::move(clock) : Clock(systemClockMs)) {}
+      clock_(clock ? std::move(clock) : Clock(systemClockMs)) {
+    closer_ = std::thread([this] { closerLoop(); });
+}
 
-Contest::Moment Contest::moment() const {
-    const std::int64_t now = clock_();
+Contest::~Contest() {
+    {
+        std::lock_guard lock(closerMutex_);
+        stopping_ = true;
+    }
+    closerWake_.notify_all();
+    closer_.join();
+}
+
+Contest::Moment Contest::momentAt(std::int64_t now) const {
     const std::int64_t length = times_.lengthMs();
     Moment m;
     m.index = floorDiv(now, length);
@@ -127,7 +137,10 @@ bool Contest::readBest(Current& c) {
 }
 
 bool Contest::enter(const Moment& m) {
-    if (current_ && current_->cycle.startMs == m.startMs) return true;
+    if (current_ && current_->cycle.startMs == m.startMs) {
+        if (m.phase != Phase::Running && !current_->cycle.finalized) closeDueCycles();
+        return true;
+    }
     const hex::Board& candidate = poolBoard(m.index);
     auto cycle = store_.cycle(m.startMs, times_.lengthMs(), times_.conquestMs, candidate.letters());
     if (!cycle) return false;
@@ -149,49 +162,85 @@ bool Contest::enter(const Moment& m) {
     next.words.insert(next.board.extrawords.begin(), next.board.extrawords.end());
     if (!readBest(next)) return false;
     current_ = std::move(next);
-    // A new cycle began: close whatever ended before it (the previous cycle, and any cycle
-    // a stopped server left open).
-    mustScan_ = true;
-    return closeDueLocked(m.startMs + m.elapsedMs);
+    // A new cycle began: the previous one (and any a stopped server left open) is due.
+    closeDueCycles();
+    return true;
 }
 
-bool Contest::closeDueLocked(std::int64_t nowMs) {
-    if (!mustScan_ && current_ &&
-        (current_->cycle.finalized ||
-         nowMs < current_->cycle.startMs + current_->cycle.conquestMs)) {
-        // Only the current cycle can be open: the others were closed when it was entered.
-        return true;
+std::unordered_set<std::string> Contest::shownWordsOf(std::int64_t cycleId,
+                                                      const std::string& letters) {
+    {
+        std::lock_guard lock(mutex_);
+        if (current_ && current_->cycle.id == cycleId) return current_->shown;
+        for (const auto& [slot, board] : pool_)
+            if (board.letters() == letters) return {board.words.begin(), board.words.end()};
     }
-    const auto due = store_.cyclesToFinalize(nowMs);
+    // Generating changes nothing in the generator: no lock needed.
+    const auto board = generator_.boardFromLetters(letters, hex::BoardKind::Contest);
+    if (!board) return {};
+    return {board->words.begin(), board->words.end()};
+}
+
+bool Contest::closeNow() {
+    std::lock_guard closing(closeMutex_);
+    const std::int64_t now = clock_();
+    // The end of the last play phase at or before now: when the cycles up to it are closed,
+    // nothing else can be due.
+    const Moment m = momentAt(now);
+    std::int64_t lastEnd = m.startMs + times_.conquestMs;
+    if (now < lastEnd) lastEnd -= times_.lengthMs();
+    if (lastEnd <= closedThrough_) return true;
+    const auto due = store_.cyclesToFinalize(now);
     if (!due) return false;
     bool ok = true;
     for (const auto& c : *due) {
         // "Every word found" asks for the shown words only; extra words found do not count.
-        std::unordered_set<std::string> shown;
-        if (current_ && current_->cycle.id == c.id) {
-            shown = current_->shown;
-        } else if (auto board = boardOf(c.letters)) {
-            shown.insert(board->words.begin(), board->words.end());
-        }
+        const auto shown = shownWordsOf(c.id, c.letters);
         const auto summary = store_.finalizeCycle(c.id, shown.size(), &shown);
         if (summary.status == store::Status::Failed) {
             ok = false;
             continue;
         }
-        if (current_ && current_->cycle.id == c.id) current_->cycle.finalized = true;
+        {
+            std::lock_guard lock(mutex_);
+            if (current_ && current_->cycle.id == c.id) current_->cycle.finalized = true;
+        }
         if (summary.status == store::Status::Ok) {
             engine::log::info("contest: cycle " + std::to_string(c.id) + " closed, " +
                               std::to_string(summary.value.players) + " players, best score " +
                               std::to_string(summary.value.winnerScore));
         }
     }
-    if (ok) mustScan_ = false;
+    if (ok) closedThrough_ = lastEnd;
     return ok;
 }
 
-bool Contest::closeDueCycles() {
-    std::lock_guard lock(mutex_);
-    return closeDueLocked(clock_());
+void Contest::closeDueCycles() {
+    {
+        std::lock_guard lock(closerMutex_);
+        closerAsked_ = true;
+    }
+    closerWake_.notify_one();
+}
+
+void Contest::closerLoop() {
+    // Looks again when asked, at the next end of a play phase, and a few times a second in
+    // between (a clock that is not the system's may jump).
+    constexpr std::int64_t kLookMs = 250;
+    std::unique_lock lock(closerMutex_);
+    while (!stopping_) {
+        closerAsked_ = false;
+        lock.unlock();
+        closeNow();
+        const std::int64_t now = clock_();
+        const Moment m = momentAt(now);
+        std::int64_t nextEnd = m.startMs + times_.conquestMs;
+        if (now >= nextEnd) nextEnd += times_.lengthMs();
+        const std::int64_t waitMs = std::clamp<std::int64_t>(nextEnd - now, 1, kLookMs);
+        lock.lock();
+        closerWake_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                             [this] { return stopping_ || closerAsked_; });
+    }
 }
 
 void Contest::fillTimes(protocol::JoinResponse& r, const Moment& m) const {
@@ -206,7 +255,7 @@ void Contest::fillTimes(protocol::JoinResponse& r, const Moment& m) const {
 std::optional<protocol::JoinResponse> Contest::join() {
     std::lock_guard lock(mutex_);
     const Moment m = moment();
-    if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return std::nullopt;
+    if (!enter(m)) return std::nullopt;
     // Another server process on the same store may have seen a better score since.
     if (!readBest(*current_)) return std::nullopt;
     const Current& c = *current_;
@@ -247,7 +296,7 @@ Contest::Submitted Contest::submit(std::string_view playerId, const std::vector<
     const Moment m = moment();
     out.answer.elapsedtime = toInt(m.elapsedMs);
     out.answer.state = phaseName(m.phase);
-    if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return out;
+    if (!enter(m)) return out;
     Current& c = *current_;
     if (m.phase != Phase::Running || c.cycle.finalized) {
         out.outcome = SubmitOutcome::OutsidePlay;
@@ -288,7 +337,7 @@ Contest::Submitted Contest::submit(std::string_view playerId, const std::vector<
 std::optional<protocol::GameRankResponse> Contest::gameRank(std::string_view playerId) {
     std::lock_guard lock(mutex_);
     const Moment m = moment();
-    if (!enter(m) || !closeDueLocked(m.startMs + m.elapsedMs)) return std::nullopt;
+    if (!enter(m)) return std::nullopt;
     const auto rows = store_.cycleRanking(current_->cycle.id, kMaxRankRows);
     if (!rows) return std::nullopt;
     protocol::GameRankResponse r;

@@ -16,10 +16,18 @@
 // legendcount for every player who found every shown word (extra words are not needed),
 // boardrecordcount for the winner when the score beats the board's record, and every
 // player's score added to the contest points.
-// Closing happens on the first contest request after the play phase (and at start-up for
-// cycles left open by a stopped server), before that request is answered.
+// Closing is background work, never done inside a request: the contest's closer thread
+// closes each cycle as its play phase ends (and, at start-up, the cycles a stopped server
+// left open), holding none of the contest's locks while the store closes it. No request
+// waits for it; what a request reads meanwhile is the state before the close. Several server
+// processes on one PostgreSQL store each run a closer; the first to claim a cycle's row
+// closes it and the others find it closed.
 //
-// Thread safety: one mutex serialises every operation (it is taken before the store's).
+// Thread safety: one mutex serialises the requests' use of the current cycle (it is taken
+// before the store's); the closer takes it only for moments, never across a store call that
+// closes a cycle.
+#include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -93,8 +102,17 @@ class Contest {
     // its own id in its row; other rows carry public ids.
     std::optional<protocol::GameRankResponse> gameRank(std::string_view playerId);
 
-    // Closes every cycle whose play phase has ended. False on a store failure.
-    bool closeDueCycles();
+    ~Contest();
+    Contest(const Contest&) = delete;
+    Contest& operator=(const Contest&) = delete;
+
+    // Asks the closer to look for cycles to close now (after a request saw a play phase end,
+    // or the clock was moved); returns at once.
+    void closeDueCycles();
+    // Closes every cycle whose play phase has ended, on the calling thread: the closer's own
+    // work, also called by tests that move the clock by hand. Waits for a close the closer is
+    // running. False on a store failure (the closer tries again).
+    bool closeNow();
 
     const ContestTimes& times() const { return times_; }
 
@@ -115,13 +133,16 @@ class Contest {
         std::int64_t index = 0;
     };
 
-    Moment moment() const;
+    Moment moment() const { return momentAt(clock_()); }
+    Moment momentAt(std::int64_t nowMs) const;
     // Makes `current_` the cycle of `m`, loading or creating it. False on a failure.
     bool enter(const Moment& m);
+    // The shown words of the board with these letters.
+    std::unordered_set<std::string> shownWordsOf(std::int64_t cycleId, const std::string& letters);
+    void closerLoop();
     // Raises `c`'s best score to the board's record and the cycle's best in the store (where
     // other server processes write theirs too). False on a store failure.
     bool readBest(Current& c);
-    bool closeDueLocked(std::int64_t nowMs);
     const hex::Board& poolBoard(std::int64_t cycleIndex);
     std::optional<hex::Board> boardOf(const std::string& letters);
     void fillTimes(protocol::JoinResponse& r, const Moment& m) const;
@@ -135,9 +156,17 @@ class Contest {
     Clock clock_;
     std::map<int, hex::Board> pool_;
     std::optional<Current> current_;
-    // Look for open cycles in the store at the next check (at start-up and after a change of
-    // cycle); otherwise only the current cycle can be due.
-    bool mustScan_ = true;
+
+    // The closer. closeMutex_ lets one close run at a time; closedThrough_ (guarded by it) is
+    // the end of the last play phase whose cycles are all closed, so a look at a time with
+    // nothing new to close costs no store call.
+    std::mutex closeMutex_;
+    std::int64_t closedThrough_ = INT64_MIN;
+    std::mutex closerMutex_;
+    std::condition_variable closerWake_;
+    bool closerAsked_ = false;  // guarded by closerMutex_
+    bool stopping_ = false;     // guarded by closerMutex_
+    std::thread closer_;
 };
 
 }  // namespace server::http

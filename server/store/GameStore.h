@@ -6,7 +6,8 @@
 //   server process; the embedded default.
 // - PgStore (PgStore.h, GameStore::openPostgres): a PostgreSQL database that several server
 //   processes share.
-// Both give the same answers to the same calls.
+// Both give the same answers to the same calls: the operations are written once (SqlStore.h)
+// against a small SQL layer (Sql.h) that each implements.
 //
 // Tables (the same in both):
 //   meta             key/value settings of the server (schema version, seed, counters)
@@ -23,7 +24,10 @@
 // Thread safety: every operation may be called from any thread at any time.
 //
 // Errors: every database failure writes one error line and is reported as Status::Failed (or
-// nullopt); a failed write changes nothing (transactions roll back). Nothing throws.
+// nullopt); a failed write changes nothing (transactions roll back). Nothing throws. A store
+// that does not answer fails the call within a few seconds: SQLite waits at most 3 s for a
+// lock another process holds; PostgreSQL connections have a connect timeout, a statement
+// timeout and TCP keepalives (PgStore.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -139,9 +143,11 @@ struct CycleSummary {
 
 class GameStore {
   public:
-    // Opens or creates the store in `folder` (created when missing). Logs one error line and
-    // returns nullptr when the folder or the file cannot be used, or when the file was made by
-    // a newer server (schema version above kSchemaVersion).
+    // Opens the store in `folder` (created when missing); only a missing file makes a new
+    // database. Logs one error line and returns nullptr when the folder or the file cannot be
+    // used: a file that is empty, not a database or damaged (SQLite's quick check), or made
+    // by a newer server (schema version above kSchemaVersion). The line names the file and
+    // says to move it aside to start anew.
     static std::unique_ptr<GameStore> open(const std::filesystem::path& folder);
     // Connects to the PostgreSQL database of `connection` (a libpq connection string) with a
     // pool of `connections` connections, creating or upgrading the schema. Logs one error
@@ -167,16 +173,18 @@ class GameStore {
     virtual std::optional<std::int64_t> nextCounter(std::string_view key) = 0;
 
     // --- players --------------------------------------------------------------------------
-    // Creates the player with 0 coins and counters; an existing id is left as it is.
-    virtual Created createPlayer(std::string_view id, std::string_view nickname) = 0;
+    // Creates the player with 0 coins and counters and, when `secretDigest` is given, that
+    // digest stored and confirmed; an existing id is left as it is (Exists).
+    virtual Created createPlayer(std::string_view id, std::string_view nickname,
+                                 std::string_view secretDigest = {}) = 0;
     virtual Found<Player> player(std::string_view id) = 0;
     virtual Status setNickname(std::string_view id, std::string_view nickname) = 0;
     virtual Status setCoins(std::string_view id, std::int64_t coins) = 0;
     // The player's secret as stored (an empty digest for a player who has none yet).
     virtual Found<PlayerSecret> playerSecret(std::string_view id) = 0;
-    // Gives the player the secret with this digest, in place of one no request has carried
-    // yet (its answer may never have reached the device). NotFound for an unknown player and
-    // for one whose secret is confirmed (which is never replaced).
+    // Binds the secret with this digest to a player who has none stored (a player from
+    // before secrets), stored confirmed. NotFound for an unknown player and for one who has
+    // any digest already: a stored digest is never replaced.
     virtual Status setSecretDigest(std::string_view id, std::string_view digest) = 0;
     // Marks the player's secret as carried by a request (confirmed) when its digest is still
     // `digest`. NotFound when it is not, or is confirmed already.

@@ -69,6 +69,14 @@ bool Statement::columnIsNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+bool Statement::columnIsInteger(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+
 void Statement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
@@ -92,8 +100,8 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) 
     // not at the first request).
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        engine::log::error("store: " + file.string() +
-                           " is not a readable database: " + sqlite3_errmsg(db));
+        engine::log::error("store: " + file.string() + " is not a readable database (" +
+                           sqlite3_errmsg(db) + "); move it aside to start with a new database");
         return nullptr;
     }
     return connection;

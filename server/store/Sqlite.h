@@ -40,6 +40,8 @@ class Statement {
     std::int64_t columnInt(int column) const;
     std::string columnText(int column) const;
     bool columnIsNull(int column) const;
+    bool columnIsInteger(int column) const;
+    int columnCount() const;
 
     // Clears the bindings and rewinds, ready for the next use.
     void reset();

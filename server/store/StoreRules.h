@@ -1,7 +1,7 @@
 #pragma once
 // What both stores compute the same way outside their SQL: numbers and word lists as they
-// are stored, merging a contest submission into a player's result, and the badges of a
-// closed cycle. One copy, so SQLite and PostgreSQL give the same answers.
+// are stored, merging a contest submission into a player's result, and the words that count
+// towards finding every word of a board. One copy, so SQLite and PostgreSQL give the same answers.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -69,48 +69,14 @@ inline MergedWords mergeWords(std::string joined, std::int64_t score,
     return out;
 }
 
-// A player's result as closing a cycle reads it.
-struct CycleResult {
-    std::string id;
-    std::int64_t score = 0;
-    std::int64_t wordCount = 0;
-    std::optional<std::int64_t> keywordSeq;
-};
-
-// The result of a stored row: with `shownWords`, only the words among them count towards
-// "every word found" (extra words count as found but not towards it).
-inline CycleResult cycleResult(std::string id, std::int64_t score, std::int64_t wordCount,
-                               std::optional<std::int64_t> keywordSeq, std::string_view words,
-                               const std::unordered_set<std::string>* shownWords) {
-    CycleResult r{std::move(id), score, wordCount, keywordSeq};
-    if (shownWords != nullptr) {
-        const auto found = splitWords(words);
-        r.wordCount = std::count_if(found.begin(), found.end(), [&](const std::string& w) {
-            return shownWords->count(w) != 0;
-        });
-    }
-    return r;
-}
-
-// The badges of a cycle from its results in ranking order; boardRecord is left to the
-// caller, who knows the board's record.
-inline CycleSummary summarize(const std::vector<CycleResult>& results, std::size_t boardWordCount) {
-    CycleSummary summary;
-    summary.players = results.size();
-    std::optional<std::int64_t> firstKeyword;
-    for (const auto& r : results) {
-        if (r.keywordSeq && (!firstKeyword || *r.keywordSeq < *firstKeyword)) {
-            firstKeyword = r.keywordSeq;
-            summary.hunter = r.id;
-        }
-        if (boardWordCount > 0 && r.wordCount >= static_cast<std::int64_t>(boardWordCount))
-            summary.legends.push_back(r.id);
-    }
-    if (!results.empty() && results.front().score > 0) {
-        summary.master = results.front().id;
-        summary.winnerScore = results.front().score;
-    }
-    return summary;
+// How many of a result's words count towards "every word found": with `shownWords`, only
+// the words among them (extra words count as found but not towards it); else `wordCount`.
+inline std::int64_t wordsTowardsAll(std::string_view words, std::int64_t wordCount,
+                                    const std::unordered_set<std::string>* shownWords) {
+    if (shownWords == nullptr) return wordCount;
+    const auto found = splitWords(words);
+    return std::count_if(found.begin(), found.end(),
+                         [&](const std::string& w) { return shownWords->count(w) != 0; });
 }
 
 // A player id the rankings show: "p" and 32 hex digits from `random`.

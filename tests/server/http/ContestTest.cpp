@@ -1,12 +1,24 @@
 // Contest cycles on a clock set by hand: phases, the shared board, the server's own scoring,
 // rankings and the badge counters given when a cycle ends.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "protocol/Records.h"
+#include "server/hex/BoardGenerator.h"
 #include "server/hex/HexBoard.h"
+#include "server/http/Contest.h"
+#include "server/store/GameStore.h"
 #include "tests/server/http/TestServer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -249,5 +261,151 @@ TEST(Contest, RestartDuringACycleKeepsItsBoardAndResults) {
     s.restart();
     EXPECT_EQ(profile(s, "r", "Rex").mastercount, 1);
 }
+
+namespace closing {
+
+// The store of a contest whose cycle closes take as long as the test wants: finalizeCycle
+// waits at a gate (standing for a close of very many players) until the test opens it.
+class HeldCloses final : public server::store::GameStore {
+  public:
+    explicit HeldCloses(std::unique_ptr<GameStore> store) : s_(std::move(store)) {}
+
+    void waitUntilAClose() {
+        std::unique_lock lock(m_);
+        changed_.wait(lock, [&] { return holding_; });
+    }
+    void open() {
+        std::lock_guard lock(m_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+    using S = server::store::Status;
+    using Sv = std::string_view;
+    using I = std::int64_t;
+    server::store::Found<server::store::CycleSummary> finalizeCycle(
+        I cycleId, std::size_t words, const std::unordered_set<std::string>* shown) override {
+        {
+            std::unique_lock lock(m_);
+            holding_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return open_; });
+        }
+        return s_->finalizeCycle(cycleId, words, shown);
+    }
+    server::store::Found<std::string> meta(Sv k) override { return s_->meta(k); }
+    S setMeta(Sv k, Sv v) override { return s_->setMeta(k, v); }
+    server::store::Found<std::string> keepMeta(Sv k, Sv v) override { return s_->keepMeta(k, v); }
+    std::optional<I> nextCounter(Sv k) override { return s_->nextCounter(k); }
+    server::store::Created createPlayer(Sv id, Sv name, Sv digest = {}) override {
+        return s_->createPlayer(id, name, digest);
+    }
+    server::store::Found<server::store::Player> player(Sv id) override { return s_->player(id); }
+    S setNickname(Sv id, Sv n) override { return s_->setNickname(id, n); }
+    S setCoins(Sv id, I c) override { return s_->setCoins(id, c); }
+    server::store::Found<server::store::PlayerSecret> playerSecret(Sv id) override {
+        return s_->playerSecret(id);
+    }
+    S setSecretDigest(Sv id, Sv d) override { return s_->setSecretDigest(id, d); }
+    S confirmSecret(Sv id, Sv d) override { return s_->confirmSecret(id, d); }
+    S issueClassicGame(Sv id, I n, I m) override { return s_->issueClassicGame(id, n, m); }
+    server::store::Found<server::store::IssuedGame> lastClassicGame(Sv id) override {
+        return s_->lastClassicGame(id);
+    }
+    server::store::ClassicSubmit submitClassicScore(Sv id, I score) override {
+        return s_->submitClassicScore(id, score);
+    }
+    std::optional<std::vector<server::store::RankRow>> classicTop(int n) override {
+        return s_->classicTop(n);
+    }
+    server::store::Found<server::store::Standing> classicStanding(Sv id) override {
+        return s_->classicStanding(id);
+    }
+    std::optional<server::store::Cycle> cycle(I start, I length, I play, Sv letters) override {
+        return s_->cycle(start, length, play, letters);
+    }
+    std::optional<std::vector<server::store::Cycle>> cyclesToFinalize(I now) override {
+        return s_->cyclesToFinalize(now);
+    }
+    server::store::Found<server::store::ContestEntry> addContestWords(
+        I c, Sv id, const std::vector<server::store::ScoredWord>& w, Sv keyword) override {
+        return s_->addContestWords(c, id, w, keyword);
+    }
+    std::optional<std::vector<std::string>> contestWords(I c, Sv id) override {
+        return s_->contestWords(c, id);
+    }
+    std::optional<std::vector<server::store::RankRow>> cycleRanking(I c, int n) override {
+        return s_->cycleRanking(c, n);
+    }
+    server::store::Found<server::store::BoardRecord> cycleBest(I c) override {
+        return s_->cycleBest(c);
+    }
+    server::store::Found<server::store::BoardRecord> boardRecord(Sv letters) override {
+        return s_->boardRecord(letters);
+    }
+    std::optional<std::vector<server::store::RankRow>> contestTop(int n) override {
+        return s_->contestTop(n);
+    }
+    server::store::Found<server::store::Standing> contestStanding(Sv id) override {
+        return s_->contestStanding(id);
+    }
+
+  private:
+    std::unique_ptr<GameStore> s_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    bool holding_ = false;
+    bool open_ = false;
+};
+
+// Closing a cycle is the closer's work: while a close runs (held at its gate), the contest's
+// requests after the play phase are answered; the close then gives its badges once.
+TEST(ContestClose, RequestsAreAnsweredWhileACycleIsBeingClosed) {
+    test::TempDir dir;
+    auto real = server::store::GameStore::open(dir.path());
+    ASSERT_TRUE(real);
+    HeldCloses store(std::move(real));
+    const auto dictionary = lexitorn::test::sharedDictionary();
+    ASSERT_TRUE(dictionary);
+    const server::hex::BoardGenerator boards(*dictionary);
+    const server::http::ContestTimes times;
+    std::atomic<std::int64_t> now{times.lengthMs() * 1000};
+    server::http::Contest contest(store, boards, 7, times, 1, [&] { return now.load(); });
+
+    const auto j = contest.join();
+    ASSERT_TRUE(j && !j->words.empty());
+    ASSERT_EQ(store.createPlayer("w", "Win"), server::store::Created::Created);
+    ASSERT_EQ(contest.submit("w", {j->words[0]}, {}).outcome,
+              server::http::Contest::SubmitOutcome::Accepted);
+
+    now += times.conquestMs;  // the play phase is over: the closer starts the close
+    contest.closeDueCycles();
+    store.waitUntilAClose();
+    // Each request on a thread of its own: one that waited for the close would still be
+    // waiting when the test stops waiting for it.
+    const std::vector<std::pair<const char*, std::function<bool()>>> requests = {
+        {"join", [&] { return contest.join() && contest.join()->state == "SCORE"; }},
+        {"game rank", [&] { return contest.gameRank("w")->score.size() == 1; }},
+        {"submit",
+         [&] {
+             return contest.submit("w", {j->words[0]}, {}).outcome ==
+                    server::http::Contest::SubmitOutcome::OutsidePlay;
+         }},
+    };
+    for (const auto& [what, request] : requests) {
+        auto answered = std::async(std::launch::async, request);
+        const bool ready = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!ready) store.open();  // so that the request and the close can end
+        EXPECT_TRUE(ready) << what << " waited for the close";
+        EXPECT_TRUE(answered.get()) << what;
+    }
+    EXPECT_EQ(store.player("w").value.mastercount, 0);  // not closed yet
+    store.open();
+    ASSERT_TRUE(contest.closeNow());  // waits for the closer's close to end
+    EXPECT_EQ(store.player("w").value.mastercount, 1);
+    EXPECT_EQ(store.contestStanding("w").value.points, server::hex::wordPoints(j->words[0]));
+}
+
+}  // namespace closing
 
 }  // namespace

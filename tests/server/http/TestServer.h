@@ -273,7 +273,12 @@ class TestServer {
     // The contest clock.
     std::int64_t now() const { return now_; }
     void setNow(std::int64_t ms) { now_ = ms; }
-    void advance(std::int64_t ms) { now_ += ms; }
+    // Moves the clock. The contest's closer closes each cycle as its play phase ends; with
+    // the clock moved by hand it is told at once, so what the test asks next sees the close.
+    void advance(std::int64_t ms) {
+        now_ += ms;
+        if (server_) server_->api().contest().closeNow();
+    }
     const server::http::ContestTimes& times() const { return base_.contest; }
 
     int port() const { return server_ ? server_->port() : 0; }

@@ -2,7 +2,9 @@
 #include "server/store/GameStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <set>
@@ -13,6 +15,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -41,6 +46,17 @@ class StoreTest : public ::testing::Test {
         store_ = GameStore::open(dir_);
         ASSERT_TRUE(store_);
     }
+    // Closes the store, runs `sql` on its file directly (as an older server or an operator
+    // would have left it) and opens it again.
+    void editFile(const char* sql) {
+        store_.reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        reopen();
+    }
+    std::string file() const { return (dir_ / server::store::kDatabaseFileName).string(); }
     // An empty store in a new folder.
     void startOver() {
         TearDown();
@@ -181,6 +197,9 @@ TEST_F(StoreTest, ClassicPlayerEqualingTheirOwnBestKeepsTheEarlierMoment) {
 
 // The leaderboards' first rows are kept between reads; after every change they must still be
 // what a store opened afresh on the same file reads from the tables.
+// The leaderboards show the first 50 rows, which the SQLite store keeps between reads.
+constexpr int kKept = 50;
+
 TEST_F(StoreTest, KeptLeaderboardRowsFollowEveryChangeThatMovesThem) {
     const auto rowsOf = [](const std::vector<server::store::RankRow>& rows) {
         std::vector<std::tuple<std::string, std::string, std::string, std::int64_t>> out;
@@ -220,13 +239,23 @@ TEST_F(StoreTest, KeptLeaderboardRowsFollowEveryChangeThatMovesThem) {
         {"a rename outside the first rows", "p1", -1},
         {"a rename of the leader", "new", -1},
         {"a tie with the last kept player", "p18", 301},
+        {"the 51st overtaking the 50th", nullptr, 0},  // found when it comes
     };
     for (const auto& c : changes) {
-        if (c.score < 0) {
-            ASSERT_EQ(store_->setNickname(c.id, std::string("renamed-") + c.id), Status::Ok);
+        std::string id = c.id != nullptr ? c.id : "";
+        std::int64_t score = c.score;
+        if (c.id == nullptr) {
+            // More rows than are kept: read from the table.
+            const auto direct = store_->classicTop(kKept + 1);
+            ASSERT_TRUE(direct && direct->size() == kKept + 1u);
+            id = (*direct)[kKept].id;
+            score = (*direct)[kKept - 1].score + 1;
+        }
+        if (score < 0) {
+            ASSERT_EQ(store_->setNickname(id, "renamed-" + id), Status::Ok);
         } else {
-            store_->createPlayer(c.id, c.id);
-            ASSERT_EQ(playClassic(c.id, 10000, c.score), ClassicSubmit::Recorded) << c.what;
+            store_->createPlayer(id, id);
+            ASSERT_EQ(playClassic(id, 10000, score), ClassicSubmit::Recorded) << c.what;
         }
         expectFresh(c.what);
     }
@@ -295,6 +324,88 @@ TEST_F(StoreTest, ConcurrentSubmitsRecordEachGameOnce) {
     reopen();  // what was answered is what was stored
     for (std::size_t k = 0; k < top->size(); ++k)
         EXPECT_EQ(store_->classicStanding((*top)[k].id).value.rank, static_cast<int>(k + 1));
+}
+
+// Players climbing into the first rows while others read them: a read that began before a
+// change must not be kept after it, so once everyone stops the kept rows are what the table
+// holds.
+TEST_F(StoreTest, KeptLeaderboardRowsReadDuringChangesEndEqualToTheTable) {
+    constexpr int kWriters = 4;
+    constexpr int kClimbs = 20;  // per writer and round
+    for (int i = 0; i < 2 * kKept; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        ASSERT_EQ(playClassic(id, 1000000, 1000 + i), ClassicSubmit::Recorded);
+    }
+    const auto ids = [](const std::vector<server::store::RankRow>& rows) {
+        std::vector<std::pair<std::string, std::int64_t>> out;
+        for (const auto& r : rows) out.emplace_back(r.id, r.score);
+        return out;
+    };
+    // Each round gives a read that overlaps the last change another chance to be kept.
+    for (int round = 0; round < 4; ++round) {
+        std::atomic<int> writing{kWriters};
+        std::atomic<bool> failed{false};
+        std::vector<std::thread> threads;
+        for (int w = 0; w < kWriters; ++w)
+            threads.emplace_back([&, w] {
+                // Each climb takes a new player from below the first rows to the top.
+                for (int k = 0; k < kClimbs; ++k) {
+                    const std::string id = "c" + std::to_string(round) + "-" + std::to_string(w) +
+                                           "-" + std::to_string(k);
+                    const auto n = store_->nextCounter("classic_games");
+                    if (store_->createPlayer(id, id) != Created::Created || !n ||
+                        store_->issueClassicGame(id, *n, 1000000) != Status::Ok ||
+                        store_->submitClassicScore(id, 2000 + kWriters * (kClimbs * round + k) +
+                                                           w) != ClassicSubmit::Recorded)
+                        failed = true;
+                }
+                --writing;
+            });
+        for (int r = 0; r < 4; ++r)
+            threads.emplace_back([&] {
+                while (writing > 0)
+                    if (!store_->classicTop(kKept)) failed = true;
+            });
+        for (auto& t : threads) t.join();
+        ASSERT_FALSE(failed);
+        const auto kept = store_->classicTop(kKept);
+        auto direct = store_->classicTop(kKept + 1);  // more rows than are kept: from the table
+        ASSERT_TRUE(kept && direct && direct->size() == kKept + 1u);
+        direct->pop_back();
+        EXPECT_EQ(ids(*kept), ids(*direct)) << "round " << round;
+    }
+}
+
+// One submit of a batch whose write fails (a trigger of the test's own refuses its second
+// statement) is rolled back to its savepoint: that player has no result and the game stays
+// open; every other submit of the batch is recorded.
+TEST_F(StoreTest, AFailedSubmitInABatchLeavesNothingAndTheOthersAreRecorded) {
+    constexpr int kPlayers = 24;
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        ASSERT_EQ(store_->issueClassicGame(id, i + 1, 100), Status::Ok);
+    }
+    editFile(
+        "CREATE TRIGGER refuse_b7 BEFORE UPDATE ON classic_issued WHEN NEW.player_id = 'b7' "
+        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    std::vector<ClassicSubmit> outcomes(kPlayers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back(
+            [&, i] { outcomes[i] = store_->submitClassicScore("b" + std::to_string(i), 50 + i); });
+    for (auto& t : threads) t.join();
+    reopen();  // what was committed
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        const bool refused = i == 7;
+        EXPECT_EQ(outcomes[i], refused ? ClassicSubmit::Failed : ClassicSubmit::Recorded) << id;
+        EXPECT_EQ(store_->classicStanding(id).status, refused ? Status::NotFound : Status::Ok)
+            << id;
+        EXPECT_EQ(store_->lastClassicGame(id).value.submitted, !refused) << id;
+    }
+    EXPECT_EQ(store_->classicTop(kKept)->size(), kPlayers - 1u);
 }
 
 TEST_F(StoreTest, ContestPointsRankFollowsGrowingTotals) {
@@ -422,43 +533,48 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
 }
 
-TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
-    EXPECT_EQ(store_->playerSecret("501").status, Status::NotFound);
-    EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
-    createPlayers({"501"});
-    const auto none = store_->playerSecret("501");
-    ASSERT_EQ(none.status, Status::Ok);
-    EXPECT_EQ(none.value.digest, "");
-    EXPECT_FALSE(none.value.confirmed);
-    EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
-    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("501", "first"), Status::NotFound);  // replaced
-    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::NotFound);  // already
-    EXPECT_EQ(store_->setSecretDigest("501", "third"), Status::NotFound);
+// Players stored by older servers: no digest (NULL, or an empty text), or a digest issued
+// but never carried by a request. Whatever they hold, a digest is never replaced; one that a
+// request carries is confirmed; all of it survives a restart.
+TEST_F(StoreTest, AStoredDigestIsNeverReplacedWhateverStateAnOlderServerLeftIt) {
+    createPlayers({"null", "empty", "issued"});
+    editFile(
+        "UPDATE players SET secret_digest = '' WHERE id = 'empty';"
+        "UPDATE players SET secret_digest = 'old', secret_confirmed = 0 WHERE id = 'issued';");
     reopen();
-    const auto kept = store_->playerSecret("501");
-    EXPECT_EQ(kept.value.digest, "second");
-    EXPECT_TRUE(kept.value.confirmed);
+    const struct {
+        const char* id;
+        Status bind;         // setSecretDigest(id, "new")
+        const char* digest;  // then stored
+        bool confirmed;      // then stored
+        Status confirmOld;   // confirmSecret(id, "old")
+    } cases[] = {
+        {"null", Status::Ok, "new", true, Status::NotFound},
+        {"empty", Status::Ok, "new", true, Status::NotFound},
+        {"issued", Status::NotFound, "old", true, Status::Ok},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store_->setSecretDigest(c.id, "new"), c.bind) << c.id;
+        EXPECT_EQ(store_->confirmSecret(c.id, "old"), c.confirmOld) << c.id;
+        EXPECT_EQ(store_->setSecretDigest(c.id, "newer"), Status::NotFound) << c.id;
+    }
+    reopen();
+    for (const auto& c : cases) {
+        const auto kept = store_->playerSecret(c.id);
+        ASSERT_EQ(kept.status, Status::Ok) << c.id;
+        EXPECT_EQ(kept.value.digest, c.digest) << c.id;
+        EXPECT_EQ(kept.value.confirmed, c.confirmed) << c.id;
+    }
 }
 
 TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
     createPlayers({"601"});
     ASSERT_EQ(store_->setCoins("601", 42), Status::Ok);
-    store_.reset();
-    {
-        // The file as the first schema wrote it: no digest column, version 1.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir_ / server::store::kDatabaseFileName).string().c_str(), &db),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "ALTER TABLE players DROP COLUMN secret_digest;"
-                               "ALTER TABLE players DROP COLUMN secret_confirmed;"
-                               "UPDATE meta SET value = '1' WHERE key = 'schema_version';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    // The file as the first schema wrote it: no digest column, version 1.
+    editFile(
+        "ALTER TABLE players DROP COLUMN secret_digest;"
+        "ALTER TABLE players DROP COLUMN secret_confirmed;"
+        "UPDATE meta SET value = '1' WHERE key = 'schema_version';");
     reopen();
     EXPECT_EQ(store_->meta("schema_version").value, std::to_string(server::store::kSchemaVersion));
     const auto p = store_->player("601");
@@ -466,7 +582,7 @@ TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
     EXPECT_EQ(p.value.coins, 42);
     EXPECT_EQ(store_->playerSecret("601").value.digest, "");
     EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::Ok);
+    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::NotFound);  // bound confirmed
     // Opening it again upgrades nothing twice.
     reopen();
     EXPECT_EQ(store_->playerSecret("601").value.digest, "d");
@@ -504,6 +620,100 @@ TEST(StoreOpen, RefusesADatabaseOfANewerSchema) {
     }
     EXPECT_FALSE(GameStore::open(dir));
     std::filesystem::remove_all(dir);
+}
+
+// A store held by another process (a write transaction left open, a backup tool): every
+// write fails after the bounded wait instead of hanging, reads still answer, and nothing the
+// failed writes began is left behind; once the file is free the same writes succeed.
+TEST_F(StoreTest, AFileHeldByAnotherWriterFailsWritesWithinTheWaitAndHalfWritesNothing) {
+    createPlayers({"h"});
+    ASSERT_EQ(store_->issueClassicGame("h", 1, 100), Status::Ok);
+    const auto cycle = store_->cycle(0, 1000, 500, "ABCDEFGHIJKLMNOPQRS");
+    ASSERT_TRUE(cycle);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto writes = [&] {
+        return std::tuple(store_->setCoins("h", 7), store_->submitClassicScore("h", 60),
+                          store_->addContestWords(cycle->id, "h", {{"ONE", 3}}, "ONE").status);
+    };
+    EXPECT_EQ(writes(), std::tuple(Status::Failed, ClassicSubmit::Failed, Status::Failed));
+    EXPECT_EQ(store_->player("h").status, Status::Ok);  // reads go on beside the writer
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    reopen();
+    EXPECT_EQ(store_->player("h").value.coins, 0);
+    EXPECT_FALSE(store_->lastClassicGame("h").value.submitted);
+    EXPECT_EQ(store_->classicStanding("h").status, Status::NotFound);
+    EXPECT_EQ(store_->contestWords(cycle->id, "h"), std::vector<std::string>{});
+    EXPECT_EQ(writes(), std::tuple(Status::Ok, ClassicSubmit::Recorded, Status::Ok));
+}
+
+// Only a missing file makes a new database. An empty file where the database should be, or a
+// database with damaged pages, stops the store with one error line that names the file and
+// what to do, and the file is left as it was.
+TEST(StoreOpen, AnEmptyOrDamagedFileStopsTheStoreWithOneLineAndIsLeftAlone) {
+    const auto readAll = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto damaged = [](const std::filesystem::path& dir) {
+        {
+            auto store = GameStore::open(dir);
+            ASSERT_TRUE(store);
+            for (int i = 0; i < 400; ++i) {
+                const std::string id = "player-with-a-longer-id-" + std::to_string(i);
+                ASSERT_EQ(store->createPlayer(id, id), Created::Created);
+            }
+        }
+        // Random bytes over every fourth page after the first (which holds the schema).
+        const auto file = dir / server::store::kDatabaseFileName;
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        constexpr std::size_t kPage = 4096;
+        ASSERT_GT(bytes.size(), 8 * kPage);
+        std::mt19937 random(5);
+        for (std::size_t page = 1; (page + 1) * kPage <= bytes.size(); page += 4)
+            for (std::size_t i = 0; i < kPage; ++i)
+                bytes[page * kPage + i] = static_cast<char>(random());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;  // in the error line; nullptr: the store opens
+    } cases[] = {
+        {"a missing file", [](const std::filesystem::path&) {}, nullptr},
+        {"an empty file",
+         [](const std::filesystem::path& dir) {
+             std::ofstream(dir / server::store::kDatabaseFileName, std::ios::binary);
+         },
+         "is empty"},
+        {"damaged pages", damaged, "is damaged"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        c.make(dir.path());
+        const auto file = dir.path() / server::store::kDatabaseFileName;
+        const std::string before = readAll(file);
+        engine::LogCapture log;
+        const auto store = GameStore::open(dir.path());
+        if (c.problem == nullptr) {
+            EXPECT_TRUE(store) << c.what;
+            EXPECT_EQ(log.errorCount(), 0) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(store) << c.what;
+        ASSERT_EQ(log.errorCount(), 1) << c.what;
+        const std::string line(log.lines().back().text);
+        EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_NE(line.find("move it aside"), std::string::npos) << line;
+        EXPECT_EQ(readAll(file), before) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // And what only PostgreSQL has: its schema refuses a newer version, and two stores on one
 // database (two server processes) close a cycle once between them.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -135,6 +137,51 @@ TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
         "board record");
 }
 
+// A secret's digest is bound once: given with a new player, or later to a player who has
+// none; never replaced, never taken by an unknown id.
+TEST_F(StoreAgreement, ASecretIsBoundOnceAndNeverReplacedInBothStores) {
+    using server::store::Created;
+    const struct {
+        const char* what;
+        std::function<int(GameStore&)> call;  // the outcome as a number
+        int expected;
+    } steps[] = {
+        {"a new player with a digest",
+         [](GameStore& s) { return int(s.createPlayer("a", "A", "da")); }, int(Created::Created)},
+        {"the same id again, with another digest",
+         [](GameStore& s) { return int(s.createPlayer("a", "A2", "other")); },
+         int(Created::Exists)},
+        {"a new player without one", [](GameStore& s) { return int(s.createPlayer("b", "B")); },
+         int(Created::Created)},
+        {"binding to the player with a digest",
+         [](GameStore& s) { return int(s.setSecretDigest("a", "other")); }, int(Status::NotFound)},
+        {"binding to the player without one",
+         [](GameStore& s) { return int(s.setSecretDigest("b", "db")); }, int(Status::Ok)},
+        {"binding again", [](GameStore& s) { return int(s.setSecretDigest("b", "db2")); },
+         int(Status::NotFound)},
+        {"binding to an unknown id",
+         [](GameStore& s) { return int(s.setSecretDigest("nobody", "dn")); },
+         int(Status::NotFound)},
+        {"confirming a digest that is confirmed already",
+         [](GameStore& s) { return int(s.confirmSecret("a", "da")); }, int(Status::NotFound)},
+    };
+    for (const auto& step : steps)
+        for (GameStore* s : {sqlite_.get(), pg_.get()})
+            EXPECT_EQ(step.call(*s), step.expected)
+                << step.what << (s == pg_.get() ? " (PostgreSQL)" : " (SQLite)");
+    for (const char* id : {"a", "b", "nobody"})
+        same(
+            [&](GameStore& s) {
+                const auto secret = s.playerSecret(id);
+                return std::tuple(secret.status, secret.value.digest, secret.value.confirmed);
+            },
+            std::string("the secret of ") + id);
+    EXPECT_EQ(sqlite_->playerSecret("a").value.digest, "da");
+    EXPECT_EQ(sqlite_->playerSecret("b").value.digest, "db");
+    EXPECT_TRUE(sqlite_->playerSecret("b").value.confirmed);
+    EXPECT_EQ(sqlite_->player("a").value.nickname, "A");
+}
+
 TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
     // Many stores at once, as many server processes would be.
     std::vector<std::unique_ptr<GameStore>> stores;
@@ -176,6 +223,50 @@ TEST_F(StoreAgreement, StoresOnOneDatabaseCloseACycleOnceBetweenThem) {
     EXPECT_EQ(pg_->keepMeta("seed", "7").value, seeds[0]);
     EXPECT_EQ(sqlite_->keepMeta("seed", "7").value, "7");
     EXPECT_EQ(sqlite_->keepMeta("seed", "8").value, "7");
+}
+
+// Closing a cycle gives its legends in one statement, their ids passed as one list: ids
+// with quotes, backslashes, control and non-ASCII characters are given theirs like any other.
+TEST_F(StoreAgreement, LegendsWithAnyIdAreGivenTheirBadgeOnce) {
+    const std::vector<std::string> ids = {"plain",          "quo\"te",           "back\\slash",
+                                          "tab\tnew\nline", "\xc3\xa9t\xc3\xa9", "1', '2"};
+    for (GameStore* s : {sqlite_.get(), pg_.get()}) {
+        const auto cycle = s->cycle(0, 1000, 600, "ABCDEFGHIJKLMNOPQRS");
+        ASSERT_TRUE(cycle);
+        for (const auto& id : ids) {
+            ASSERT_EQ(s->createPlayer(id, "n"), server::store::Created::Created);
+            ASSERT_TRUE(s->addContestWords(cycle->id, id, {{"ANT", 3}, {"BEE", 3}}, "ANT"));
+        }
+        ASSERT_EQ(s->createPlayer("short", "n"), server::store::Created::Created);
+        ASSERT_TRUE(s->addContestWords(cycle->id, "short", {{"ANT", 3}}, "ANT"));
+        const auto closed = s->finalizeCycle(cycle->id, 2);
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(closed.value.legends, ids);
+        for (const auto& id : ids) EXPECT_EQ(s->player(id).value.legendcount, 1) << id;
+        EXPECT_EQ(s->player("short").value.legendcount, 0);
+    }
+}
+
+// A row another connection holds locked (a stuck transaction, a long migration): the store's
+// statement is cancelled by its statement timeout and the call fails instead of hanging;
+// once the lock goes, the same write succeeds.
+TEST_F(StoreAgreement, AWriteWaitingOnALockHeldElsewhereFailsInsteadOfHanging) {
+    ASSERT_EQ(pg_->createPlayer("held", "Held"), server::store::Created::Created);
+    PGconn* other = PQconnectdb(pgUrl_.c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    const auto run = [&](const char* sql) {
+        PGresult* r = PQexec(other, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    };
+    ASSERT_TRUE(run("BEGIN"));
+    ASSERT_TRUE(run("UPDATE players SET coins = 1 WHERE id = 'held'"));
+    EXPECT_EQ(pg_->setCoins("held", 5), Status::Failed);
+    ASSERT_TRUE(run("ROLLBACK"));
+    PQfinish(other);
+    EXPECT_EQ(pg_->player("held").value.coins, 0);
+    EXPECT_EQ(pg_->setCoins("held", 5), Status::Ok);
 }
 
 TEST_F(StoreAgreement, ADatabaseOfANewerServerIsRefused) {

@@ -1,0 +1,88 @@
+#pragma once
+// The store's operations, written once against the SQL layer (Sql.h) for both backends:
+// SqliteStore and PgStore derive from this class and bring their connections, schema,
+// transactions (transact) and rankings; everything a call does inside its transaction is
+// here, one file per area:
+//   SqlPlayers.cpp   meta values, counters, players and their secrets
+//   SqlClassic.cpp   classic games issued and their scores
+//   SqlContest.cpp   contest cycles and the words found in them
+//   SqlCycleClose.cpp closing a cycle: badges, records, contest points
+// Rankings are behind Ranking.h (IndexRanking for SQLite, BucketRanking for PostgreSQL).
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "server/store/GameStore.h"
+#include "server/store/Ranking.h"
+#include "server/store/Sql.h"
+
+namespace server::store {
+
+class SqlStore : public GameStore, public sql::Database {
+  public:
+    Found<std::string> meta(std::string_view key) override;
+    Status setMeta(std::string_view key, std::string_view value) override;
+    Found<std::string> keepMeta(std::string_view key, std::string_view value) override;
+    std::optional<std::int64_t> nextCounter(std::string_view key) override;
+
+    Created createPlayer(std::string_view id, std::string_view nickname,
+                         std::string_view secretDigest = {}) override;
+    Found<Player> player(std::string_view id) override;
+    Status setNickname(std::string_view id, std::string_view nickname) override;
+    Status setCoins(std::string_view id, std::int64_t coins) override;
+    Found<PlayerSecret> playerSecret(std::string_view id) override;
+    Status setSecretDigest(std::string_view id, std::string_view digest) override;
+    Status confirmSecret(std::string_view id, std::string_view digest) override;
+
+    Status issueClassicGame(std::string_view id, std::int64_t gameNumber,
+                            std::int64_t maxScore) override;
+    Found<IssuedGame> lastClassicGame(std::string_view id) override;
+    ClassicSubmit submitClassicScore(std::string_view id, std::int64_t score) override;
+    std::optional<std::vector<RankRow>> classicTop(int limit) override;
+    Found<Standing> classicStanding(std::string_view id) override;
+
+    std::optional<Cycle> cycle(std::int64_t startMs, std::int64_t lengthMs, std::int64_t conquestMs,
+                               std::string_view letters) override;
+    std::optional<std::vector<Cycle>> cyclesToFinalize(std::int64_t nowMs) override;
+    Found<ContestEntry> addContestWords(std::int64_t cycleId, std::string_view id,
+                                        const std::vector<ScoredWord>& words,
+                                        std::string_view keyword) override;
+    std::optional<std::vector<std::string>> contestWords(std::int64_t cycleId,
+                                                         std::string_view id) override;
+    std::optional<std::vector<RankRow>> cycleRanking(std::int64_t cycleId, int limit) override;
+    Found<BoardRecord> cycleBest(std::int64_t cycleId) override;
+    Found<BoardRecord> boardRecord(std::string_view letters) override;
+    Found<CycleSummary> finalizeCycle(
+        std::int64_t cycleId, std::size_t boardWordCount,
+        const std::unordered_set<std::string>* shownWords = nullptr) override;
+    std::optional<std::vector<RankRow>> contestTop(int limit) override;
+    Found<Standing> contestStanding(std::string_view id) override;
+
+  protected:
+    SqlStore(std::unique_ptr<Ranking> classic, std::unique_ptr<Ranking> contest);
+
+    // Whether `score` may be recorded as the result of the player's last issued game
+    // (Recorded: it may, and `game` is that game), or why not. `lock`: the issued game stays
+    // locked until the transaction ends.
+    static ClassicSubmit checkClassicSubmit(sql::Tx& tx, std::string_view id, std::int64_t score,
+                                            IssuedGame& game, bool lock);
+    // Checks and records a classic score inside `tx`; anything but Recorded writes nothing.
+    ClassicSubmit recordClassicSubmit(sql::Tx& tx, std::string_view id, std::int64_t score);
+    // Adds `count` to the counter `key` (0 when absent) inside `tx` and returns its new value:
+    // the numbers from the old value + 1 to it are the caller's.
+    static std::optional<std::int64_t> nextCounterIn(sql::Tx& tx, std::string_view key,
+                                                     std::int64_t count = 1);
+
+    Ranking& classic() { return *classic_; }
+    Ranking& contest() { return *contest_; }
+
+  private:
+    std::string newPublicId();
+
+    std::unique_ptr<Ranking> classic_;
+    std::unique_ptr<Ranking> contest_;
+    std::mutex publicIdsMutex_;
+    std::mt19937_64 publicIds_;
+};
+
+}  // namespace server::store
