@@ -28,4 +28,7 @@ inline constexpr char kScoreSubmit[] = "/score_submit";  // answer: ScoreSubmitR
 inline constexpr char kGameRank[] = "/gamerank";         // answer: GameRankResponse
 inline constexpr char kGlobalRank[] = "/globalrank";     // answer: GlobalrankResponse
 
+// A player's statistics, for the statistics screen.
+inline constexpr char kStatistics[] = "/statistics";  // answer: StatisticsResponse
+
 }  // namespace protocol::paths
