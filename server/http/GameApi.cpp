@@ -651,6 +651,7 @@ Answer GameApi::statistics(const FormBody& form) {
     Fields in(form);
     const std::string id = in.id(f::kId);
     if (!in.ok()) return fail(400, in.error());
+    contest_.closeDueCycles();  // a cycle whose end has passed counts as won or not
     const auto stats = store_.statistics(id, kRecent);
     if (stats.status == store::Status::Failed) return storeFailure();
     const store::PlayerStatistics& s = stats.value;  // zeros for a player not stored
