@@ -30,5 +30,7 @@ inline constexpr char kGlobalRank[] = "/globalrank";     // answer: GlobalrankRe
 
 // Short definitions of words, for the word lists' definition card.
 inline constexpr char kDefine[] = "/define";  // answer: DefineResponse
+// A player's statistics, for the statistics screen.
+inline constexpr char kStatistics[] = "/statistics";  // answer: StatisticsResponse
 
 }  // namespace protocol::paths

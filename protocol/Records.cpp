@@ -173,4 +173,18 @@ std::string DefineResponse::ToJSON() const {
     return engine::json::writeRecord(*this);
 }
 
+engine::json::Read<ModeStatistics> ModeStatistics::CreateFromJSON(std::string_view jsonString) {
+    return engine::json::readRecord<ModeStatistics>(jsonString);
+}
+std::string ModeStatistics::ToJSON() const {
+    return engine::json::writeRecord(*this);
+}
+
+engine::json::Read<StatisticsResponse> StatisticsResponse::CreateFromJSON(std::string_view jsonString) {
+    return engine::json::readRecord<StatisticsResponse>(jsonString);
+}
+std::string StatisticsResponse::ToJSON() const {
+    return engine::json::writeRecord(*this);
+}
+
 }  // namespace protocol

@@ -16,6 +16,7 @@
 #include "protocol/ProfileResponse.h"
 #include "protocol/ScoreSubmitResponse.h"
 #include "protocol/StateResponse.h"
+#include "protocol/StatisticsResponse.h"
 #include "protocol/coinsResponse.h"
 #include "protocol/tutorialResponse.h"
 #include "protocol/updateNameResponse.h"

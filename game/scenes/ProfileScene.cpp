@@ -9,6 +9,7 @@
 #include "game/ranks/profileSceneScript2020.h"
 #include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/SceneKit.h"
+#include "game/start/UIManagerScript.h"
 #include "game/widgets/BadgeController.h"
 
 namespace game::scenes {
@@ -126,6 +127,10 @@ void buildProfileScene() {
     Object* canvas = rankScreenCanvas("Profile2020Canvas");
     auto& s = *canvas->addComponent<profileSceneScript2020>();
     rankTopBar(canvas, s, "Profile");
+    if (engine::Object* bar = canvas->findChild("TopBar"))
+        button(bar, "StatisticsButton", "Stats", {kLayoutWidth / 2 - 150, 0, 0}, {220, 150},
+               {pal::panel, pal::letterPurple, 56},
+               [] { UIManagerScript::loadScene("Statistics2020"); });
     playerCard(canvas, s);
     infoLines(canvas);
     badges(canvas);

@@ -10,6 +10,7 @@
 #include "game/scenes/PracticeScene.h"
 #include "game/scenes/ProfileScene.h"
 #include "game/scenes/StartScreens.h"
+#include "game/scenes/StatisticsScene.h"
 #include "game/scenes/TutorialScene.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void registerScenes() {
     engine::Scenes::add("Tutorial2020", scenes::buildTutorialScene);
     engine::Scenes::add("Globalrank2020", scenes::buildGlobalrankScene);
     engine::Scenes::add("Profile2020", scenes::buildProfileScene);
+    engine::Scenes::add("Statistics2020", scenes::buildStatisticsScene);
 }
 
 }  // namespace game

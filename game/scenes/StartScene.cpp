@@ -142,6 +142,8 @@ void buildStartScene() {
     if (soundBtnController* sound = createSoundButton(canvas, kSmallButton))
         sound->object().setLocalPosition(fromTop(mid, row2));
     smallButton(canvas, "RateButton", {right, row2}, "Rate us", self, &Script::Rate);
+    smallButton(canvas, "StatisticsButton", {mid, 2600}, "Statistics", self,
+                &Script::loadStatisticsScreen);
 
     Object* review = node(canvas, "ReviewManager", {}, {1, 1});
     review->setTag("reviewmanager");

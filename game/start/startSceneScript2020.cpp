@@ -109,6 +109,10 @@ void startSceneScript2020::loadProfileScreen() {
     UIManagerScript::loadScene("Profile2020");
 }
 
+void startSceneScript2020::loadStatisticsScreen() {
+    UIManagerScript::loadScene("Statistics2020");
+}
+
 void startSceneScript2020::loadSettingsScreen() {
     UIManagerScript::loadScene("Settings2020");
 }

@@ -70,6 +70,7 @@ class startSceneScript2020 : public engine::Component {
     void loadLederBoardScreen();
     void loadBuyScreen();
     void loadProfileScreen();
+    void loadStatisticsScreen();
     void loadSettingsScreen();
     // Logs "Open Rate url ", opens the store page and reports rateButtonClick.
     void Rate();

@@ -13,6 +13,7 @@
 #include "protocol/Paths.h"
 #include "server/http/Text.h"
 #include "server/store/Secret.h"
+#include "server/store/StoreRules.h"
 
 namespace server::http {
 namespace f = protocol::fields;
@@ -176,6 +177,7 @@ std::span<const std::pair<std::string_view, GameApi::Handler>> GameApi::routes()
         {paths::kFbChangeAccount, &GameApi::socialAccounts},
         {paths::kFbGetAccounts, &GameApi::socialAccounts},
         {paths::kDefine, &GameApi::define},
+        {paths::kStatistics, &GameApi::statistics},
     };
     return kRoutes;
 }
@@ -700,6 +702,48 @@ Answer GameApi::globalRank(const FormBody& form) {
         e.points = toInt(row.score);
         r.score.push_back(std::move(e));
     }
+    return {200, r.ToJSON()};
+}
+
+// A player's statistics as the store counts them; a player who has played nothing gets
+// zeros and empty lists. Words come from the contest results: the longest (of equal length,
+// the first in A-Z order) and the one of most letter points (ties the same way).
+Answer GameApi::statistics(const FormBody& form) {
+    constexpr int kRecent = 30;
+    Fields in(form);
+    const std::string id = in.id(f::kId);
+    if (!in.ok()) return fail(400, in.error());
+    contest_.closeDueCycles();  // a cycle whose end has passed counts as won or not
+    const auto stats = store_.statistics(id, kRecent);
+    if (stats.status == store::Status::Failed) return storeFailure();
+    const store::PlayerStatistics& s = stats.value;  // zeros for a player not stored
+    const auto average = [](std::int64_t total, std::int64_t games) {
+        return games > 0 ? toInt(total / games) : 0;
+    };
+    protocol::StatisticsResponse r;
+    r.modes.push_back({"contest", toInt(s.contestPlayed), toInt(s.contestWon), toInt(s.contestBest),
+                       average(s.contestTotal, s.contestPlayed)});
+    r.modes.push_back({"classic", toInt(s.classicPlayed), std::nullopt, toInt(s.classicBest),
+                       average(s.classicTotal, s.classicPlayed)});
+    std::int64_t found = 0;
+    for (const auto& joined : s.contestWordLists) {
+        for (const auto& w : store::rules::splitWords(joined)) {
+            ++found;
+            const auto longer = [](const std::string& a, const std::string& b) {
+                return a.size() != b.size() ? a.size() > b.size() : a < b;
+            };
+            if (r.longestword.empty() || longer(w, r.longestword)) r.longestword = w;
+            const int points = hex::wordPoints(w);
+            if (r.bestword.empty() || points > r.bestwordpoints ||
+                (points == r.bestwordpoints && w < r.bestword)) {
+                r.bestword = w;
+                r.bestwordpoints = points;
+            }
+        }
+    }
+    r.wordsfound = toInt(found);
+    for (const auto v : s.recentContestScores) r.contestscores.push_back(toInt(v));
+    for (const auto v : s.recentClassicScores) r.classicscores.push_back(toInt(v));
     return {200, r.ToJSON()};
 }
 

@@ -109,6 +109,7 @@ class GameApi {
     Answer globalRank(const FormBody& form);
     Answer socialAccounts(const FormBody& form);
     Answer define(const FormBody& form);
+    Answer statistics(const FormBody& form);
 
     // The credential check of every exchange that names a well-formed "_id" (GameApi.cpp).
     enum class Access { Granted, Refused, Failed };

@@ -141,6 +141,19 @@ struct CycleSummary {
     std::size_t players = 0;
 };
 
+// What a player has played, for their statistics.
+struct PlayerStatistics {
+    // Contest cycles the player found a word in; won: those they ended first in (best score,
+    // earliest to reach it) once the cycle closed.
+    std::int64_t contestPlayed = 0, contestWon = 0, contestBest = 0, contestTotal = 0;
+    // Classic games with a recorded score.
+    std::int64_t classicPlayed = 0, classicBest = 0, classicTotal = 0;
+    // The words of each contest result, as stored: joined by ",".
+    std::vector<std::string> contestWordLists;
+    // The last scores, oldest first: contest cycles by start, classic games by number.
+    std::vector<std::int64_t> recentContestScores, recentClassicScores;
+};
+
 class GameStore {
   public:
     // Opens the store in `folder` (created when missing); only a missing file makes a new
@@ -237,6 +250,11 @@ class GameStore {
     // Players by contest points, highest first (ties: who reached them first).
     virtual std::optional<std::vector<RankRow>> contestTop(int limit) = 0;
     virtual Found<Standing> contestStanding(std::string_view id) = 0;
+
+    // --- statistics -----------------------------------------------------------------------
+    // The player's statistics with at most `recent` of the last scores of each mode; a player
+    // who has played nothing gets zeros and empty lists. NotFound for an unknown player.
+    virtual Found<PlayerStatistics> statistics(std::string_view id, int recent) = 0;
 };
 
 }  // namespace server::store

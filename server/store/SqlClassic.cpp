@@ -84,6 +84,9 @@ ClassicSubmit SqlStore::recordClassicSubmit(Tx& tx, std::string_view id, std::in
                 "games = classic_results.games + 1",
                 id, move.score, score, move.seq) ||
         !tx.run("UPDATE classic_issued SET submitted = 1 WHERE player_id = ?1", id) ||
+        !tx.run("INSERT INTO classic_scores(player_id, game_number, score) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(player_id, game_number) DO NOTHING",
+                id, game.gameNumber, score) ||
         !classic_->moved(tx, {move}))
         return ClassicSubmit::Failed;
     return ClassicSubmit::Recorded;

@@ -7,6 +7,7 @@
 //   SqlClassic.cpp   classic games issued and their scores
 //   SqlContest.cpp   contest cycles and the words found in them
 //   SqlCycleClose.cpp closing a cycle: badges, records, contest points
+//   SqlStatistics.cpp a player's statistics
 // Rankings are behind Ranking.h (IndexRanking for SQLite, BucketRanking for PostgreSQL).
 #include <memory>
 #include <mutex>
@@ -57,6 +58,8 @@ class SqlStore : public GameStore, public sql::Database {
         const std::unordered_set<std::string>* shownWords = nullptr) override;
     std::optional<std::vector<RankRow>> contestTop(int limit) override;
     Found<Standing> contestStanding(std::string_view id) override;
+
+    Found<PlayerStatistics> statistics(std::string_view id, int recent) override;
 
   protected:
     SqlStore(std::unique_ptr<Ranking> classic, std::unique_ptr<Ranking> contest);

@@ -29,6 +29,12 @@ CREATE TABLE IF NOT EXISTS classic_results(
 );
 CREATE INDEX IF NOT EXISTS classic_results_rank
   ON classic_results(best_score DESC, best_seq, player_id);
+CREATE TABLE IF NOT EXISTS classic_scores(
+  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  game_number BIGINT NOT NULL,
+  score BIGINT NOT NULL,
+  PRIMARY KEY(player_id, game_number)
+);
 CREATE TABLE IF NOT EXISTS classic_issued(
   player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
   game_number BIGINT NOT NULL,
