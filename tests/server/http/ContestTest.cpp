@@ -346,6 +346,9 @@ class HeldCloses final : public server::store::GameStore {
     std::optional<std::vector<server::store::RankRow>> contestTop(int n) override {
         return s_->contestTop(n);
     }
+    server::store::Found<server::store::PlayerStatistics> statistics(Sv id, int recent) override {
+        return s_->statistics(id, recent);
+    }
     server::store::Found<server::store::Standing> contestStanding(Sv id) override {
         return s_->contestStanding(id);
     }
