@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/net/REST2020.h"
@@ -86,12 +85,10 @@ void HintRow::showNotEnoughCoins() {
 
 void HintRow::spendCoins(int price) {
     Globals.coins -= price;
-    auto& store = engine::KeyValueStore::shared();
-    store.setInt("coins", Globals.coins);
-    store.save();
     auto* rest = getComponent<REST2020>();
     if (!rest) rest = object().addComponent<REST2020>();
-    // The runner logs a failed exchange itself; the balance stays saved on the device.
+    // The server keeps the balance (read back at the next start); the runner logs a failed
+    // exchange itself.
     Requests().updateCoinsRequest(rest, Requests::onUpdateCoinsRequestComplete,
                                   Requests::onUpdateCoinsError);
 }

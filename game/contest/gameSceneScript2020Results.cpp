@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
@@ -149,9 +148,6 @@ void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool 
 
 void gameSceneScript2020::awardCoins(int coins) {
     Globals.coins += coins;
-    auto& store = engine::KeyValueStore::shared();
-    store.setInt("coins", Globals.coins);
-    store.save();
     showCoins();
     SoundManager::playIfPresent(&SoundManager::coin);
     requests.updateCoinsRequest(rest(), Requests::onUpdateCoinsRequestComplete,

@@ -46,6 +46,9 @@ void startSceneScript2020::start() {
     } else {
         requests.profileRequest(rest(), bind(&startSceneScript2020::onProfileRequestComplete),
                                 bind(&startSceneScript2020::onProfileError));
+        // The balance lives on the server: a known player's coins come back from there on
+        // every visit (raised, never lowered). A new player has none to restore.
+        requests.coinsRequest(rest(), Requests::onCoinsRequestComplete, Requests::onGetCoinsError);
     }
     invoke("rateCheck", 2.0, [this] { rateCheck(); });
     engine::services::PublisherAnalyticsService::shared().gameStarted();
