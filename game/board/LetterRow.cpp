@@ -85,10 +85,11 @@ void HintRow::showNotEnoughCoins() {
 
 void HintRow::spendCoins(int price) {
     Globals.coins -= price;
+    Globals.saveCoins();
     auto* rest = getComponent<REST2020>();
     if (!rest) rest = object().addComponent<REST2020>();
-    // The server keeps the balance (read back at the next start); the runner logs a failed
-    // exchange itself.
+    // Kept on the device and sent to the server, whose balance raises the device's at the next
+    // start; the runner logs a failed exchange itself.
     Requests().updateCoinsRequest(rest, Requests::onUpdateCoinsRequestComplete,
                                   Requests::onUpdateCoinsError);
 }

@@ -148,6 +148,7 @@ void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool 
 
 void gameSceneScript2020::awardCoins(int coins) {
     Globals.coins += coins;
+    Globals.saveCoins();
     showCoins();
     SoundManager::playIfPresent(&SoundManager::coin);
     requests.updateCoinsRequest(rest(), Requests::onUpdateCoinsRequestComplete,

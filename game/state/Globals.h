@@ -573,6 +573,10 @@ class Globals : public GlobalsTypes {
     // Keeps a secret the server issued to the current id: stored and saved. A text that is
     // not a secret (32 lower-case hex digits) is refused with one error line.
     bool savePlayerSecret(const std::string& secret);
+    // Keeps the device's copy of the coin balance (under "coinbalance": the stored "coins"
+    // key of older builds is never written), saved. Read back by loadUserInfo; the server's
+    // balance raises it at the next start.
+    void saveCoins();
     void IncreaseLevelCount();
     void updateGameCount();
     void updateCLSuccessfulGameCount();

@@ -1,5 +1,6 @@
 // The stored player state: identity, counters, sound switch, review prompts and the saved
 // classic game. Every key is part of the stored format and is spelled as earlier builds wrote it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +14,9 @@
 
 namespace game {
 namespace {
+
+// The device's copy of the coin balance; the "coins" key of older builds is only deleted.
+constexpr char kCoinBalanceKey[] = "coinbalance";
 
 // The player's secret, kept next to "playerid".
 constexpr char kPlayerSecretKey[] = "playersecret";
@@ -52,6 +56,7 @@ void Globals::loadUserInfo() {
         firstGame = false;
     }
 
+    coins = std::max(0, kv.getInt(kCoinBalanceKey, 0));
     gameCount = kv.getInt("gamecount", 0);
     clSuccessfulGameCount = kv.getInt("clSuccessfulGameCount", 0);
     if (Test) rated = 0;
@@ -118,6 +123,11 @@ bool Globals::savePlayerSecret(const std::string& secret) {
     store().setString(kPlayerSecretKey, playerSecret);
     store().save();
     return true;
+}
+
+void Globals::saveCoins() {
+    store().setInt(kCoinBalanceKey, coins);
+    store().save();
 }
 
 void Globals::IncreaseLevelCount() {

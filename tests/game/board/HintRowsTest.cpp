@@ -82,13 +82,17 @@ TEST_F(RowsTest, AHintCostsItsCoinsAndShowsTheNextWordMasked) {
         dialogController::str2 = "kept";
         hintwordcontroller* row = hintRow();
         const std::size_t dialogsBefore = dialogs().size();
+        const int keptBefore = engine::KeyValueStore::shared().getInt("coinbalance", -1);
         row->onHintButtonClick();
         d().step();
         EXPECT_EQ(Globals.coins, c.bought ? c.coins - 5 : c.coins);
         EXPECT_EQ(Globals.hintRevealTotal, c.bought ? 1 : 0);
         EXPECT_EQ(row->getWord(), c.bought ? "HO_SE" : "");
         EXPECT_EQ(row->tileText(), c.bought ? "HO_SE" : "");
-        EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), c.bought ? c.coins - 5 : -1);
+        // A hint bought keeps the new balance; a refused one writes nothing.
+        EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1),
+                  c.bought ? c.coins - 5 : keptBefore);
+        EXPECT_FALSE(engine::KeyValueStore::shared().hasKey("coins"));
         ASSERT_EQ(dialogs().size(), dialogsBefore + (c.bought ? 0 : 1));
         if (!c.bought) {
             dialogController* dc = dialogs().back();
@@ -225,7 +229,7 @@ TEST_F(RowsTest, TheSoloRowCountsPagesAndRevealsInFull) {
     row->onHintButtonClick();
     EXPECT_EQ(row->tileText(), "USE");
     EXPECT_EQ(Globals.coins, 2);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), 2);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), 2);
     Globals.coins = 50;
     row->onHintButtonClick();
     EXPECT_EQ(Globals.coins, 50);

@@ -251,7 +251,7 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     // The first place's coins: saved at once and sent to the server.
     const int before = Globals.coins - Globals.BONUS_COINS_1;
     EXPECT_EQ(textOf(script()->resultCoins), Globals.winCoinTxt);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), Globals.coins);
     ASSERT_TRUE(settle());
     const auto coins = post("/coins", asPlayer());
     EXPECT_EQ(coins.json().value("coins", -1), Globals.coins);

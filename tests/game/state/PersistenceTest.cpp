@@ -118,6 +118,30 @@ TEST_F(Identity, ThePlayerSecretIsStoredWithTheIdAndNeverLogged) {
         EXPECT_EQ(line.text.find(kSecret), std::string::npos) << line.text;
 }
 
+TEST_F(Identity, TheCoinBalanceIsKeptUnderAKeyOfItsOwn) {
+    struct Case {
+        int olderCoins;  // -1: no "coins" key
+        int balance;     // -1: no "coinbalance" key
+        int loaded;
+    };
+    for (const Case c : {Case{-1, -1, 0}, Case{500, -1, 0}, Case{500, 40, 40}, Case{-1, -7, 0}}) {
+        SCOPED_TRACE(std::to_string(c.olderCoins) + " / " + std::to_string(c.balance));
+        openStore();
+        G.resetForTests();
+        store().deleteKey("coins");
+        store().deleteKey("coinbalance");
+        if (c.olderCoins >= 0) store().setInt("coins", c.olderCoins);
+        if (c.balance != -1) store().setInt("coinbalance", c.balance);
+        G.loadUserInfo();
+        EXPECT_EQ(G.coins, c.loaded);
+        G.coins = 77;
+        G.saveCoins();
+        openStore();
+        EXPECT_EQ(store().getInt("coinbalance", -1), 77);
+        EXPECT_EQ(store().getInt("coins", -1), c.olderCoins);  // never written
+    }
+}
+
 TEST_F(Identity, StoredValuesAreLoaded) {
     store().setString("playername", "ann");
     store().setString("playerid", "1234");
