@@ -18,6 +18,7 @@
 #include "game/net/REST2020.h"
 #include "game/scenes/RankRow.h"
 #include "game/scenes/SceneKit.h"
+#include "game/start/BackKey.h"
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
 
@@ -164,8 +165,10 @@ void buildClassicLevelEndSuccess() {
                                      s.totalPts);
     wideButton(canvas, "ContinueButton", "Continue", bottom + 280, kPrimary,
                call(s, &ClassicLevelEndSuccess::continueClicked), 200);
-    wideButton(canvas, "ContinueLaterButton", "Continue later", bottom + 520, kSecondary,
-               call(s, &ClassicLevelEndSuccess::continueLaterClicked), 170);
+    // The back key keeps the game for later, the way home that loses nothing.
+    bindBackKey(wideButton(canvas, "ContinueLaterButton", "Continue later", bottom + 520,
+                           kSecondary, call(s, &ClassicLevelEndSuccess::continueLaterClicked),
+                           170));
 }
 
 void buildClassicLevelEndFail() {
@@ -186,8 +189,8 @@ void buildClassicLevelEndFail() {
                200);
     wideButton(canvas, "RestartButton", "New game", bottom + 550, kSecondary,
                call(s, &ClassicLevelEndFail::restartClicked), 170);
-    wideButton(canvas, "HomeButton", "Home screen", bottom + 760, kSecondary,
-               call(s, &ClassicLevelEndFail::onHomeClicked), 170);
+    bindBackKey(wideButton(canvas, "HomeButton", "Home screen", bottom + 760, kSecondary,
+                           call(s, &ClassicLevelEndFail::onHomeClicked), 170));
 }
 
 void buildClassicLevelEndUntimed() {
@@ -206,8 +209,8 @@ void buildClassicLevelEndUntimed() {
                call(s, &ClassicLevelEndUntimed::continueClicked), 200);
     wideButton(canvas, "RestartButton", "New game without timer", bottom + 540, kSecondary,
                call(s, &ClassicLevelEndUntimed::onPlayRestartBtnClickUntimed), 170);
-    wideButton(canvas, "HomeButton", "Home screen", bottom + 750, kSecondary,
-               call(s, &ClassicLevelEndUntimed::HomeScene), 170);
+    bindBackKey(wideButton(canvas, "HomeButton", "Home screen", bottom + 750, kSecondary,
+                           call(s, &ClassicLevelEndUntimed::HomeScene), 170));
 }
 
 void buildClassicGameEnd() {
@@ -254,8 +257,8 @@ void buildClassicGameEnd() {
     s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(360, buttonsY), {560, 190},
                           kPrimary, call(s, &ClassicGameEnd::restartClicked))
                        ->refAs<ui::Button>();
-    button(canvas, "HomeButton", "Home screen", fromTop(905, buttonsY), {480, 190}, kSecondary,
-           call(s, &ClassicGameEnd::onHomeClicked));
+    bindBackKey(button(canvas, "HomeButton", "Home screen", fromTop(905, buttonsY), {480, 190},
+                       kSecondary, call(s, &ClassicGameEnd::onHomeClicked)));
 }
 
 }  // namespace game::scenes

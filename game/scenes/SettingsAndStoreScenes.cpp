@@ -7,6 +7,7 @@
 #include "game/net/REST2020.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
+#include "game/start/BackKey.h"
 #include "game/start/UIManagerScript.h"
 #include "game/start/buySceneScript2020.h"
 #include "game/start/settingsSceneScript2020.h"
@@ -96,10 +97,10 @@ void buildSettingsScene() {
 void buildBuyScene() {
     Object* canvas = screenCanvas("Buy2020Canvas", "Coin Store");
     auto* script = canvas->addComponent<buySceneScript2020>();
-    backButton(canvas, [] {
+    bindBackKey(backButton(canvas, [] {
         SoundManager::playIfPresent(&SoundManager::buttonClick);
         UIManagerScript::loadScene("StartNew");
-    });
+    }));
     label(canvas, "Subtitle", "Coins buy hints and extra time", {52, pal::mutedText}, {1100, 90},
           fromTop(632.5f, 320));
 

@@ -252,10 +252,18 @@ TEST_F(PracticeSceneTest, FindingEveryWordEndsTheGameBeforeTheTime) {
 
 TEST_F(PracticeSceneTest, HomeAndTheBackKeyLeaveForTheHomeScreen) {
     joinAndStart("PlaySoloButton");
-    d().keyDown(engine::Key::Escape);
-    d().step();
-    d().keyUp(engine::Key::Escape);
-    d().step();
+    // A game in play asks first: "Keep playing" (0) stays, "Leave" (1) goes home.
+    for (const int button : {0, 1}) {
+        d().keyDown(engine::Key::Escape);
+        d().step();
+        d().keyUp(engine::Key::Escape);
+        d().step();
+        EXPECT_EQ(eng().sceneName(), "gameSolo");
+        dialogController* ask = dialogWindow("LeaveGameDialog");
+        ASSERT_NE(ask, nullptr);
+        clickDialog(ask, button);
+        d().step(2);
+    }
     EXPECT_EQ(eng().sceneName(), "StartNew");
 }
 
