@@ -197,7 +197,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
         res->version(11);
         res->result(static_cast<unsigned>(status));
-        res->set(bhttp::field::content_type, contentType);
+        if (!contentType.empty()) res->set(bhttp::field::content_type, contentType);
         for (auto& [name, value] : headers) res->set(name, value);
         res->body() = std::move(body);
         res->keep_alive(keepAlive && !impl_.stopped.load());

@@ -167,16 +167,18 @@ class GameStore {
     virtual std::optional<std::int64_t> nextCounter(std::string_view key) = 0;
 
     // --- players --------------------------------------------------------------------------
-    // Creates the player with 0 coins and counters; an existing id is left as it is.
-    virtual Created createPlayer(std::string_view id, std::string_view nickname) = 0;
+    // Creates the player with 0 coins and counters, bound to the secret of `secretDigest`
+    // when one is given (stored confirmed); an existing id is left as it is.
+    virtual Created createPlayer(std::string_view id, std::string_view nickname,
+                                 std::string_view secretDigest = {}) = 0;
     virtual Found<Player> player(std::string_view id) = 0;
     virtual Status setNickname(std::string_view id, std::string_view nickname) = 0;
     virtual Status setCoins(std::string_view id, std::int64_t coins) = 0;
     // The player's secret as stored (an empty digest for a player who has none yet).
     virtual Found<PlayerSecret> playerSecret(std::string_view id) = 0;
-    // Gives the player the secret with this digest, in place of one no request has carried
-    // yet (its answer may never have reached the device). NotFound for an unknown player and
-    // for one whose secret is confirmed (which is never replaced).
+    // Binds the player to the secret with this digest (stored confirmed) when the player has
+    // none yet (stored before secrets). NotFound for an unknown player and for one who has a
+    // digest already: a secret is never replaced.
     virtual Status setSecretDigest(std::string_view id, std::string_view digest) = 0;
     // Marks the player's secret as carried by a request (confirmed) when its digest is still
     // `digest`. NotFound when it is not, or is confirmed already.

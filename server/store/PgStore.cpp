@@ -475,14 +475,16 @@ std::string PgStore::newPublicId() {
     return rules::publicIdFrom(publicIds_);
 }
 
-Created PgStore::createPlayer(std::string_view id, std::string_view nickname) {
+Created PgStore::createPlayer(std::string_view id, std::string_view nickname,
+                              std::string_view secretDigest) {
     return statement("new player", Created::Failed, [&](PgTx& tx) {
         // A public id drawn twice (by another process too) fails the unique key and the
         // whole transaction runs again with a new one.
         const auto rows = tx.run(
-            "INSERT INTO players(id, publicid, nickname) VALUES($1, $2, $3) "
+            "INSERT INTO players(id, publicid, nickname, secret_digest, secret_confirmed) "
+            "VALUES($1, $2, $3, NULLIF($4, ''), CASE WHEN $4 = '' THEN 0 ELSE 1 END) "
             "ON CONFLICT(id) DO NOTHING",
-            id, newPublicId(), nickname);
+            id, newPublicId(), nickname, secretDigest);
         if (!rows) return Created::Failed;
         return rows.changed() == 1 ? Created::Created : Created::Exists;
     });
@@ -534,8 +536,8 @@ Found<PlayerSecret> PgStore::playerSecret(std::string_view id) {
 Status PgStore::setSecretDigest(std::string_view id, std::string_view digest) {
     return statement("secret", Status::Failed, [&](PgTx& tx) {
         return changedOne(
-            tx.run("UPDATE players SET secret_digest = $1, secret_confirmed = 0 "
-                   "WHERE id = $2 AND secret_confirmed = 0",
+            tx.run("UPDATE players SET secret_digest = $1, secret_confirmed = 1 "
+                   "WHERE id = $2 AND coalesce(secret_digest, '') = ''",
                    digest, id));
     });
 }

@@ -50,7 +50,8 @@ class PgStore final : public GameStore {
     Status setMeta(std::string_view key, std::string_view value) override;
     Found<std::string> keepMeta(std::string_view key, std::string_view value) override;
     std::optional<std::int64_t> nextCounter(std::string_view key) override;
-    Created createPlayer(std::string_view id, std::string_view nickname) override;
+    Created createPlayer(std::string_view id, std::string_view nickname,
+                         std::string_view secretDigest = {}) override;
     Found<Player> player(std::string_view id) override;
     Status setNickname(std::string_view id, std::string_view nickname) override;
     Status setCoins(std::string_view id, std::int64_t coins) override;

@@ -544,12 +544,13 @@ std::string SqliteStore::newPublicId() {
     return rules::publicIdFrom(publicIds_);
 }
 
-Created SqliteStore::createPlayer(std::string_view id, std::string_view nickname) {
+Created SqliteStore::createPlayer(std::string_view id, std::string_view nickname,
+                                  std::string_view secretDigest) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
-                 "INSERT INTO players(id, publicid, nickname) VALUES(?, ?, ?) "
-                 "ON CONFLICT(id) DO NOTHING",
-                 id, newPublicId(), nickname))
+                 "INSERT INTO players(id, publicid, nickname, secret_digest, secret_confirmed) "
+                 "VALUES(?, ?, ?, NULLIF(?, ''), coalesce(?, '') <> '') ON CONFLICT(id) DO NOTHING",
+                 id, newPublicId(), nickname, secretDigest, secretDigest))
         return Created::Failed;
     return db_->changes() == 1 ? Created::Created : Created::Exists;
 }
@@ -588,8 +589,8 @@ Found<PlayerSecret> SqliteStore::playerSecret(std::string_view id) {
 Status SqliteStore::setSecretDigest(std::string_view id, std::string_view digest) {
     std::lock_guard lock(mutex_);
     if (!execute(*db_,
-                 "UPDATE players SET secret_digest = ?, secret_confirmed = 0 "
-                 "WHERE id = ? AND secret_confirmed = 0",
+                 "UPDATE players SET secret_digest = ?, secret_confirmed = 1 "
+                 "WHERE id = ? AND coalesce(secret_digest, '') = ''",
                  digest, id))
         return Status::Failed;
     return db_->changes() == 1 ? Status::Ok : Status::NotFound;

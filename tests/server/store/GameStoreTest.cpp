@@ -422,7 +422,7 @@ TEST_F(StoreTest, ReopeningKeepsEverything) {
     EXPECT_EQ(store_->submitClassicScore("a", 90), ClassicSubmit::Recorded);
 }
 
-TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
+TEST_F(StoreTest, ASecretIsBoundOnceAndNeverReplaced) {
     EXPECT_EQ(store_->playerSecret("501").status, Status::NotFound);
     EXPECT_EQ(store_->setSecretDigest("501", "aa"), Status::NotFound);
     createPlayers({"501"});
@@ -431,15 +431,18 @@ TEST_F(StoreTest, ASecretIsReplacedUntilConfirmedAndNeverAfter) {
     EXPECT_EQ(none.value.digest, "");
     EXPECT_FALSE(none.value.confirmed);
     EXPECT_EQ(store_->setSecretDigest("501", "first"), Status::Ok);
-    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("501", "first"), Status::NotFound);  // replaced
-    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("501", "second"), Status::NotFound);  // already
-    EXPECT_EQ(store_->setSecretDigest("501", "third"), Status::NotFound);
+    EXPECT_EQ(store_->setSecretDigest("501", "second"), Status::NotFound);
+    // Created with a digest: bound from the start; an existing id keeps its own.
+    EXPECT_EQ(store_->createPlayer("502", "n502", "own"), Created::Created);
+    EXPECT_EQ(store_->createPlayer("502", "n502", "other"), Created::Exists);
+    EXPECT_EQ(store_->createPlayer("501", "n501", "other"), Created::Exists);
+    EXPECT_EQ(store_->setSecretDigest("502", "third"), Status::NotFound);
     reopen();
-    const auto kept = store_->playerSecret("501");
-    EXPECT_EQ(kept.value.digest, "second");
-    EXPECT_TRUE(kept.value.confirmed);
+    for (const auto& [id, digest] : {std::pair{"501", "first"}, std::pair{"502", "own"}}) {
+        const auto kept = store_->playerSecret(id);
+        EXPECT_EQ(kept.value.digest, digest) << id;
+        EXPECT_TRUE(kept.value.confirmed) << id;
+    }
 }
 
 TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
@@ -466,7 +469,6 @@ TEST_F(StoreTest, AFileOfSchemaOneIsUpgradedInPlaceAndKeepsItsPlayers) {
     EXPECT_EQ(p.value.coins, 42);
     EXPECT_EQ(store_->playerSecret("601").value.digest, "");
     EXPECT_EQ(store_->setSecretDigest("601", "d"), Status::Ok);
-    EXPECT_EQ(store_->confirmSecret("601", "d"), Status::Ok);
     // Opening it again upgrades nothing twice.
     reopen();
     EXPECT_EQ(store_->playerSecret("601").value.digest, "d");
