@@ -10,6 +10,7 @@
 #include "game/services/CustomReviewMgr.h"
 #include "game/services/ShareAndRate.h"
 #include "game/start/AnswerReading.h"
+#include "game/start/PlayerRefusal.h"
 #include "game/start/UIManagerScript.h"
 #include "game/start/startSceneScript2020.h"
 #include "game/state/Globals.h"
@@ -23,6 +24,7 @@ namespace game {
 void startSceneScript2020::awake() {
     Globals.scene = Globals::SCENES::START;
     Globals.initialize();
+    installPlayerRefusal();
 }
 
 void startSceneScript2020::start() {
@@ -46,9 +48,6 @@ void startSceneScript2020::start() {
     } else {
         requests.profileRequest(rest(), bind(&startSceneScript2020::onProfileRequestComplete),
                                 bind(&startSceneScript2020::onProfileError));
-        // The balance lives on the server: a known player's coins come back from there on
-        // every visit (raised, never lowered). A new player has none to restore.
-        requests.coinsRequest(rest(), Requests::onCoinsRequestComplete, Requests::onGetCoinsError);
     }
     invoke("rateCheck", 2.0, [this] { rateCheck(); });
     engine::services::PublisherAnalyticsService::shared().gameStarted();
@@ -125,6 +124,12 @@ void startSceneScript2020::Rate() {
 // ---- Profile, active server, review ----
 
 void startSceneScript2020::onProfileRequestComplete(engine::net::WebRequest& www) {
+    // The balance lives on the server: once the profile has been served (which also makes
+    // the player known there), a known player's coins come back from it (raised, never
+    // lowered). Asked only then, so that it never races the profile for a player the server
+    // learns of through it.
+    if (www.status() >= 200 && www.status() < 300)
+        requests.coinsRequest(rest(), Requests::onCoinsRequestComplete, Requests::onGetCoinsError);
     auto profile = readAnswer<protocol::ProfileResponse>(www, "profile");
     if (!profile) return;
     Globals.hunterCount = profile->huntercount;

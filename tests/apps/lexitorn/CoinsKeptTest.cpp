@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/storage/KeyValueStore.h"
 #include "tests/apps/lexitorn/ScriptedGame.h"
 
 namespace {
@@ -62,16 +63,17 @@ TEST(CoinsKept, TheServersBalanceIsRestoredWhenTheGameStartsAgain) {
         ASSERT_TRUE(test::homeScreenJoins(first));
         id = first.ok("state").value("id", "");
         ASSERT_FALSE(id.empty());
-        // The balance the player earned, as the game reports it to the server once the
-        // registration has arrived.
-        int status = 0;
-        for (int i = 0; i < 50 && status != 200; ++i) {
-            status = postForm(server.port(), "/update_coins", "_id=" + id + "&coins=120");
-            if (status != 200) first.ok("wait 0.2");
-        }
-        ASSERT_EQ(status, 200);
+        first.ok("wait 1");  // the registration has arrived
         EXPECT_EQ(first.finish(), 0);
     }
+    // The balance the player earned elsewhere, as another device of the player reports it
+    // to the server with the player's key; the device's own copy knows nothing of it.
+    const std::string secret = engine::KeyValueStore::open(data.path() / "game" / "prefs.sqlite")
+                                   ->getString("playersecret", "");
+    ASSERT_EQ(secret.size(), 32u);
+    ASSERT_EQ(
+        postForm(server.port(), "/update_coins", "_id=" + id + "&coins=120&_secret=" + secret),
+        200);
     ScriptedGame again(data.path() / "game", server.url());
     ASSERT_TRUE(test::homeScreenJoins(again));
     EXPECT_EQ(again.ok("state").value("id", ""), id);

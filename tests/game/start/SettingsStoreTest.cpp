@@ -70,7 +70,8 @@ TEST_F(SettingsAndStore, ANameOfThreeOrMoreCharactersIsSentAndTheAnsweredNameSho
             EXPECT_EQ(r.fields, (Fields{{"_id", "player-7"},
                                         {"playername", "Old Name"},
                                         {"newplayername", c.entered},
-                                        {"fbid", "notdefined"}}));
+                                        {"fbid", "notdefined"},
+                                        {"_secret", Globals.playerSecret}}));
         }
         EXPECT_EQ(Globals.playername, c.shown);
         EXPECT_EQ(textOf("PlayerName"), c.shown);
