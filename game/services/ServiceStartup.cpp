@@ -9,6 +9,7 @@
 #include "engine/services/PublisherAnalyticsService.h"
 #include "engine/services/SocialSdk.h"
 #include "game/services/AnalyticsIntegration.h"
+#include "game/services/CoinStore.h"
 #include "game/state/Settings.h"
 
 namespace game {
@@ -121,6 +122,7 @@ engine::Object* addServiceStartup() {
     attribution->appTokenAndroid = settings.attributionTokenAndroid;
     attribution->appTokenIOS = settings.attributionTokenIOS;
     o->addComponent<MediationSdkInit>()->sdkKey = settings.mediationSdkKey;
+    o->addComponent<CoinStoreInit>();
     return o;
 }
 
