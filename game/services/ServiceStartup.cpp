@@ -10,6 +10,7 @@
 #include "engine/services/SocialSdk.h"
 #include "game/services/AnalyticsIntegration.h"
 #include "game/services/CoinStore.h"
+#include "game/services/CustomReviewMgr.h"
 #include "game/state/Settings.h"
 
 namespace game {
@@ -123,6 +124,12 @@ engine::Object* addServiceStartup() {
     attribution->appTokenIOS = settings.attributionTokenIOS;
     o->addComponent<MediationSdkInit>()->sdkKey = settings.mediationSdkKey;
     o->addComponent<CoinStoreInit>();
+    // The review flow lives across scenes: the home screen and the classic game end both ask
+    // it (found by its tag) after their rate checks.
+    engine::Object* review = e.createObject(kReviewManagerName);
+    review->setParent(o, false);
+    review->setTag("reviewmanager");
+    review->addComponent<CustomReviewMgr>();
     return o;
 }
 
