@@ -131,6 +131,10 @@ bool launchOpener(const std::string& program, const std::string& address, std::s
     return true;
 }
 
+bool systemShare(const std::string&, const std::string&) {
+    return false;
+}
+
 bool systemRandom(unsigned char* bytes, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {

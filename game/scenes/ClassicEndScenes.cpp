@@ -1,8 +1,10 @@
 #include "game/scenes/ClassicEndScenes.h"
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -18,8 +20,10 @@
 #include "game/net/REST2020.h"
 #include "game/scenes/RankRow.h"
 #include "game/scenes/SceneKit.h"
+#include "game/services/ResultShare.h"
 #include "game/start/BackKey.h"
 #include "game/state/Globals.h"
+#include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 
 namespace game::scenes {
@@ -254,10 +258,22 @@ void buildClassicGameEnd() {
     s.list = viewport->ref();
 
     const float buttonsY = 1140 + viewHeight + 190;
-    s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(360, buttonsY), {560, 190},
+    s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(270, buttonsY), {460, 190},
                           kPrimary, call(s, &ClassicGameEnd::restartClicked))
                        ->refAs<ui::Button>();
-    bindBackKey(button(canvas, "HomeButton", "Home screen", fromTop(905, buttonsY), {480, 190},
+    button(canvas, "ShareButton", "Share", fromTop(660, buttonsY), {260, 190}, kSecondary,
+           [self = s.refAs<ClassicGameEnd>()] {
+               SoundManager::playIfPresent(&SoundManager::buttonClick);
+               auto* end = self.get();
+               if (!end) return;
+               std::vector<std::string> found;
+               for (const auto& w : Globals.classic_targetwords)
+                   if (w.found) found.push_back(w.word);
+               const auto* rank = end->playerrank.get();
+               shareResult({"classic", end->totalPoints, rank ? std::atoi(rank->text().c_str()) : 0,
+                            longestOf(found)});
+           });
+    bindBackKey(button(canvas, "HomeButton", "Home screen", fromTop(1020, buttonsY), {410, 190},
                        kSecondary, call(s, &ClassicGameEnd::onHomeClicked)));
 }
 

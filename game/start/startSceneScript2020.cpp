@@ -16,6 +16,7 @@
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
+#include "game/widgets/topinfoController.h"
 #include "protocol/ProfileResponse.h"
 #include "protocol/useAWSResponse.h"
 
@@ -119,6 +120,13 @@ void startSceneScript2020::Rate() {
     engine::log::info("Open Rate url ");
     Globals.loadURL(storePageAddress());
     Globals.logEvent(Globals.rateButtonClick);
+    // Without the game's store id the address leads nowhere: the player is told so.
+    if (Globals.gameURLAndroid.empty()) {
+        if (topinfoController* note = createBanner(&object(), false)) {
+            note->setMessage(kNoStorePageTxt, 56);
+            note->show(2);
+        }
+    }
 }
 
 // ---- Profile, active server, review ----

@@ -4,6 +4,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/start/PlayerRefusal.h"
 #include "game/state/TutorialHelperCls.h"
+#include "game/widgets/topinfoController.h"
 #include "tests/game/start/StartFixture.h"
 
 namespace game::testing {
@@ -513,6 +514,19 @@ TEST_F(StartScene, TheStorePageAndTheActiveServer) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().arguments.at(0), "market://details?id=com.example.lexitorn");
     EXPECT_EQ(loggedEvents().back().name, "rateButtonClick");
+    const auto noteShown = [&] {
+        auto* b = eng().findComponent<topinfoController>();
+        auto* t = b ? b->txtObj.get() : nullptr;
+        return t && t->text() == startSceneScript2020::kNoStorePageTxt;
+    };
+    EXPECT_FALSE(noteShown());
+    // Without a store id the address is still opened and logged, and a note says so.
+    Globals.gameURLAndroid = "";
+    script()->Rate();
+    d().step();
+    EXPECT_EQ(CallRecord::shared().callsTo("platform").back().arguments.at(0),
+              "market://details?id=");
+    EXPECT_TRUE(noteShown());
 
     answer("/active_server", R"({"useaws":1})");
     const std::size_t before = server_.count();
