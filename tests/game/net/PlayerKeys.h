@@ -16,9 +16,9 @@ namespace game::testing {
 // 32 lower-case hex digits, the same for the same id.
 inline std::string testSecretOf(const std::string& id) {
     if (id == Globals.id && !Globals.playerSecret.empty()) return Globals.playerSecret;
-    const std::size_t h = std::hash<std::string>{}(id);
+    const auto h = static_cast<unsigned long long>(std::hash<std::string>{}(id));
     char text[33];
-    std::snprintf(text, sizeof text, "%016zx%016zx", h, h ^ 0x5bd1e9955bd1e995ull);
+    std::snprintf(text, sizeof text, "%016llx%016llx", h, h ^ 0x5bd1e9955bd1e995ull);
     return text;
 }
 
