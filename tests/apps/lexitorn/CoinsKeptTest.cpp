@@ -64,10 +64,16 @@ TEST(CoinsKept, TheServersBalanceIsRestoredWhenTheGameStartsAgain) {
         id = first.ok("state").value("id", "");
         ASSERT_FALSE(id.empty());
         first.ok("wait 1");  // the registration has arrived
+        // 100 coins bought in the store (the local sandbox) count at once.
+        first.ok("tap StoreButton");
+        first.ok("wait-scene Buy2020 5");
+        first.ok("tap Pack100/PriceTag");
+        EXPECT_EQ(first.ok("state").value("coins", -1), 100);
+        first.ok("wait 1");  // and reach the server
         EXPECT_EQ(first.finish(), 0);
     }
-    // The balance the player earned elsewhere, as another device of the player reports it
-    // to the server with the player's key; the device's own copy knows nothing of it.
+    // More coins the player earned elsewhere, as another device of the player reports them
+    // to the server with the player's key; the device's own copy knows only its 100.
     const std::string secret = engine::KeyValueStore::open(data.path() / "game" / "prefs.sqlite")
                                    ->getString("playersecret", "");
     ASSERT_EQ(secret.size(), 32u);
