@@ -5,12 +5,14 @@
 // had, bad boards and the leave dialog.
 #include <algorithm>
 
+#include "engine/services/CallRecord.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "game/board/BoardModel.h"
 #include "game/board/listwordController.h"
 #include "game/board/wordScript.h"
 #include "game/contest/ContestWordArea.h"
+#include "game/services/ResultShare.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -247,6 +249,16 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(textOf(script()->resultTitle), Globals.winner2Txt);
     EXPECT_EQ(textOf(script()->resultPlace), Globals.rankTxt + " 1");
     EXPECT_EQ(textOf(script()->resultScore), "Points: " + std::to_string(Globals.score));
+
+    // The result is shared: mode, points, rank and the longest word found.
+    engine::services::CallRecord::shared().clear();
+    tapOn(eng().find("ShareButton"));
+    const auto shares = engine::services::CallRecord::shared().callsTo("share");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].arguments.at(1),
+              "I scored " + std::to_string(Globals.score) +
+                  " points in a Lexitorn contest game, rank 1, longest word " +
+                  longestOf(Globals.foundWords) + ". Play Lexitorn!");
 
     // The first place's coins: saved at once and sent to the server.
     const int before = Globals.coins - Globals.BONUS_COINS_1;
