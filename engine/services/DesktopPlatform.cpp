@@ -15,6 +15,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/services/Platform.h"
 #include "engine/services/PlatformSystem.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -26,27 +27,6 @@ bool validDeviceId(const std::string& id) {
     for (const char c : id)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
-}
-
-std::string newDeviceId() {
-    unsigned char bytes[16];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (got < sizeof bytes) {
-        std::random_device rd;  // the kernel's generator failed; the library's is next best
-        for (auto& b : bytes) b = static_cast<unsigned char>(rd());
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (const unsigned char b : bytes) {
-        id += kHex[b >> 4];
-        id += kHex[b & 0x0F];
-    }
-    return id;
 }
 
 std::optional<std::string> readDeviceId(const std::filesystem::path& file, bool& present) {
@@ -63,7 +43,7 @@ std::optional<std::string> readDeviceId(const std::filesystem::path& file, bool&
 // Writes a new id into a private file next to `file`; returns its name, or empty.
 std::filesystem::path writeTemporaryId(const std::filesystem::path& file, const std::string& id) {
     const std::filesystem::path temp =
-        file.string() + ".new-" + std::to_string(getpid()) + "-" + newDeviceId().substr(0, 8);
+        file.string() + ".new-" + std::to_string(getpid()) + "-" + randomHex(16).substr(0, 8);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return {};
     const std::string line = id + "\n";
@@ -151,6 +131,21 @@ bool launchOpener(const std::string& program, const std::string& address, std::s
     return true;
 }
 
+bool systemShare(const std::string&, const std::string&) {
+    return false;
+}
+
+bool systemRandom(unsigned char* bytes, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = getrandom(bytes + got, count - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::string storedDeviceId() {
     const std::filesystem::path file = KeyValueStore::dataDir() / "device-id";
     bool present = false;
@@ -159,7 +154,7 @@ std::string storedDeviceId() {
     }
     if (present) log::error("The device id file is unreadable; making a new device id");
 
-    const std::string id = newDeviceId();
+    const std::string id = randomHex(16);
     const std::filesystem::path temp = writeTemporaryId(file, id);
     if (temp.empty()) {
         log::error("Cannot store the device id in " + file.parent_path().string() +

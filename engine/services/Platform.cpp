@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/CallRecord.h"
@@ -111,6 +113,44 @@ void setOpenerProgram(std::string program) {
 
 void forgetDeviceId() {
     state().deviceId.reset();
+}
+
+namespace {
+
+void randomBytes(unsigned char* bytes, std::size_t count) {
+    if (detail::systemRandom(bytes, count)) return;
+    log::error("The system's random source failed; using the library's random device");
+    std::random_device rd;
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(rd());
+}
+
+}  // namespace
+
+std::string randomHex(std::size_t byteCount) {
+    std::vector<unsigned char> bytes(byteCount);
+    randomBytes(bytes.data(), bytes.size());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * byteCount);
+    for (const unsigned char b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+    }
+    return out;
+}
+
+std::uint32_t randomBelow(std::uint32_t bound) {
+    if (bound <= 1) return 0;
+    // Draws above the largest multiple of `bound` are drawn again, so every result is
+    // equally likely.
+    const std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
+    while (true) {
+        unsigned char b[4];
+        randomBytes(b, sizeof b);
+        const std::uint32_t v = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                                (std::uint32_t{b[2]} << 8) | b[3];
+        if (v < limit) return v % bound;
+    }
 }
 
 std::string deviceId() {

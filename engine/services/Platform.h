@@ -1,6 +1,8 @@
 #pragma once
 // Small platform services game code calls directly. Each records its calls (see
 // engine/services/ for the recording implementations and the other services).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,14 @@ void quit();
 
 // A stable identifier of this device, created once and kept in the data folder.
 std::string deviceId();
+
+// `byteCount` bytes from the system's cryptographic random source (the kernel's on the
+// desktop, the browser's crypto.getRandomValues in a page), as 2 * byteCount lower-case hex
+// digits. Falls back to the C++ library's random device, with one error line, when the
+// system's source fails.
+std::string randomHex(std::size_t byteCount);
+// A number from 0 to bound - 1 (bound > 0), uniform, from the same source.
+std::uint32_t randomBelow(std::uint32_t bound);
 
 // True once quit() was called; the frame loop reads it after each frame.
 bool quitRequested();

@@ -1,6 +1,7 @@
 #include "engine/services/ShareFacility.h"
 
 #include "engine/services/CallRecord.h"
+#include "engine/services/PlatformSystem.h"
 #include "engine/services/ServiceSlot.h"
 
 namespace engine::services {
@@ -18,6 +19,7 @@ void LocalShareFacility::shareText(std::string_view subject, std::string_view te
     CallRecord::shared().add("share", "shareText",
                              {std::string(subject), std::string(text), std::string(chooserTitle)});
     ++shares_;
+    detail::systemShare(std::string(subject), std::string(text));
 }
 
 }  // namespace engine::services

@@ -17,7 +17,8 @@ class ShareFacility {
     static void setShared(std::unique_ptr<ShareFacility> facility);
 };
 
-// Shares nothing; records every call.
+// Records every call and hands the text to the system's own facility where it has one (in a
+// browser: the page's share sheet, else the clipboard; on the desktop nothing).
 class LocalShareFacility : public ShareFacility {
   public:
     void shareText(std::string_view subject, std::string_view text,

@@ -1,7 +1,6 @@
 #include "game/net/CoinBalance.h"
 
 #include "engine/core/Object.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/net/REST2020.h"
 #include "game/net/Requests.h"
 #include "game/state/Globals.h"
@@ -9,9 +8,7 @@
 namespace game {
 
 void keepCoinBalance(engine::Object& sender) {
-    auto& store = engine::KeyValueStore::shared();
-    store.setInt("coins", Globals.coins);
-    store.save();
+    Globals.saveCoins();
     auto* rest = sender.getComponent<REST2020>();
     if (!rest) rest = sender.addComponent<REST2020>();
     Requests().updateCoinsRequest(rest, Requests::onUpdateCoinsRequestComplete,

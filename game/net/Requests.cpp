@@ -6,9 +6,7 @@
 #include "engine/json/Record.h"
 #include "game/state/Globals.h"
 #include "protocol/FormFields.h"
-#include "protocol/JoinClassicRequest.h"
 #include "protocol/Paths.h"
-#include "protocol/ProfileResponse.h"
 #include "protocol/coinsResponse.h"
 
 namespace game {
@@ -22,22 +20,6 @@ std::string url(const char* path) {
     return Globals.server + path;
 }
 
-// `onComplete` preceded by keeping the player secret that a successful answer of record
-// type R carries (the server sends it once, to the exchange that gave the player one). The
-// secret is kept only for the id the request was sent for; the caller's handler reads the
-// body as before.
-template <class R>
-Requests::Callback keepingSecret(Requests::Callback onComplete) {
-    return [id = Globals.id, onComplete = std::move(onComplete)](engine::net::WebRequest& www) {
-        if (www.status() >= 200 && www.status() < 300 && id == Globals.id) {
-            // A body that cannot be read is the handler's to report: read quietly here.
-            const auto read = engine::json::readRecord<R>(www.body(), /*logFailure=*/false);
-            if (read && read->secret) Globals.savePlayerSecret(*read->secret);
-        }
-        if (onComplete) onComplete(www);
-    };
-}
-
 }  // namespace
 
 void Requests::send(REST2020* urlLoader, const std::string& address, const FormFields& fields,
@@ -46,13 +28,28 @@ void Requests::send(REST2020* urlLoader, const std::string& address, const FormF
         engine::log::error("No request runner to send " + address);
         return;
     }
-    urlLoader->POST(address, fields, {}, std::move(onComplete), std::move(onError));
+    urlLoader->POST(address, fields, {}, noticingRefusal(urlLoader, std::move(onComplete)),
+                    std::move(onError));
+}
+
+Requests::Callback Requests::noticingRefusal(REST2020* runner, Callback onComplete) {
+    if (!runner) return onComplete;
+    return [id = Globals.id, runner = runner->refAs<REST2020>(),
+            onComplete = std::move(onComplete)](engine::net::WebRequest& www) {
+        // Only for the player the request was sent for: after a new start, a late refusal of
+        // the old id changes nothing.
+        if (www.status() == 403 && id == Globals.id) {
+            engine::log::error("The server refused this player's key (403 from " + www.url() + ")");
+            if (auto* r = runner.get(); r && playerRefused) playerRefused(r->engine());
+        }
+        if (onComplete) onComplete(www);
+    };
 }
 
 void Requests::RegisterplayerRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
     send(urlLoader, url(p::kRegisterNewPlayer),
-         {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}},
-         keepingSecret<protocol::ProfileResponse>(std::move(onComplete)), std::move(onError));
+         {{f::kId, Globals.id}, {f::kPlayername, Globals.playername}}, std::move(onComplete),
+         std::move(onError));
 }
 
 void Requests::profileRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
@@ -60,7 +57,7 @@ void Requests::profileRequest(REST2020* urlLoader, Callback onComplete, Callback
          {{f::kId, Globals.id},
           {f::kPlayername, Globals.playername},
           {f::kFbId, Globals.playerFBId}},
-         keepingSecret<protocol::ProfileResponse>(std::move(onComplete)), std::move(onError));
+         std::move(onComplete), std::move(onError));
 }
 
 void Requests::activeServerRequest(REST2020* urlLoader, Callback onComplete, Callback onError) {
@@ -100,7 +97,7 @@ void Requests::ClassicJoinRequest(REST2020* urlLoader, Callback onComplete, Call
           {f::kFbName, Globals.playerFBName},
           {f::kPlayername, Globals.playername},
           {f::kCurrentGame, "0"}},
-         keepingSecret<protocol::JoinClassicResponse>(std::move(onComplete)), std::move(onError));
+         std::move(onComplete), std::move(onError));
 }
 
 void Requests::ClassicScoreSubmitRequest(REST2020* urlLoader, int totalPoints, Callback onComplete,

@@ -7,13 +7,16 @@
 // Base address: Globals.server, except for the active-server request, which goes to
 // regionalServerURL when Globals.TR is set and to mainServerURL otherwise.
 //
-// The player's secret: every request for the current player carries Globals.playerSecret as
-// "_secret" (added by the request runners); the answers of "/registernewplayer", "/profile"
-// and "/classic_join" that carry a new one have it kept (Globals.savePlayerSecret) before
-// onComplete runs.
+// The player's secret: every request for the current player carries Globals.playerSecret,
+// made on the device with its id, as "_secret" (added by the request runners). A secret in
+// an answer is never taken over. An answer 403 to a request sent for the current player
+// means the server holds that player to another secret (the player is in use on another
+// device, or this device lost its key): playerRefused is told before onComplete runs,
+// which still gets the answer like any other.
 //
 // Requests keeps no state; each sending scene script owns one. A missing runner (the
 // sender's object has no REST2020) is logged as one error line and nothing is sent.
+#include <functional>
 #include <string>
 
 #include "game/net/REST2020.h"
@@ -69,6 +72,14 @@ class Requests {
     static void onUpdateCoinsError(engine::net::WebRequest& www);
     static void onGetCoinsError(engine::net::WebRequest& www);
     static void onUpdateCoinsRequestComplete(engine::net::WebRequest& www);
+
+    // Told, on the main thread, of each 403 answer to a request sent for the player who is
+    // still the current one; the home screen installs the dialog that offers a new start.
+    // Without one, nothing but the runner's answer happens.
+    static inline std::function<void(engine::Engine&)> playerRefused;
+    // `onComplete` preceded by that check, for the exchanges sent through `runner` without
+    // Requests (the name change).
+    static Callback noticingRefusal(REST2020* runner, Callback onComplete);
 
   private:
     static void send(REST2020* urlLoader, const std::string& url, const FormFields& fields,

@@ -14,6 +14,7 @@
 #include "game/practice/BoardState.h"
 #include "game/practice/PracticeJoin.h"
 #include "game/practice/ScrollArea.h"
+#include "game/start/LeaveGame.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
@@ -217,6 +218,12 @@ void SoloGameSceneScript::onPlayAgainClick() {
 
 void SoloGameSceneScript::onHomeClick() {
     click();
+    // A game in play is only left once the player has said so.
+    if (stage_ == Stage::Playing) {
+        askToLeave(&object(), practiceLeaveQuestion(),
+                   [] { UIManagerScript::loadScene("StartNew"); });
+        return;
+    }
     UIManagerScript::loadScene("StartNew");
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -21,7 +23,10 @@
 #include "game/scenes/LevelWordsPanel.h"
 #include "game/scenes/RankRow.h"
 #include "game/scenes/SceneKit.h"
+#include "game/services/ResultShare.h"
+#include "game/start/BackKey.h"
 #include "game/state/Globals.h"
+#include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 
 namespace game::scenes {
@@ -170,8 +175,10 @@ void buildClassicLevelEndSuccess() {
                                      s.totalPts);
     wideButton(canvas, "ContinueButton", "Continue", bottom + 280, kPrimary,
                call(s, &ClassicLevelEndSuccess::continueClicked), 200);
-    wideButton(canvas, "ContinueLaterButton", "Continue later", bottom + 520, kSecondary,
-               call(s, &ClassicLevelEndSuccess::continueLaterClicked), 170);
+    // The back key keeps the game for later, the way home that loses nothing.
+    bindBackKey(wideButton(canvas, "ContinueLaterButton", "Continue later", bottom + 520,
+                           kSecondary, call(s, &ClassicLevelEndSuccess::continueLaterClicked),
+                           170));
 }
 
 void buildClassicLevelEndFail() {
@@ -193,8 +200,8 @@ void buildClassicLevelEndFail() {
                200);
     wideButton(canvas, "RestartButton", "New game", bottom + 550, kSecondary,
                call(s, &ClassicLevelEndFail::restartClicked), 170);
-    wideButton(canvas, "HomeButton", "Home screen", bottom + 760, kSecondary,
-               call(s, &ClassicLevelEndFail::onHomeClicked), 170);
+    bindBackKey(wideButton(canvas, "HomeButton", "Home screen", bottom + 760, kSecondary,
+                           call(s, &ClassicLevelEndFail::onHomeClicked), 170));
 }
 
 void buildClassicLevelEndUntimed() {
@@ -214,8 +221,8 @@ void buildClassicLevelEndUntimed() {
                call(s, &ClassicLevelEndUntimed::continueClicked), 200);
     wideButton(canvas, "RestartButton", "New game without timer", bottom + 540, kSecondary,
                call(s, &ClassicLevelEndUntimed::onPlayRestartBtnClickUntimed), 170);
-    wideButton(canvas, "HomeButton", "Home screen", bottom + 750, kSecondary,
-               call(s, &ClassicLevelEndUntimed::HomeScene), 170);
+    bindBackKey(wideButton(canvas, "HomeButton", "Home screen", bottom + 750, kSecondary,
+                           call(s, &ClassicLevelEndUntimed::HomeScene), 170));
 }
 
 void buildClassicGameEnd() {
@@ -262,15 +269,27 @@ void buildClassicGameEnd() {
     view->setFiller(filler);
     s.list = viewport->ref();
 
-    // Two buttons of one size, filling the panel's width between them.
+    // New game and Home screen of one size, Share between them, filling the panel's width.
     const float buttonsY = boardTop + viewHeight + 180;
-    constexpr float gap = 40, buttonWidth = (kPanelWidth - gap) / 2;
-    constexpr float offset = (buttonWidth + gap) / 2;
+    constexpr float gap = 20, shareWidth = 260, buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
+    constexpr float offset = (buttonWidth + shareWidth) / 2 + gap;
     s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(kCentreX - offset, buttonsY),
                           {buttonWidth, 190}, kPrimary, call(s, &ClassicGameEnd::restartClicked))
                        ->refAs<ui::Button>();
-    button(canvas, "HomeButton", "Home screen", fromTop(kCentreX + offset, buttonsY),
-           {buttonWidth, 190}, kSecondary, call(s, &ClassicGameEnd::onHomeClicked));
+    button(canvas, "ShareButton", "Share", fromTop(kCentreX, buttonsY), {shareWidth, 190}, kSecondary,
+           [self = s.refAs<ClassicGameEnd>()] {
+               SoundManager::playIfPresent(&SoundManager::buttonClick);
+               auto* end = self.get();
+               if (!end) return;
+               std::vector<std::string> found;
+               for (const auto& w : Globals.classic_targetwords)
+                   if (w.found) found.push_back(w.word);
+               const auto* rank = end->playerrank.get();
+               shareResult({"classic", end->totalPoints, rank ? std::atoi(rank->text().c_str()) : 0,
+                            longestOf(found)});
+           });
+    bindBackKey(button(canvas, "HomeButton", "Home screen", fromTop(kCentreX + offset, buttonsY),
+                       {buttonWidth, 190}, kSecondary, call(s, &ClassicGameEnd::onHomeClicked)));
 }
 
 }  // namespace game::scenes

@@ -17,6 +17,7 @@
 #include "game/classic/ClassicGameSceneScriptUntimed.h"
 #include "game/scenes/ClassicTemplates.h"
 #include "game/scenes/SceneKit.h"
+#include "game/start/BackKey.h"
 #include "game/state/Globals.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
@@ -63,8 +64,8 @@ void buildTopBar(Object* screen, ClassicLevelScript& script, bool timed) {
     // its counters travel inside it and stay in view all the way.
     Object* canvas = fill(screen, ClassicLevelScript::kTopBarName);
     // Back: the level script binds its press when the scene starts.
-    button(canvas, "backButton", "\u2190", fromTop(85, kBarY), {140, 140},
-           {pal::panel, pal::letterPurple, 80, 0.18f, true});
+    bindBackKey(button(canvas, "backButton", "\u2190", fromTop(85, kBarY), {140, 140},
+                       {pal::panel, pal::letterPurple, 80, 0.18f, true}));
 
     if (timed) {
         // Wide enough for the last of ten rounds, "10-10", on one line.

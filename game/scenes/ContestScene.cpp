@@ -22,9 +22,11 @@
 #include "game/scenes/ClassicEndScenes.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
+#include "game/services/ResultShare.h"
 #include "game/state/Globals.h"
 #include "game/state/Text.h"
 #include "game/widgets/ContentFillerGameRank.h"
+#include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
 
@@ -229,11 +231,17 @@ void buildResultPanel(Object* screen, Script& script) {
     wordList->setFiller(wordFiller);
     script.wordList = wordList->refAs<ui::RecyclingListView>();
 
-    script.nextButton = button(panel, "NextButton", Script::kNextTxt, fromTop(390, 2500),
-                               {620, 190}, kPrimary, call(self, &Script::onNextClick))
+    script.nextButton = button(panel, "NextButton", Script::kNextTxt, fromTop(305, 2500),
+                               {540, 190}, kPrimary, call(self, &Script::onNextClick))
                             ->refAs<ui::Button>();
-    script.homeButton = button(panel, "HomeButton", Script::kHomeTxt, fromTop(945, 2500),
-                               {440, 190}, kSecondary, call(self, &Script::onHomeClick))
+    button(panel, "ShareButton", "Share", fromTop(735, 2500), {280, 190}, kSecondary, [self] {
+        SoundManager::playIfPresent(&SoundManager::buttonClick);
+        if (auto* s = self.get())
+            shareResult({"contest", s->result.score, s->result.place.value_or(0),
+                         longestOf(Globals.foundWords)});
+    });
+    script.homeButton = button(panel, "HomeButton", Script::kHomeTxt, fromTop(1030, 2500),
+                               {270, 190}, kSecondary, call(self, &Script::onHomeClick))
                             ->refAs<ui::Button>();
     panel->setActive(false);
 }

@@ -7,6 +7,7 @@
 #include "game/net/REST2020.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
+#include "game/start/BackKey.h"
 #include "game/start/UIManagerScript.h"
 #include "game/start/buySceneScript2020.h"
 #include "game/start/settingsSceneScript2020.h"
@@ -96,10 +97,10 @@ void buildSettingsScene() {
 void buildBuyScene() {
     Object* canvas = screenCanvas("Buy2020Canvas", "Coin Store");
     auto* script = canvas->addComponent<buySceneScript2020>();
-    backButton(canvas, [] {
+    bindBackKey(backButton(canvas, [] {
         SoundManager::playIfPresent(&SoundManager::buttonClick);
         UIManagerScript::loadScene("StartNew");
-    });
+    }));
     label(canvas, "Subtitle", "Coins buy hints and extra time", {52, pal::mutedText}, {1100, 90},
           fromTop(632.5f, 320));
 
@@ -126,9 +127,16 @@ void buildBuyScene() {
         }
         label(c, "Coins", p.coins, {68, pal::white, true, ui::TextAnchor::MiddleLeft}, {520, 120},
               {-10, 0, 0});
-        Object* tag = node(c, "PriceTag", {370, 0, 0}, {280, 140});
-        image(tag, ui::Sprite::roundedRect({280, 140}, 0.5f, pal::panel, 0.2f));
-        auto* price = label(tag, "Price", "", {56, pal::letterPurple, true}, {260, 120});
+        // The price is the pack's buy button.
+        const auto self = script->refAs<buySceneScript2020>();
+        ui::Button* buy = button(c, "PriceTag", "", {370, 0, 0}, {280, 140},
+                                 {pal::panel, pal::letterPurple, 56, 0.5f}, [self, size] {
+                                     if (auto* s = self.get())
+                                         s->buy(static_cast<std::size_t>(size));
+                                 });
+        Object* priceLabel = buy->object().findChild("Text");
+        priceLabel->setName("Price");
+        auto* price = priceLabel->getComponent<ui::Text>();
         price->setWrap(false);
         *p.price = price->refAs<ui::Text>();
         y += 310;
@@ -137,6 +145,9 @@ void buildBuyScene() {
     ui::Text* note = label(canvas, "Note", "Prices are shown once the store has answered.",
                            {48, pal::mutedText}, {1100, 130}, fromTop(632.5f, y + 40));
     canvas->addComponent<PriceNote>()->note = note->object().ref();
+    ui::Text* purchase =
+        label(canvas, "PurchaseNote", "", {48, pal::white}, {1100, 150}, fromTop(632.5f, y + 150));
+    script->note = purchase->refAs<ui::Text>();
 }
 
 }  // namespace game::scenes

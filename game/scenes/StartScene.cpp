@@ -7,7 +7,6 @@
 #include "game/net/REST2020.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
-#include "game/services/CustomReviewMgr.h"
 #include "game/services/ServiceStartup.h"
 #include "game/start/startSceneScript2020.h"
 #include "game/state/Globals.h"
@@ -144,10 +143,6 @@ void buildStartScene() {
     smallButton(canvas, "RateButton", {right, row2}, "Rate us", self, &Script::Rate);
     smallButton(canvas, "StatisticsButton", {mid, 2600}, "Statistics", self,
                 &Script::loadStatisticsScreen);
-
-    Object* review = node(canvas, "ReviewManager", {}, {1, 1});
-    review->setTag("reviewmanager");
-    review->addComponent<CustomReviewMgr>();
 }
 
 }  // namespace game::scenes

@@ -9,6 +9,8 @@
 #include "engine/services/PublisherAnalyticsService.h"
 #include "engine/services/SocialSdk.h"
 #include "game/services/AnalyticsIntegration.h"
+#include "game/services/CoinStore.h"
+#include "game/services/CustomReviewMgr.h"
 #include "game/state/Settings.h"
 
 namespace game {
@@ -121,6 +123,13 @@ engine::Object* addServiceStartup() {
     attribution->appTokenAndroid = settings.attributionTokenAndroid;
     attribution->appTokenIOS = settings.attributionTokenIOS;
     o->addComponent<MediationSdkInit>()->sdkKey = settings.mediationSdkKey;
+    o->addComponent<CoinStoreInit>();
+    // The review flow lives across scenes: the home screen and the classic game end both ask
+    // it (found by its tag) after their rate checks.
+    engine::Object* review = e.createObject(kReviewManagerName);
+    review->setParent(o, false);
+    review->setTag("reviewmanager");
+    review->addComponent<CustomReviewMgr>();
     return o;
 }
 

@@ -9,6 +9,8 @@
 //   PublisherAnalyticsInit passes the country whitelist
 //   MediationSdkInit       sets the SDK key, the user id (the device id) and verbose logging,
 //                          then initialises ad mediation
+//   CoinStoreInit          starts the purchase service with the coin packs
+// and, on a child tagged "reviewmanager", the CustomReviewMgr the rate checks ask.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -70,6 +72,8 @@ class MediationSdkInit : public engine::Component {
 
 // Name of the object that holds the start-up scripts.
 inline constexpr const char* kServiceStartupName = "ServiceStartup";
+// Its child tagged "reviewmanager" with the CustomReviewMgr.
+inline constexpr const char* kReviewManagerName = "ReviewManager";
 
 // Creates the start-up object (with the analytics wrapper and the scripts above, in the
 // order they start) unless one exists already; returns it.

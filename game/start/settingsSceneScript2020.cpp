@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/net/REST2020.h"
+#include "game/net/Requests.h"
 #include "game/start/AnswerReading.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
@@ -60,19 +61,20 @@ void settingsSceneScript2020::onInputDialogButtonClick(std::int32_t, const std::
     }
     namespace f = protocol::fields;
     const auto self = refAs<settingsSceneScript2020>();
-    runner->POST(
-        Globals.server + protocol::paths::kUpdatePlayername,
-        {{f::kId, Globals.id},
-         {f::kPlayername, Globals.playername},
-         {f::kNewPlayername, name},
-         {f::kFbId, Globals.playerFBId}},
-        {},
-        [self](engine::net::WebRequest& www) {
-            if (auto* s = self.get()) s->onUpdateRequestComplete(www);
-        },
-        [self](engine::net::WebRequest& www) {
-            if (auto* s = self.get()) s->onUpdateError(www);
-        });
+    runner->POST(Globals.server + protocol::paths::kUpdatePlayername,
+                 {{f::kId, Globals.id},
+                  {f::kPlayername, Globals.playername},
+                  {f::kNewPlayername, name},
+                  {f::kFbId, Globals.playerFBId}},
+                 {},
+                 Requests::noticingRefusal(runner,
+                                           [self](engine::net::WebRequest& www) {
+                                               if (auto* s = self.get())
+                                                   s->onUpdateRequestComplete(www);
+                                           }),
+                 [self](engine::net::WebRequest& www) {
+                     if (auto* s = self.get()) s->onUpdateError(www);
+                 });
 }
 
 void settingsSceneScript2020::onUpdateRequestComplete(engine::net::WebRequest& www) {

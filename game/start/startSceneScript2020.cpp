@@ -10,11 +10,13 @@
 #include "game/services/CustomReviewMgr.h"
 #include "game/services/ShareAndRate.h"
 #include "game/start/AnswerReading.h"
+#include "game/start/PlayerRefusal.h"
 #include "game/start/UIManagerScript.h"
 #include "game/start/startSceneScript2020.h"
 #include "game/state/Globals.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
+#include "game/widgets/topinfoController.h"
 #include "protocol/ProfileResponse.h"
 #include "protocol/useAWSResponse.h"
 
@@ -23,6 +25,7 @@ namespace game {
 void startSceneScript2020::awake() {
     Globals.scene = Globals::SCENES::START;
     Globals.initialize();
+    installPlayerRefusal();
 }
 
 void startSceneScript2020::start() {
@@ -121,11 +124,24 @@ void startSceneScript2020::Rate() {
     engine::log::info("Open Rate url ");
     Globals.loadURL(storePageAddress());
     Globals.logEvent(Globals.rateButtonClick);
+    // Without the game's store id the address leads nowhere: the player is told so.
+    if (Globals.gameURLAndroid.empty()) {
+        if (topinfoController* note = createBanner(&object(), false)) {
+            note->setMessage(kNoStorePageTxt, 56);
+            note->show(2);
+        }
+    }
 }
 
 // ---- Profile, active server, review ----
 
 void startSceneScript2020::onProfileRequestComplete(engine::net::WebRequest& www) {
+    // The balance lives on the server: once the profile has been served (which also makes
+    // the player known there), a known player's coins come back from it (raised, never
+    // lowered). Asked only then, so that it never races the profile for a player the server
+    // learns of through it.
+    if (www.status() >= 200 && www.status() < 300)
+        requests.coinsRequest(rest(), Requests::onCoinsRequestComplete, Requests::onGetCoinsError);
     auto profile = readAnswer<protocol::ProfileResponse>(www, "profile");
     if (!profile) return;
     Globals.hunterCount = profile->huntercount;

@@ -72,8 +72,10 @@ class startSceneScript2020 : public engine::Component {
     void loadProfileScreen();
     void loadStatisticsScreen();
     void loadSettingsScreen();
-    // Logs "Open Rate url ", opens the store page and reports rateButtonClick.
+    // Logs "Open Rate url ", opens the store page and reports rateButtonClick; without a
+    // store id (the setting store.android_package) a short note says there is no page.
     void Rate();
+    static constexpr const char* kNoStorePageTxt = "No store page is set for this game.";
     // Asks "/active_server" unless Globals.useAWS is already set.
     void getActiveServer();
     void onHelpClick();

@@ -173,8 +173,10 @@ class Globals : public GlobalsTypes {
     std::string playerrank = "";
     std::string playerpoints = "";
     std::string id = "";  // player id generated on this device (stored)
-    // The secret the game server issued to `id` (stored as "playersecret", never logged):
-    // sent as "_secret" with every exchange; empty until the server has issued one.
+    // The player's secret, made on this device together with `id` (128 bits from the
+    // system's random source, 32 lower-case hex digits; stored as "playersecret", never
+    // logged): sent as "_secret" with every exchange of `id`. The server binds the first
+    // secret it sees for an id; the game never takes one from an answer.
     std::string playerSecret = "";
     bool firstGame = false;  // no player id was stored at load (fresh install)
     int hunterCount = 0;     // badge progress counters from the profile answer
@@ -570,14 +572,25 @@ class Globals : public GlobalsTypes {
     void loadUserInfo();
     // A new nickname "gs_" + 3 letters a-y + a number 1-98 + 1 letter a-y, stored and saved.
     void buildName();
-    // A new player id from the local time ("yyyyMMddhhmmfffffff", 19 digits), stored and saved.
+    // A new player id from the local time ("yyyyMMddhhmmfffffff", 19 digits) and a new
+    // secret for it, both stored and saved. Digits of the fraction finer than the clock
+    // resolves (the last four in the browser, whose clock counts milliseconds) are drawn
+    // from the system's random source, so two players of the same minute do not share one.
     void buildId();
-    // Keeps a secret the server issued to the current id: stored and saved. A text that is
-    // not a secret (32 lower-case hex digits) is refused with one error line.
-    bool savePlayerSecret(const std::string& secret);
+    // A new secret for the current id, stored and saved.
+    void buildSecret();
+    // Forgets the stored identity (deleteKeys, saved) and makes a new one as on a fresh
+    // install: a new nickname, id and secret, with firstGame set so the home screen
+    // registers the new player; the device's coin balance goes with the old player.
+    void startAsNewPlayer();
+    // Keeps the device's copy of the coin balance (under "coinbalance": the stored "coins"
+    // key of older builds is never written), saved. Read back by loadUserInfo; the server's
+    // balance raises it at the next start.
+    void saveCoins();
     void IncreaseLevelCount();
     void updateGameCount();
     void updateCLSuccessfulGameCount();
+    // Deletes "playername", "playerid", "coins", "dlf" and the stored secret (not saved).
     void deleteKeys();
     void loadSoundState();
     void activateSound();
@@ -633,5 +646,10 @@ class Globals : public GlobalsTypes {
 
 // The one shared state of the game.
 inline class Globals Globals;
+
+// `fraction` with its last `digits` decimal digits drawn anew from the system's random
+// source (unchanged for 0 digits): the part of a player id's fraction the clock cannot
+// resolve.
+long long withRandomLowDigits(long long fraction, int digits);
 
 }  // namespace game

@@ -1,11 +1,13 @@
 // The stored player state: identity, counters, sound switch, review prompts and the saved
 // classic game. Every key is part of the stored format and is spelled as earlier builds wrote it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/services/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/state/Globals.h"
 #include "game/state/ServerAnswers.h"
@@ -14,8 +16,23 @@
 namespace game {
 namespace {
 
+// The device's copy of the coin balance; the "coins" key of older builds is only deleted.
+constexpr char kCoinBalanceKey[] = "coinbalance";
+
 // The player's secret, kept next to "playerid".
 constexpr char kPlayerSecretKey[] = "playersecret";
+
+// Digits of the id's fraction (units of 100 ns) that the wall clock does not resolve: the
+// browser's clock counts milliseconds, so its last four digits would always read 0000.
+#ifdef __EMSCRIPTEN__
+constexpr int kUnresolvedIdDigits = 4;
+#else
+constexpr int kUnresolvedIdDigits = 0;
+#endif
+
+bool isSecretText(const std::string& s) {
+    return s.size() == 32 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::shared();
@@ -50,8 +67,12 @@ void Globals::loadUserInfo() {
         firstGame = true;
     } else {
         firstGame = false;
+        // An id stored before the game made its own secret (or whose secret is damaged) gets
+        // one now; the server binds it at its first exchange.
+        if (!isSecretText(playerSecret)) buildSecret();
     }
 
+    coins = std::max(0, kv.getInt(kCoinBalanceKey, 0));
     gameCount = kv.getInt("gamecount", 0);
     clSuccessfulGameCount = kv.getInt("clSuccessfulGameCount", 0);
     if (Test) rated = 0;
@@ -84,8 +105,9 @@ void Globals::buildId() {
 
     const auto whole = floor<seconds>(now);
     // Fraction of the second in units of 100 ns: always 0 to 9999999.
-    const long long fraction =
-        duration_cast<duration<long long, std::ratio<1, 10000000>>>(now - whole).count();
+    const long long fraction = withRandomLowDigits(
+        duration_cast<duration<long long, std::ratio<1, 10000000>>>(now - whole).count(),
+        kUnresolvedIdDigits);
     const std::time_t t = system_clock::to_time_t(time_point_cast<system_clock::duration>(whole));
     std::tm local{};
     if (!localtime_r(&t, &local)) {
@@ -101,23 +123,37 @@ void Globals::buildId() {
     id = text;
     engine::log::info("New id is " + id);
     store().setString("playerid", id);
-    // A secret belongs to the id it was issued to: the new id has none yet.
-    playerSecret.clear();
-    store().deleteKey(kPlayerSecretKey);
+    // A secret belongs to its id: a new id gets a new one (which also saves).
+    buildSecret();
+}
+
+void Globals::buildSecret() {
+    playerSecret = engine::services::randomHex(16);
+    store().setString(kPlayerSecretKey, playerSecret);
     store().save();
 }
 
-bool Globals::savePlayerSecret(const std::string& secret) {
-    const bool shaped =
-        secret.size() == 32 && secret.find_first_not_of("0123456789abcdef") == std::string::npos;
-    if (!shaped) {
-        engine::log::error("The server's player secret is not usable; it is not kept");
-        return false;
-    }
-    playerSecret = secret;
-    store().setString(kPlayerSecretKey, playerSecret);
+void Globals::startAsNewPlayer() {
+    deleteKeys();
+    store().deleteKey(kCoinBalanceKey);
     store().save();
-    return true;
+    coins = 0;
+    playername.clear();
+    id.clear();
+    playerSecret.clear();
+    loadUserInfo();
+}
+
+long long withRandomLowDigits(long long fraction, int digits) {
+    if (digits <= 0) return fraction;
+    std::uint32_t unit = 1;
+    for (int i = 0; i < digits && unit < 1000000000u; ++i) unit *= 10;
+    return fraction - fraction % unit + engine::services::randomBelow(unit);
+}
+
+void Globals::saveCoins() {
+    store().setInt(kCoinBalanceKey, coins);
+    store().save();
 }
 
 void Globals::IncreaseLevelCount() {

@@ -11,6 +11,7 @@
 #include "game/board/letterControllerScript.h"
 #include "game/practice/BoardState.h"
 #include "game/practice/PracticeJoin.h"
+#include "game/start/LeaveGame.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
 #include "game/state/Text.h"
@@ -223,9 +224,17 @@ void TutorialSceneScript2020::practiceSolo() {
 }
 
 void TutorialSceneScript2020::onBackClick() {
-    leaving_ = true;
+    if (leaving_) return;
     SoundManager::playIfPresent(&SoundManager::buttonClick);
-    UIManagerScript::loadScene("StartNew");
+    auto leave = [self = refAs<TutorialSceneScript2020>()] {
+        auto* s = self.get();
+        if (!s) return;
+        s->leaving_ = true;
+        UIManagerScript::loadScene("StartNew");
+    };
+    // At its final choice the tutorial is done: nothing is lost by leaving.
+    if (steps_.phase() == Phase::Final) return leave();
+    askToLeave(&object(), tutorialLeaveQuestion(), leave);
 }
 
 }  // namespace game::tutorial

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include <openssl/crypto.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -201,88 +202,108 @@ bool GameApi::knows(std::string_view path) {
 Answer GameApi::handle(std::string_view path, const FormBody& form) {
     const Handler handler = handlerFor(path);
     if (handler == nullptr) return fail(404, "unknown path");
-    // A missing or malformed id is the exchange's own 400.
-    if (const std::string* id = form.get(f::kId); id != nullptr && isPlayerId(*id)) {
-        switch (checkSecret(*id, form.get(f::kSecret), issuesSecrets(handler))) {
-            case Access::Granted:
-                break;
-            case Access::Refused:
-                return refusal(handler, form);
-            case Access::Failed:
-                return storeFailure();
-        }
-    }
     return (this->*handler)(form);
 }
 
 // --- credentials --------------------------------------------------------------------------
 //
-// A player who has a secret must send it as "_secret" with every exchange. Players without
-// one (stored before secrets were issued, or created by "/score_submit") and ids the server
-// does not know send none; a secret sent for them matches nothing, except on the exchanges
-// that issue secrets, where a device whose player the server no longer knows is taken as new.
-// So a request with a wrong secret is answered the same whether its id is known or not, and
-// nothing in a refusal depends on what is stored for the id.
+// The game makes its player's secret itself, before its first exchange, and sends it as
+// "_secret" with every exchange of its own id. The first exchange that carries an unknown id
+// with a secret and names the player ("/registernewplayer", "/profile", "/join",
+// "/classic_join", "/score_submit") creates the player bound to that secret; an unknown id
+// without a secret creates nothing. From then on the secret is required and never replaced.
+// Players stored before secrets (no digest) are served without one until their first
+// request that carries one binds it.
 //
-// A secret is held to only once a request has carried it (confirmed). Until then its answer
-// may have been lost on the way (a dropped connection, a scene left before the answer came):
-// requests without a secret are still served, and "/registernewplayer" and "/profile" issue
-// a new one in its place, so a lost answer never locks a player out. Once confirmed, a
-// secret is never replaced.
+// Without the right secret, an unknown id and a known one get the same answer: 403 with an
+// empty body (the game reads an empty body as no answer and changes nothing), after the same
+// work (one store read, one digest). Checks of the form come first and read nothing stored,
+// so a malformed request is answered alike whoever it names. The exchanges that read and
+// change nothing of a player ("/active_server", "/state", "/solo", "/learner", "/tutorial"
+// and the social network exchanges, which this server does not offer) take no credential:
+// they answer everybody alike and need not wait on the store.
 
-bool GameApi::issuesSecrets(Handler handler) {
-    return handler == &GameApi::registerNewPlayer || handler == &GameApi::profile ||
-           handler == &GameApi::classicJoin;
+namespace {
+
+// Hashed in place of a missing or malformed secret, so that every request costs one digest.
+constexpr std::string_view kStandIn = "00000000000000000000000000000000";
+
+bool sameDigest(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && !a.empty() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-GameApi::Access GameApi::checkSecret(std::string_view id, const std::string* sent, bool issuing) {
+}  // namespace
+
+GameApi::Admission GameApi::admit(const FormBody& form, std::string_view id, bool creates) {
+    const std::string* sent = form.get(f::kSecret);
+    const bool usable = sent != nullptr && store::isSecretText(*sent);
+    const std::string digest = store::secretDigest(usable ? *sent : kStandIn);
     const auto stored = store_.playerSecret(id);
-    if (stored.status == store::Status::Failed) return Access::Failed;
-    const store::PlayerSecret& secret = stored.value;
-    if (!secret.digest.empty() && sent != nullptr && store::isSecretText(*sent) &&
-        store::secretMatches(*sent, secret.digest)) {
-        if (!secret.confirmed && store_.confirmSecret(id, secret.digest) == store::Status::Failed)
-            return Access::Failed;
-        return Access::Granted;
+    if (stored.status == store::Status::Failed) return {Access::Failed, {}};
+    if (stored.status == store::Status::NotFound) {
+        if (creates && usable) return {Access::Granted, digest};
+        return {Access::Refused, {}};
     }
-    // Not the player's secret (or none sent): only a player not yet held to one is served.
-    if (stored.status == store::Status::Ok && secret.confirmed) return Access::Refused;
-    return sent == nullptr || issuing ? Access::Granted : Access::Refused;
+    if (!stored.value.digest.empty())
+        return {
+            usable && sameDigest(digest, stored.value.digest) ? Access::Granted : Access::Refused,
+            {}};
+    // Stored before secrets: served as before until a request brings a secret to bind.
+    if (sent == nullptr) return {Access::Granted, {}};
+    if (!usable) return {Access::Refused, {}};
+    switch (store_.setSecretDigest(id, digest)) {
+        case store::Status::Ok:
+            return {Access::Granted, {}};
+        case store::Status::Failed:
+            return {Access::Failed, {}};
+        case store::Status::NotFound:
+            break;  // another request bound a secret meanwhile
+    }
+    const auto again = store_.playerSecret(id);
+    if (again.status == store::Status::Failed) return {Access::Failed, {}};
+    return {again && sameDigest(digest, again.value.digest) ? Access::Granted : Access::Refused,
+            {}};
 }
 
-std::optional<std::string> GameApi::issueSecret(std::string_view id) {
-    auto secret = store::newSecret();
-    if (!secret) return std::nullopt;
-    // Never in place of a confirmed secret: of two exchanges racing for the same player, one
-    // that finds the secret confirmed meanwhile is refused.
-    if (store_.setSecretDigest(id, store::secretDigest(*secret)) != store::Status::Ok)
-        return std::nullopt;
-    return secret;
+std::optional<Answer> GameApi::denied(const Admission& admission) {
+    switch (admission.access) {
+        case Access::Granted:
+            return std::nullopt;
+        case Access::Refused:
+            return refusal();
+        case Access::Failed:
+            break;
+    }
+    return storeFailure();
 }
 
-Answer GameApi::refusal(Handler handler, const FormBody& form) {
-    static constexpr char kRefused[] = "the player's secret is missing or wrong";
-    // The exchanges whose answer the game copies over its own state carry that field, filled
-    // from the request and public data only.
-    if (handler == &GameApi::updatePlayername) {
-        protocol::updateNameResponse r;
-        if (const std::string* sent = form.get(f::kPlayername);
-            sent != nullptr && checkNickname(*sent, nullptr) == NameProblem::None)
-            r.playername = std::string(trimSpace(*sent));
-        return {403, withError(r.ToJSON(), kRefused)};
+std::optional<Answer> GameApi::authorize(const FormBody& form, std::string_view id) {
+    return denied(admit(form, id, /*creates=*/false));
+}
+
+GameApi::Enrolled GameApi::enroll(const FormBody& form, const Admission& admission,
+                                  std::string_view id, std::string_view name) {
+    if (auto answer = denied(admission)) return {std::move(answer), false};
+    if (admission.newDigest.empty()) return {std::nullopt, false};  // a known player
+    switch (store_.createPlayer(id, name, admission.newDigest)) {
+        case store::Created::Created:
+            return {std::nullopt, true};
+        case store::Created::Failed:
+            return {storeFailure(), false};
+        case store::Created::Exists:
+            break;
     }
-    if (handler == &GameApi::classicScoreSubmit) {
-        // The ranking as anyone sees it: public ids only, no standing.
-        const auto standing = classicStanding("");
-        if (!standing) return storeFailure();
-        return {403, withError(standing->ToJSON(), kRefused)};
-    }
-    if (handler == &GameApi::updateCoins) {
-        protocol::coinsResponse r;
-        r.coins = -1;
-        return {403, withError(r.ToJSON(), kRefused)};
-    }
-    return fail(403, kRefused);
+    // Created by another request meanwhile: served only with that player's secret.
+    return {authorize(form, id), false};
+}
+
+GameApi::Enrolled GameApi::enroll(const FormBody& form, std::string_view id,
+                                  std::string_view name) {
+    return enroll(form, admit(form, id, /*creates=*/true), id, name);
+}
+
+Answer GameApi::refusal() {
+    return {403, {}};
 }
 
 // --- players ------------------------------------------------------------------------------
@@ -308,24 +329,16 @@ Answer GameApi::registerNewPlayer(const FormBody& form) {
     const std::string id = in.id(f::kId);
     const std::string name = in.name(f::kPlayername);
     if (!in.ok()) return fail(400, in.error());
-    const store::Created created = store_.createPlayer(id, name);
-    if (created == store::Created::Failed) return storeFailure();
-    return playerAnswer(id, created == store::Created::Created ? 201 : 200);
+    const Enrolled enrolled = enroll(form, id, name);
+    if (enrolled.answer) return std::move(*enrolled.answer);
+    return playerAnswer(id, enrolled.created ? 201 : 200);
 }
 
 Answer GameApi::playerAnswer(std::string_view id, int status) {
     const auto p = store_.player(id);
-    const auto secret = store_.playerSecret(id);
     const auto standing = store_.contestStanding(id);
-    if (!p || !secret || standing.status == store::Status::Failed) return storeFailure();
-    protocol::ProfileResponse r = profileOf(p.value, standing.value);
-    // A player not yet held to a secret (new, stored before secrets, or whose secret no
-    // request has carried) is given one: the request was let through without it.
-    if (!secret.value.confirmed) {
-        r.secret = issueSecret(id);
-        if (!r.secret) return refusal(&GameApi::profile, {});
-    }
-    return {status, r.ToJSON()};
+    if (!p || standing.status == store::Status::Failed) return storeFailure();
+    return {status, profileOf(p.value, standing.value).ToJSON()};
 }
 
 Answer GameApi::profile(const FormBody& form) {
@@ -334,7 +347,8 @@ Answer GameApi::profile(const FormBody& form) {
     const std::string name = in.name(f::kPlayername);
     in.id(f::kFbId);
     if (!in.ok()) return fail(400, in.error());
-    if (store_.createPlayer(id, name) == store::Created::Failed) return storeFailure();
+    if (Enrolled enrolled = enroll(form, id, name); enrolled.answer)
+        return std::move(*enrolled.answer);
     contest_.closeDueCycles();  // badge counters of a cycle that just ended
     return playerAnswer(id, 200);
 }
@@ -352,18 +366,13 @@ Answer GameApi::activeServer(const FormBody& form) {
 Answer GameApi::updatePlayername(const FormBody& form) {
     Fields in(form);
     const std::string id = in.id(f::kId);
-    if (!in.ok()) return fail(400, in.error());
-    const auto p = store_.player(id);
-    if (p.status == store::Status::Failed) return storeFailure();
-    // Every answer names a player: the game stores whatever name it reads here, so a refusal
-    // carries the current name (or, for an unknown player, the name the game sent).
+    // The game stores whatever name it reads in the answer, so every refusal it can read
+    // carries the current name: the one the game sent, as the rules are checked before the
+    // credential and nothing stored goes into an answer the credential has not earned.
     protocol::updateNameResponse current;
-    if (p) {
-        current.playername = p.value.nickname;
-    } else if (const std::string* sent = form.get(f::kPlayername);
-               sent != nullptr && checkNickname(*sent, nullptr) == NameProblem::None) {
+    if (const std::string* sent = form.get(f::kPlayername);
+        sent != nullptr && checkNickname(*sent, nullptr) == NameProblem::None)
         current.playername = std::string(trimSpace(*sent));
-    }
     in.name(f::kPlayername);
     in.id(f::kFbId);
     const bool malformed = !in.ok();
@@ -372,9 +381,10 @@ Answer GameApi::updatePlayername(const FormBody& form) {
     // A missing field is a malformed request; a name outside the rules is a refusal.
     if (malformed || (!in.ok() && why == NameProblem::None))
         return {400, withError(current.ToJSON(), in.error())};
-    if (!p) return {404, withError(current.ToJSON(), "unknown player")};
     if (!in.ok()) return {422, withError(current.ToJSON(), in.error())};
+    if (auto answer = authorize(form, id)) return std::move(*answer);
     const auto status = store_.setNickname(id, wanted);
+    if (status == store::Status::NotFound) return refusal();
     if (status != store::Status::Ok) return storeFailure();
     protocol::updateNameResponse r;
     r.playername = wanted;
@@ -385,13 +395,12 @@ Answer GameApi::coins(const FormBody& form) {
     Fields in(form);
     const std::string id = in.id(f::kId);
     if (!in.ok()) return fail(400, in.error());
+    if (auto answer = authorize(form, id)) return std::move(*answer);
     const auto p = store_.player(id);
     if (p.status == store::Status::Failed) return storeFailure();
-    // An unknown id has no coins: answered like a player who has none, so the answer does
-    // not tell a guessed id from one nobody uses (the game only ever raises its balance to
-    // the server's, so 0 changes nothing on a device).
+    if (!p) return refusal();
     protocol::coinsResponse r;
-    r.coins = p ? toInt(p.value.coins) : 0;
+    r.coins = toInt(p.value.coins);
     return {200, r.ToJSON()};
 }
 
@@ -402,10 +411,10 @@ Answer GameApi::updateCoins(const FormBody& form) {
     protocol::coinsResponse unknown;
     unknown.coins = -1;
     if (!in.ok()) return {400, withError(unknown.ToJSON(), in.error())};
+    if (auto answer = authorize(form, id)) return std::move(*answer);
     const auto status = store_.setCoins(id, coins);
     if (status == store::Status::Failed) return storeFailure();
-    if (status == store::Status::NotFound)
-        return {404, withError(unknown.ToJSON(), "unknown player")};
+    if (status == store::Status::NotFound) return refusal();
     protocol::coinsResponse r;
     r.coins = toInt(coins);
     return {200, r.ToJSON()};
@@ -429,22 +438,12 @@ Answer GameApi::classicJoin(const FormBody& form) {
     const std::string name = in.name(f::kPlayername);
     in.number(f::kCurrentGame);
     if (!in.ok()) return fail(400, in.error());
-    const store::Created created = store_.createPlayer(id, name);
-    if (created == store::Created::Failed) return storeFailure();
-    std::optional<std::string> secret;
-    if (created == store::Created::Created) {
-        secret = issueSecret(id);
-        if (!secret) return refusal(&GameApi::classicJoin, form);
-    }
+    if (Enrolled enrolled = enroll(form, id, name); enrolled.answer)
+        return std::move(*enrolled.answer);
     auto game = classicPool_->take();
     if (!game) return fail(500, "the server could not make a classic game");
     if (store_.issueClassicGame(id, game->number, game->maxScore) != store::Status::Ok)
         return storeFailure();
-    // The secret is the answer's last field: added in place, the rest as it was written.
-    if (secret && game->body.size() >= 2 && game->body.back() == '}') {
-        game->body.pop_back();
-        game->body += ",\"secret\":" + (quoted)(*secret) + "}";
-    }
     return {200, std::move(game->body)};
 }
 
@@ -548,10 +547,12 @@ Answer GameApi::classicScoreSubmit(const FormBody& form) {
     in.id(f::kFbId);
     in.text(f::kFbName);
     if (!in.ok()) {
-        const auto standing = classicStanding(id);
+        // Before the credential is checked: the ranking as anyone sees it, no standing.
+        const auto standing = classicStanding("");
         if (!standing) return storeFailure();
         return {400, withError(standing->ToJSON(), in.error())};
     }
+    if (auto answer = authorize(form, id)) return std::move(*answer);
     const store::ClassicSubmit outcome = store_.submitClassicScore(id, score);
     if (outcome == store::ClassicSubmit::Failed) return storeFailure();
     const auto standing = classicStanding(id);
@@ -560,7 +561,7 @@ Answer GameApi::classicScoreSubmit(const FormBody& form) {
         case store::ClassicSubmit::Recorded:
             return {200, standing->ToJSON()};
         case store::ClassicSubmit::UnknownPlayer:
-            return {404, withError(standing->ToJSON(), "unknown player")};
+            return refusal();
         case store::ClassicSubmit::NoGame:
             return {422, withError(standing->ToJSON(), "no classic game was issued to the player")};
         case store::ClassicSubmit::AlreadySubmitted:
@@ -578,9 +579,11 @@ Answer GameApi::classicScoreSubmit(const FormBody& form) {
 
 Answer GameApi::join(const FormBody& form) {
     Fields in(form);
-    in.id(f::kId);
-    in.name(f::kPlayername);
+    const std::string id = in.id(f::kId);
+    const std::string name = in.name(f::kPlayername);
     if (!in.ok()) return fail(400, in.error());
+    if (Enrolled enrolled = enroll(form, id, name); enrolled.answer)
+        return std::move(*enrolled.answer);
     const auto r = contest_.join();
     if (!r) return storeFailure();
     return {200, r->ToJSON()};
@@ -662,8 +665,15 @@ Answer GameApi::scoreSubmit(const FormBody& form) {
         }
         start = end + 1;
     }
-    const auto submitted = contest_.submit(
-        id, words, [&] { return store_.createPlayer(id, name) != store::Created::Failed; });
+    // The player is created (when new) only once there are words to record.
+    const Admission admission = admit(form, id, /*creates=*/true);
+    if (auto answer = denied(admission)) return std::move(*answer);
+    std::optional<Answer> refused;
+    const auto submitted = contest_.submit(id, words, [&] {
+        refused = enroll(form, admission, id, name).answer;
+        return !refused;
+    });
+    if (refused) return std::move(*refused);
     switch (submitted.outcome) {
         case Contest::SubmitOutcome::Accepted:
             return {200, submitted.answer.ToJSON()};
@@ -679,6 +689,7 @@ Answer GameApi::gameRank(const FormBody& form) {
     Fields in(form);
     const std::string id = in.id(f::kId);
     if (!in.ok()) return fail(400, in.error());
+    if (auto answer = authorize(form, id)) return std::move(*answer);
     const auto r = contest_.gameRank(id);
     if (!r) return storeFailure();
     return {200, r->ToJSON()};
@@ -688,6 +699,7 @@ Answer GameApi::globalRank(const FormBody& form) {
     Fields in(form);
     const std::string id = in.id(f::kId);
     if (!in.ok()) return fail(400, in.error());
+    if (auto answer = authorize(form, id)) return std::move(*answer);
     contest_.closeDueCycles();
     const auto standing = store_.contestStanding(id);
     const auto top = store_.contestTop(kMaxRankRows);

@@ -1,7 +1,8 @@
 #pragma once
 // The exchanges of the game server, independent of the HTTP library: a path and the decoded
 // form in, a status and a JSON body out. Every answer body is one of the protocol records
-// (written by its ToJSON), or {"error": "..."} for a request that cannot be used.
+// (written by its ToJSON), {"error": "..."} for a request that cannot be used, or empty for
+// a refused credential.
 //
 // Field rules, for every exchange:
 // - every field the game sends on that path must be present and well formed; extra fields
@@ -12,17 +13,17 @@
 // - "fbname": at most 64 characters, no control characters (may be blank);
 // - "score", "coins", "currentGame": digits only, 0 to 2147483647;
 // - "words": at most kMaxSubmittedWords entries separated by ",";
-// - "_secret": the secret "/registernewplayer", "/profile" or "/classic_join" issued (field
-//   "secret" of their answer, given once); required from a player once a request has
-//   carried it.
+// - "_secret": the player's secret, 32 lower-case hex digits the game made itself; required
+//   from every player who has one (see GameApi.cpp).
 // A request that breaks a rule is answered with status 400 and stores nothing. Where the
 // game would copy a missing field of the answer over its own state (the nickname of
 // "/update_playername", the standing of "/classic_score_submit", the balance of
-// "/update_coins"), a refused request still carries that field, next to "error".
+// "/update_coins"), a request refused by these rules still carries that field, next to
+// "error".
 //
 // Statuses: 200 answered; 201 "/registernewplayer" created the player; 400 unusable request;
-// 403 the player has a secret and "_secret" is missing or wrong (see GameApi.cpp); 404 unknown
-// player where one is needed, and the account exchanges of the social network,
+// 403 (empty body) without the player's secret, and for an unknown id where the exchange
+// creates no player (see GameApi.cpp); 404 the account exchanges of the social network,
 // which this server does not offer; 409 words submitted outside the play phase; 422 refused
 // by a game rule (a name outside the rules, a classic score the issued game does not allow);
 // 500 store failure.
@@ -111,17 +112,30 @@ class GameApi {
     Answer define(const FormBody& form);
     Answer statistics(const FormBody& form);
 
-    // The credential check of every exchange that names a well-formed "_id" (GameApi.cpp).
+    // The credential check (GameApi.cpp). An admitted creating request for an unknown id
+    // carries the digest the new player is bound to.
     enum class Access { Granted, Refused, Failed };
-    static bool issuesSecrets(Handler handler);
-    Access checkSecret(std::string_view id, const std::string* sent, bool issuing);
-    // A new secret for a player not held to one yet, its digest stored; nullopt when the
-    // generator or the store fails, or the player's secret was confirmed meanwhile.
-    std::optional<std::string> issueSecret(std::string_view id);
-    // The 403 answer of a refused credential; nothing in it depends on the stored id.
-    Answer refusal(Handler handler, const FormBody& form);
-    // The profile record of a stored player, with a new secret when they are not held to
-    // one yet.
+    struct Admission {
+        Access access = Access::Refused;
+        std::string newDigest;
+    };
+    Admission admit(const FormBody& form, std::string_view id, bool creates);
+    // The answer to a request the admission does not let through; nullopt when it does.
+    std::optional<Answer> denied(const Admission& admission);
+    // The refusal or failure of a request for an existing player; nullopt when served.
+    std::optional<Answer> authorize(const FormBody& form, std::string_view id);
+    // Admits a request of an exchange that creates unknown players and creates the player
+    // when it is new: `answer` is the refusal or failure, else the request is served.
+    struct Enrolled {
+        std::optional<Answer> answer;
+        bool created = false;
+    };
+    Enrolled enroll(const FormBody& form, std::string_view id, std::string_view name);
+    Enrolled enroll(const FormBody& form, const Admission& admission, std::string_view id,
+                    std::string_view name);
+    // 403 with an empty body: the same whatever is stored for the id.
+    static Answer refusal();
+    // The profile record of a stored player.
     Answer playerAnswer(std::string_view id, int status);
 
     Answer practice(const FormBody& form, hex::BoardKind kind);

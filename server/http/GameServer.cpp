@@ -250,7 +250,8 @@ HttpResponse GameServer::answer(const HttpRequest& req) {
     const auto fields = FormBody::parse(req.body, &problem);
     if (!fields) return jsonError(400, problem);
     Answer answer = api_->handle(req.path, *fields);
-    return HttpResponse{answer.status, std::move(answer.body), kJson, {}};
+    const char* type = answer.body.empty() ? "" : kJson;
+    return HttpResponse{answer.status, std::move(answer.body), type, {}};
 }
 
 bool GameServer::bind(std::string* error) {

@@ -11,7 +11,8 @@
 //   (conflicting or negative Content-Length among others) 400; see HttpListener.h.
 // - Per client address, when set: requests a second (429 beyond) and new players a minute.
 // - Every answer is JSON ("application/json; charset=utf-8"), errors included:
-//   {"error": "..."} unless the exchange's record is sent along (see GameApi.h).
+//   {"error": "..."} unless the exchange's record is sent along (see GameApi.h), except a
+//   refused credential: 403 with an empty body and no content type.
 // - One log line per request: method, path and status (never a field of the body).
 // Requests are answered on `threads` threads of the event loop; GameApi and the store are safe
 // for it. Idle and slow connections wait on the loop, not on a thread.

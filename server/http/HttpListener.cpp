@@ -198,7 +198,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         auto fill = [&](auto& res) {
             res.version(11);
             res.result(static_cast<unsigned>(status));
-            res.set(bhttp::field::content_type, contentType);
+            if (!contentType.empty()) res.set(bhttp::field::content_type, contentType);
             for (auto& [name, value] : headers) res.set(name, value);
             res.keep_alive(keepAlive && !impl_.stopped.load());
         };

@@ -41,7 +41,7 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 200;
     std::string body;
-    std::string contentType = "application/json; charset=utf-8";
+    std::string contentType = "application/json; charset=utf-8";  // none when empty
     std::vector<std::pair<std::string, std::string>> headers;
 };
 

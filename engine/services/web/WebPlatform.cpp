@@ -34,6 +34,34 @@ EM_JS(char*, lexi_device_id, (int* stored), {
     stringToUTF8(id, out, 33);
     return out;
 });
+// Shares through the page's share sheet where the browser has one, else copies the text to
+// the clipboard; 0 when neither is there.
+EM_JS(int, lexi_share_text, (const char* subject, const char* text), {
+    const title = UTF8ToString(subject);
+    const body = UTF8ToString(text);
+    try {
+        if (navigator.share) {
+            navigator.share({title: title, text: body}).catch(() => {});
+            return 1;
+        }
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(body).catch(() => {});
+            return 1;
+        }
+    } catch (e) {}
+    return 0;
+});
+// Fills `count` bytes at `bytes` from the browser's cryptographic source (at most 65536 a
+// call, so longer requests are filled in pieces); 0 when the page has none.
+EM_JS(int, lexi_random_bytes, (unsigned char* bytes, int count), {
+    try {
+        for (let at = 0; at < count; at += 65536)
+            crypto.getRandomValues(HEAPU8.subarray(bytes + at, bytes + Math.min(count, at + 65536)));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
 // clang-format on
 
 namespace engine::services::detail {
@@ -48,6 +76,14 @@ bool launchOpener(const std::string&, const std::string& address, std::string& w
         return false;
     }
     return true;
+}
+
+bool systemShare(const std::string& subject, const std::string& text) {
+    return lexi_share_text(subject.c_str(), text.c_str()) == 1;
+}
+
+bool systemRandom(unsigned char* bytes, std::size_t count) {
+    return count == 0 || lexi_random_bytes(bytes, static_cast<int>(count)) == 1;
 }
 
 std::string storedDeviceId() {

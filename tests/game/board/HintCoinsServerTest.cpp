@@ -88,19 +88,20 @@ TEST_F(HintCoinsServerTest, EachHintsBalanceIsStoredAndSent) {
     d().step();
     contest->onHintButtonClick();
     EXPECT_EQ(Globals.coins, 18);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), 18);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), 18);
+    EXPECT_FALSE(engine::KeyValueStore::shared().hasKey("coins"));  // older builds' key
     settle();
     EXPECT_EQ(serverCoins(), 18);
 
     practice->onHintButtonClick();
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), 13);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), 13);
     settle();
     EXPECT_EQ(serverCoins(), 13);
 
     // A saved balance survives a restart of the store.
     engine::KeyValueStore::setShared(nullptr);
     engine::KeyValueStore::setShared(engine::KeyValueStore::open(dir() / "prefs.sqlite"));
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), 13);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), 13);
 }
 
 TEST_F(HintCoinsServerTest, AnUnreachableServerLeavesTheSavedBalanceAndOneErrorLine) {
@@ -113,7 +114,7 @@ TEST_F(HintCoinsServerTest, AnUnreachableServerLeavesTheSavedBalanceAndOneErrorL
     contest->onHintButtonClick();
     settle();
     EXPECT_EQ(Globals.coins, 4);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), 4);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), 4);
     EXPECT_EQ(log().errorCount(), 1);
 }
 

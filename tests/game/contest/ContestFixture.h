@@ -25,6 +25,7 @@
 #include "game/widgets/topinfoController.h"
 #include "server/hex/HexBoard.h"
 #include "tests/game/classic/ClassicFixture.h"
+#include "tests/game/net/PlayerKeys.h"
 #include "tests/server/http/TestServer.h"
 
 namespace game::testing {
@@ -218,7 +219,7 @@ class ContestTest : public ClassicTest {
     // A post straight to the server (another player's, or the game's own player's with its
     // fields from asPlayer()).
     lexitorn::test::Reply post(const std::string& path, const lexitorn::test::Fields& fields) {
-        auto res = client_->Post(path.c_str(), lexitorn::test::formEncode(fields),
+        auto res = client_->Post(path.c_str(), lexitorn::test::formEncode(withTestSecret(fields)),
                                  "application/x-www-form-urlencoded");
         if (!res) return {};
         return {res->status, res->body};

@@ -5,6 +5,7 @@
 // had, bad boards and the leave dialog.
 #include <algorithm>
 
+#include "engine/services/CallRecord.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,7 @@
 #include "game/board/wordScript.h"
 #include "game/contest/ContestWordArea.h"
 #include "game/widgets/TimerController.h"
+#include "game/services/ResultShare.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -84,7 +86,7 @@ TEST_F(ContestTest, WordsTracedOnAJoinedContestScoreLikeTheServer) {
     EXPECT_EQ(Globals.coins, 50 - Globals.hintCoins);
     settle();
     // The driver kept the hint's price: saved at once and sent to the server.
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), Globals.coins);
     EXPECT_EQ(post("/coins", asPlayer()).json().value("coins", -1), Globals.coins);
     EXPECT_EQ(log().errorCount(), 0);
 }
@@ -296,10 +298,20 @@ TEST_F(ContestTest, APlayedCycleEndsRanksTwoPlayersAndLeadsToTheNext) {
     EXPECT_EQ(eng().find("NextButton")->getComponentInChildren<engine::ui::Text>()->text(),
               std::string(Script::kNextTxt) + "\n" + Script::kNextInTxt + timerText());
 
+    // The result is shared: mode, points, rank and the longest word found.
+    engine::services::CallRecord::shared().clear();
+    tapOn(eng().find("ShareButton"));
+    const auto shares = engine::services::CallRecord::shared().callsTo("share");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].arguments.at(1),
+              "I scored " + std::to_string(Globals.score) +
+                  " points in a Lexitorn contest game, rank 1, longest word " +
+                  longestOf(Globals.foundWords) + ". Play Lexitorn!");
+
     // The first place's coins: saved at once and sent to the server.
     const int before = Globals.coins - Globals.BONUS_COINS_1;
     EXPECT_EQ(textOf(script()->resultCoins), Globals.winCoinTxt);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), Globals.coins);
     ASSERT_TRUE(settle());
     const auto coins = post("/coins", asPlayer());
     EXPECT_EQ(coins.json().value("coins", -1), Globals.coins);

@@ -1,5 +1,6 @@
-// The player's secret in the game's requests: kept from the answers that issue it, stored
-// with the id, sent as "_secret" with every exchange of the player, never logged. Against a
+// The player's secret in the game's requests: made on the device with the id, sent as
+// "_secret" with every exchange of the player from the registration on, never taken from an
+// answer, never logged; a refusal (403) of the player's exchange is noticed. Against a
 // recording server for the exact fields and against the reference server on 127.0.0.1 for
 // real exchanges.
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 using engine::net::WebRequest;
 
-constexpr char kSecret[] = "00112233445566778899aabbccddeeff";
+constexpr char kIssued[] = "00112233445566778899aabbccddeeff";
 
 class PlayerSecretTest : public NetTest {
   protected:
@@ -50,12 +51,18 @@ class PlayerSecretTest : public NetTest {
 };
 
 TEST_F(PlayerSecretTest, EveryRequestForThePlayerCarriesTheSecretLastAndOthersDoNot) {
-    // Before the server has issued one, nothing is added.
-    exchange([&](REST2020* r, auto a, auto b) { requests.coinsRequest(r, a, b); });
+    const std::string kSecret = Globals.playerSecret;
+    ASSERT_EQ(kSecret.size(), 32u);
+    // From the registration on; a secret the answer carries is not taken over.
+    mainServer.reply("/registernewplayer",
+                     Reply{201, std::string("{\"secret\":\"") + kIssued + "\"}"});
+    exchange([&](REST2020* r, auto a, auto b) { requests.RegisterplayerRequest(r, a, b); });
     ASSERT_EQ(mainServer.count(), 1u);
-    EXPECT_EQ(mainServer.received()[0].fields, (Fields{{"_id", Globals.id}}));
+    EXPECT_EQ(
+        mainServer.received()[0].fields,
+        (Fields{{"_id", Globals.id}, {"playername", Globals.playername}, {"_secret", kSecret}}));
+    EXPECT_EQ(Globals.playerSecret, kSecret);
 
-    ASSERT_TRUE(Globals.savePlayerSecret(kSecret));
     exchange([&](REST2020* r, auto a, auto b) { requests.updateCoinsRequest(r, a, b); });
     exchange([&](REST2020* r, auto a, auto b) {
         requests.FBchangeaccountRequest(r, "2024010203040000001", a, b);
@@ -76,6 +83,7 @@ TEST_F(PlayerSecretTest, EveryRequestForThePlayerCarriesTheSecretLastAndOthersDo
 
     const auto got = mainServer.received();
     ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(Globals.playerSecret, kSecret);
     for (std::size_t i = 1; i < 4; ++i) {
         ASSERT_FALSE(got[i].fields.empty());
         EXPECT_EQ(got[i].fields.back(), (std::pair<std::string, std::string>{"_secret", kSecret}))
@@ -104,18 +112,39 @@ class PlayerSecretAgainstReferenceServer : public PlayerSecretTest {
     std::unique_ptr<server::http::GameServer> reference_;
 };
 
-TEST_F(PlayerSecretAgainstReferenceServer, TheIssuedSecretIsKeptStoredAndSentWithEveryExchange) {
-    ASSERT_TRUE(Globals.playerSecret.empty());
-    EXPECT_EQ(
-        exchange([&](REST2020* r, auto a, auto b) { requests.RegisterplayerRequest(r, a, b); }),
-        201);
-    const std::string secret = Globals.playerSecret;
-    ASSERT_EQ(secret.size(), 32u);
-    EXPECT_EQ(engine::KeyValueStore::shared().getString("playersecret", ""), secret);
+TEST_F(PlayerSecretTest, ARefusalOfThePlayersExchangeIsNoticedAndStillAnswered) {
+    int told = 0;
+    Requests::playerRefused = [&](engine::Engine&) { ++told; };
+    struct Case {
+        int status;
+        bool anotherId;  // the answer arrives after the current player changed
+        int told;
+    };
+    for (const Case c : {Case{403, false, 1}, Case{200, false, 0}, Case{404, false, 0},
+                         Case{500, false, 0}, Case{403, true, 0}}) {
+        SCOPED_TRACE(std::to_string(c.status) + (c.anotherId ? " for an old id" : ""));
+        told = 0;
+        mainServer.reply("/coins", Reply{c.status, ""});
+        long status = -1;
+        auto done = [&](WebRequest& www) { status = www.status(); };
+        requests.coinsRequest(rest, done, done);
+        const std::string id = Globals.id;
+        if (c.anotherId) Globals.id = "2024010203040000009";
+        EXPECT_TRUE(pumpUntil([&] { return status != -1; }));
+        EXPECT_EQ(status, c.status);  // the caller gets the answer either way
+        EXPECT_EQ(told, c.told);
+        Globals.id = id;
+    }
+    Requests::playerRefused = nullptr;
+}
 
-    // Every exchange of the player is served (none refused for its credential) and none
-    // replaces the secret.
+TEST_F(PlayerSecretAgainstReferenceServer, TheGamesOwnSecretIsBoundAtTheFirstExchangeAndHeldTo) {
     using C = Requests::Callback;
+    const std::pair<const char*, std::function<void(REST2020*, C, C)>> firsts[] = {
+        {"registration", [&](REST2020* r, C a, C b) { requests.RegisterplayerRequest(r, a, b); }},
+        {"profile", [&](REST2020* r, C a, C b) { requests.profileRequest(r, a, b); }},
+        {"classic join", [&](REST2020* r, C a, C b) { requests.ClassicJoinRequest(r, a, b); }},
+    };
     const std::pair<const char*, std::function<void(REST2020*, C, C)>> sends[] = {
         {"profile", [&](REST2020* r, C a, C b) { requests.profileRequest(r, a, b); }},
         {"coins", [&](REST2020* r, C a, C b) { requests.coinsRequest(r, a, b); }},
@@ -129,35 +158,29 @@ TEST_F(PlayerSecretAgainstReferenceServer, TheIssuedSecretIsKeptStoredAndSentWit
         {"learner", [&](REST2020* r, C a, C b) { requests.joinLearner(r, a, b); }},
         {"tutorial", [&](REST2020* r, C a, C b) { requests.TutorialRequest(r, a, b); }},
     };
-    for (const auto& [what, send] : sends) EXPECT_EQ(exchange(send), 200) << what;
-    EXPECT_EQ(Globals.playerSecret, secret);
-
-    // The server holds the player to it: without it the same request is refused.
-    Globals.playerSecret.clear();
-    EXPECT_EQ(exchange([&](REST2020* r, auto a, auto b) { requests.coinsRequest(r, a, b); }), 403);
-    EXPECT_FALSE(logged(secret));
-}
-
-TEST_F(PlayerSecretAgainstReferenceServer, ASecretFromAClassicJoinOrAProfileIsKeptToo) {
-    for (const bool classic : {true, false}) {
-        SCOPED_TRACE(classic ? "classic join" : "profile");
-        Globals.buildId();  // a new player the server does not know; no secret
-        Globals.id += classic ? "c" : "p";
-        ASSERT_TRUE(Globals.playerSecret.empty());
-        EXPECT_EQ(exchange([&](REST2020* r, auto a, auto b) {
-                      if (classic)
-                          requests.ClassicJoinRequest(r, a, b);
-                      else
-                          requests.profileRequest(r, a, b);
-                  }),
-                  200);
-        EXPECT_EQ(Globals.playerSecret.size(), 32u);
-        EXPECT_EQ(exchange([&](REST2020* r, auto a, auto b) { requests.coinsRequest(r, a, b); }),
-                  200);
+    int refused = 0;
+    Requests::playerRefused = [&](engine::Engine&) { ++refused; };
+    for (std::size_t i = 0; i < std::size(firsts); ++i) {
+        SCOPED_TRACE(firsts[i].first);
+        Globals.buildId();  // a new player with a new secret, unknown to the server
+        Globals.id.back() = static_cast<char>('1' + i);
+        const std::string secret = Globals.playerSecret;
+        const long created = exchange(firsts[i].second);
+        EXPECT_TRUE(created == 200 || created == 201) << created;
+        // Every exchange of the player is served, and none changes the secret.
+        for (const auto& [what, next] : sends) EXPECT_EQ(exchange(next), 200) << what;
+        EXPECT_EQ(Globals.playerSecret, secret);
+        EXPECT_EQ(refused, 0);
+        // The server holds the player to it: with another secret the request is refused,
+        // and the refusal is noticed.
         Globals.playerSecret = std::string(32, 'a');
         EXPECT_EQ(exchange([&](REST2020* r, auto a, auto b) { requests.coinsRequest(r, a, b); }),
                   403);
+        EXPECT_EQ(refused, 1);
+        refused = 0;
+        EXPECT_FALSE(logged(secret));
     }
+    Requests::playerRefused = nullptr;
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ class RequestsTest : public NetTest {
     // Runs `send` with callbacks that count, and steps frames until one of them ran.
     void run(const std::function<void(REST2020*, Requests::Callback, Requests::Callback)>& send) {
         completes = errors = 0;
+        // Each operation's own fields; the secret the runners add to them is the subject of
+        // PlayerSecretTest.
+        Globals.playerSecret.clear();
         send(
             rest, [this](WebRequest&) { ++completes; }, [this](WebRequest&) { ++errors; });
         ASSERT_TRUE(pumpUntil([&] { return completes + errors > 0; }));

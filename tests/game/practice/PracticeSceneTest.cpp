@@ -142,7 +142,7 @@ TEST_F(PracticeSceneTest, ALearnerWhoMissesTheKeywordSeesNoResults) {
     tapOn(eng().find("HintRowSolo")->findChild("HintButton"));
     d().step();
     ASSERT_EQ(Globals.coins, coins - Globals.hintCoinsSolo);
-    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coins", -1), Globals.coins);  // kept
+    EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), Globals.coins);  // kept
     const auto* hints = eng().findComponent<hintwordcontrollerSolo>();
     ASSERT_EQ(hints->usedHintWords.size(), 1u);
     const std::string hinted = hints->usedHintWords[0];
@@ -254,10 +254,18 @@ TEST_F(PracticeSceneTest, FindingEveryWordEndsTheGameBeforeTheTime) {
 
 TEST_F(PracticeSceneTest, HomeAndTheBackKeyLeaveForTheHomeScreen) {
     joinAndStart("PlaySoloButton");
-    d().keyDown(engine::Key::Escape);
-    d().step();
-    d().keyUp(engine::Key::Escape);
-    d().step();
+    // A game in play asks first: "Keep playing" (0) stays, "Leave" (1) goes home.
+    for (const int button : {0, 1}) {
+        d().keyDown(engine::Key::Escape);
+        d().step();
+        d().keyUp(engine::Key::Escape);
+        d().step();
+        EXPECT_EQ(eng().sceneName(), "gameSolo");
+        dialogController* ask = dialogWindow("LeaveGameDialog");
+        ASSERT_NE(ask, nullptr);
+        clickDialog(ask, button);
+        d().step(2);
+    }
     EXPECT_EQ(eng().sceneName(), "StartNew");
 }
 

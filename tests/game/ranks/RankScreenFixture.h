@@ -13,6 +13,7 @@
 #include "game/widgets/BadgeController.h"
 #include "protocol/Records.h"
 #include "tests/game/classic/ClassicFixture.h"
+#include "tests/game/net/PlayerKeys.h"
 #include "tests/server/http/TestServer.h"
 
 namespace game::testing {
@@ -106,7 +107,7 @@ class ContestServer {
         }
     }
     lexitorn::test::Reply post(const std::string& path, const lexitorn::test::Fields& fields) {
-        return server_.post(path, fields);
+        return server_.post(path, withTestSecret(fields));
     }
 
   private:

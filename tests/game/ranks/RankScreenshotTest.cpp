@@ -42,7 +42,10 @@ TEST_F(RankScreenshotTest, LeaderboardAndProfileWithServerData) {
     contest.playCycles(6, 40);
     Globals.server = contest.base();
 
-    // A player of the first cycle only, somewhere in the middle of the board.
+    // A player of the first cycle only, somewhere in the middle of the board, with the key
+    // the posts of that cycle gave it.
+    const std::string mine = Globals.playerSecret;
+    Globals.playerSecret = testSecretOf("p7");
     Globals.id = "p7";
     Globals.playername = "Ilke";
     openAndSettle("Globalrank2020");
@@ -53,6 +56,7 @@ TEST_F(RankScreenshotTest, LeaderboardAndProfileWithServerData) {
     EXPECT_LT(distanceAt("BackButton", {0, 60, 0}, pal::panel), 0.1f);
 
     Globals.id = "me";
+    Globals.playerSecret = mine;
     Globals.playername = "gs_mira42k";
     engine::KeyValueStore::shared().setInt("clprevtotal", 3520);
     openAndSettle("Profile2020");

@@ -18,6 +18,7 @@
 #include "engine/services/Services.h"
 #include "game/services/CustomReviewMgr.h"
 #include "game/services/NativeShareController.h"
+#include "game/services/ResultShare.h"
 #include "game/services/ShareAndRate.h"
 #include "game/services/rateDialogController.h"
 #include "game/services/shareController.h"
@@ -235,6 +236,29 @@ TEST_F(ReviewAndShare, NativeShareHandsOverHeaderAndText) {
     ASSERT_EQ(shares().size(), 1u);
     EXPECT_EQ(shares()[0].arguments[0], "Header");
     EXPECT_EQ(shares()[0].arguments[1], "Come and play");
+}
+
+TEST(ResultShareText, SaysTheModeScoreRankLongestWordAndTheGamesName) {
+    struct Case {
+        ResultShare result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"contest", 120, 3, "RENEWAL"},
+         "I scored 120 points in a Lexitorn contest game, rank 3, longest word RENEWAL. Play "
+         "Lexitorn!"},
+        {{"classic", 1, 0, ""}, "I scored 1 point in a Lexitorn classic game. Play Lexitorn!"},
+        {{"classic", 0, 12, ""},
+         "I scored 0 points in a Lexitorn classic game, rank 12. Play Lexitorn!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resultShareText(c.result), c.text);
+    // The longest word: the first of the longest, by letters (not bytes).
+    EXPECT_EQ(longestOf({"ab", "çöğ", "abc", "xyz"}), "çöğ");
+    EXPECT_EQ(longestOf({}), "");
+
+    engine::services::CallRecord::shared().clear();
+    shareResult(cases[0].result);
+    EXPECT_TRUE(engine::services::CallRecord::shared().has("share", "shareText"));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The settings screen's nickname change against a scripted server, its back key, and the
 // store screen's price labels.
+#include <memory>
+
+#include "engine/services/PurchaseService.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/InputField.h"
+#include "game/services/CoinStore.h"
 #include "game/start/buySceneScript2020.h"
 #include "game/start/settingsSceneScript2020.h"
 #include "game/widgets/inputDialogController.h"
@@ -70,7 +75,8 @@ TEST_F(SettingsAndStore, ANameOfThreeOrMoreCharactersIsSentAndTheAnsweredNameSho
             EXPECT_EQ(r.fields, (Fields{{"_id", "player-7"},
                                         {"playername", "Old Name"},
                                         {"newplayername", c.entered},
-                                        {"fbid", "notdefined"}}));
+                                        {"fbid", "notdefined"},
+                                        {"_secret", Globals.playerSecret}}));
         }
         EXPECT_EQ(Globals.playername, c.shown);
         EXPECT_EQ(textOf("PlayerName"), c.shown);
@@ -114,6 +120,64 @@ TEST_F(SettingsAndStore, TheStoreShowsThePricesAsTheyArrive) {
     EXPECT_EQ(price("Pack100"), "0,99 \u20ac");
     EXPECT_EQ(price("Pack500"), "");
     EXPECT_EQ(price("Pack5000"), "19,99 \u20ac");
+}
+
+TEST_F(SettingsAndStore, APurchaseCreditsItsCoinsAndAnyOtherOutcomeChangesNothing) {
+    using engine::services::PurchaseOutcome;
+    struct Case {
+        PurchaseOutcome outcome;
+        const char* pack;
+        int coins;  // credited
+        const char* note;
+    };
+    const Case cases[] = {
+        {PurchaseOutcome::Purchased, "Pack500", 500,
+         "Test purchase: +500 coins, nothing was charged."},
+        {PurchaseOutcome::Cancelled, "Pack100", 0, "Purchase cancelled: nothing was charged."},
+        {PurchaseOutcome::Failed, "Pack5000", 0,
+         "The purchase did not go through: nothing was charged."},
+        {PurchaseOutcome::Unavailable, "Pack1000", 0,
+         "The purchase did not go through: nothing was charged."},
+        {PurchaseOutcome::Purchased, "Pack5000", 5000,
+         "Test purchase: +5000 coins, nothing was charged."},
+    };
+    // The local store is the sandbox: the packs at their test prices, purchases go through.
+    auto local = std::make_unique<engine::services::LocalPurchaseService>();
+    auto* sandbox = local.get();
+    engine::services::PurchaseService::setShared(std::move(local));
+    startCoinStore();
+    EXPECT_EQ(Globals.price100, "$0.99");
+    EXPECT_EQ(Globals.price5000, "$24.99");
+    ASSERT_TRUE(d().loadScene("Buy2020"));
+    d().step();
+    EXPECT_EQ(
+        eng().find("Pack1000")->findInChildren("Price")->getComponent<engine::ui::Text>()->text(),
+        "$6.99");
+    Globals.coins = 30;
+    int expected = 30, saved = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pack) + " " + engine::services::toString(c.outcome));
+        if (c.outcome != PurchaseOutcome::Purchased) sandbox->setOutcome(c.outcome);
+        const std::size_t before = server_.count();
+        tapOn(eng().find(c.pack)->findInChildren("PriceTag"));
+        settle();
+        expected += c.coins;
+        if (c.coins) saved = expected;
+        EXPECT_EQ(Globals.coins, expected);
+        EXPECT_EQ(engine::KeyValueStore::shared().getInt("coinbalance", -1), saved);
+        EXPECT_EQ(textOf("PurchaseNote"), c.note);
+        ASSERT_EQ(server_.count(), before + (c.coins ? 1 : 0));
+        if (c.coins) {
+            const Received r = server_.received().back();
+            EXPECT_EQ(r.target, "/update_coins");
+            EXPECT_EQ(r.fields, (Fields{{"_id", Globals.id},
+                                        {"coins", std::to_string(expected)},
+                                        {"_secret", Globals.playerSecret}}));
+        }
+        sandbox->setOutcome(PurchaseOutcome::Purchased);
+    }
+    EXPECT_FALSE(engine::KeyValueStore::shared().hasKey("coins"));
+    engine::services::PurchaseService::setShared(nullptr);
 }
 
 }  // namespace

@@ -58,10 +58,14 @@ class StartTest : public ClassicTest {
     bool received(std::size_t n) {
         return pumpUntil([&] { return server_.count() >= n; });
     }
-    // Runs frames until no request of this scene is in flight any more.
+    // Runs frames until no request of this scene is in flight any more, including those that
+    // answers handled meanwhile sent in turn.
     void settle() {
-        pumpUntil([&] { return engine::net::WebRequests::shared().pending() == 0; });
-        d().step(2);
+        for (int round = 0; round < 10; ++round) {
+            pumpUntil([&] { return engine::net::WebRequests::shared().pending() == 0; });
+            d().step(2);
+            if (engine::net::WebRequests::shared().pending() == 0) return;
+        }
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;

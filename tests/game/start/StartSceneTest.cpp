@@ -1,7 +1,10 @@
 // The home screen against a scripted server on 127.0.0.1: start-up, profile, review check,
 // the back key, and every join with its dialogs.
 #include "engine/services/Platform.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/start/PlayerRefusal.h"
 #include "game/state/TutorialHelperCls.h"
+#include "game/widgets/topinfoController.h"
 #include "tests/game/start/StartFixture.h"
 
 namespace game::testing {
@@ -20,14 +23,59 @@ TEST_F(StartScene, TheFirstStartRegistersAndTheNextOneAsksForTheProfile) {
     settle();
     EXPECT_EQ(paths(), std::vector<std::string>{"/registernewplayer"});
     EXPECT_FALSE(Globals.firstGame);
-    EXPECT_EQ(
-        Globals.hunterCount + Globals.masterCount + Globals.LegendCount + Globals.LeaderCount,
-        0);
+    EXPECT_EQ(Globals.hunterCount + Globals.masterCount + Globals.LegendCount + Globals.LeaderCount,
+              0);
     EXPECT_TRUE(CallRecord::shared().has("publisherAnalytics", "gameStarted"));
 
     home();
     ASSERT_TRUE(received(2));
     EXPECT_EQ(paths().back(), "/profile");
+}
+
+TEST_F(StartScene, ARefusedPlayerIsToldAndMayStartAnewAsOnAFreshInstall) {
+    home();  // registers
+    settle();
+    const std::string id = Globals.id, name = Globals.playername, secret = Globals.playerSecret;
+    struct Case {
+        int button;
+        bool anew;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.button);
+        answer("/profile", "", 403);  // the server holds this id to another secret
+        const std::size_t before = server_.count();
+        home();
+        ASSERT_TRUE(pumpUntil([&] { return dialogWindow("PlayerRefusedDialog") != nullptr; }));
+        settle();
+        dialogController* w = dialogWindow("PlayerRefusedDialog");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(dialogController::str, kPlayerRefusedText);
+        EXPECT_EQ(dialogController::str2, kPlayerRefusedText2);
+        EXPECT_EQ(dialogController::str3, "");
+        EXPECT_EQ(w->buttonNames, (std::vector<std::string>{kStartAnewButton, kNotNowButton}));
+        const std::size_t sent = server_.count();
+        clickDialog(w, c.button);
+        settle();
+        if (!c.anew) {
+            EXPECT_EQ(Globals.id, id);
+            EXPECT_EQ(Globals.playerSecret, secret);
+            EXPECT_EQ(server_.count(), sent);
+            EXPECT_EQ(dialogWindow("PlayerRefusedDialog"), nullptr);
+            continue;
+        }
+        // A new player: new name, id and secret, registered by the home screen that loads.
+        ASSERT_TRUE(received(sent + 1));
+        settle();
+        EXPECT_NE(Globals.playerSecret, secret);
+        EXPECT_NE(Globals.id + Globals.playername, id + name);
+        const auto r = server_.received().at(sent);
+        EXPECT_EQ(r.target, "/registernewplayer");
+        EXPECT_EQ(r.fields, (Fields{{"_id", Globals.id},
+                                    {"playername", Globals.playername},
+                                    {"_secret", Globals.playerSecret}}));
+        EXPECT_EQ(engine::KeyValueStore::shared().getString("playerid", ""), Globals.id);
+        EXPECT_GT(sent, before);
+    }
 }
 
 TEST_F(StartScene, TheProfileAnswerSetsTheCountersAndOnlyASignedInPlayersName) {
@@ -201,6 +249,7 @@ TEST_F(StartScene, TheCountdownEndsInANewJoinOrIsLeftForAPracticeGame) {
     engine::KeyValueStore::shared().setInt("tutorial", 1);
     answer("/join", contestAnswer("SCORE", 120000, 15000, 10000, 142000).ToJSON());  // 3 s
     home();
+    settle();  // the profile and the coins it is followed by
     script()->join();
     ASSERT_TRUE(pumpUntil([&] { return dialogWindow("CountdownDialog") != nullptr; }));
     // The end: the dialog goes, waiting is cleared and the contest is joined again.
@@ -214,6 +263,7 @@ TEST_F(StartScene, TheCountdownEndsInANewJoinOrIsLeftForAPracticeGame) {
     answer("/join", contestAnswer("SCORE", 120000, 15000, 10000, 135000).ToJSON());  // 10 s
     answer("/solo", "");
     home();
+    settle();  // the profile and the coins it is followed by
     script()->join();
     ASSERT_TRUE(pumpUntil([&] { return dialogWindow("CountdownDialog") != nullptr; }));
     const std::size_t before = server_.count();
@@ -235,6 +285,7 @@ TEST_F(StartScene, TheCountdownEndsInANewJoinOrIsLeftForAPracticeGame) {
     Globals.CLcurrentLevel = 1, Globals.CLprevPoints = 30;
     Globals.ClUpdateProgress();
     home();
+    settle();  // the profile and the coins it is followed by
     script()->join();
     ASSERT_TRUE(pumpUntil([&] { return dialogWindow("CountdownDialog") != nullptr; }));
     const std::size_t joined = server_.count();
@@ -466,6 +517,19 @@ TEST_F(StartScene, TheStorePageAndTheActiveServer) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().arguments.at(0), "market://details?id=com.example.lexitorn");
     EXPECT_EQ(loggedEvents().back().name, "rateButtonClick");
+    const auto noteShown = [&] {
+        auto* b = eng().findComponent<topinfoController>();
+        auto* t = b ? b->txtObj.get() : nullptr;
+        return t && t->text() == startSceneScript2020::kNoStorePageTxt;
+    };
+    EXPECT_FALSE(noteShown());
+    // Without a store id the address is still opened and logged, and a note says so.
+    Globals.gameURLAndroid = "";
+    script()->Rate();
+    d().step();
+    EXPECT_EQ(CallRecord::shared().callsTo("platform").back().arguments.at(0),
+              "market://details?id=");
+    EXPECT_TRUE(noteShown());
 
     answer("/active_server", R"({"useaws":1})");
     const std::size_t before = server_.count();

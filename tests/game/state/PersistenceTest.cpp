@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <regex>
+#include <set>
 
 #include "StateFixture.h"
 #include "engine/core/Log.h"
@@ -88,34 +89,122 @@ TEST_F(Identity, FreshInstallGeneratesAndSavesNameAndId) {
     EXPECT_TRUE(store().hasKey("levelcount"));
 }
 
-TEST_F(Identity, ThePlayerSecretIsStoredWithTheIdAndNeverLogged) {
-    constexpr char kSecret[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
-    store().setString("playerid", "1234");
-    G.loadUserInfo();
-    EXPECT_EQ(G.playerSecret, "");
+TEST_F(Identity, ThePlayerSecretIsMadeWithTheIdKeptAndNeverLogged) {
+    const auto isSecret = [](const std::string& s) {
+        return std::regex_match(s, std::regex("[0-9a-f]{32}"));
+    };
     engine::LogCapture log;
-    ASSERT_TRUE(G.savePlayerSecret(kSecret));
+    G.loadUserInfo();  // a fresh install: the id and its secret
+    const std::string first = G.playerSecret;
+    EXPECT_TRUE(isSecret(first)) << first;
+    EXPECT_EQ(store().getString("playersecret", ""), first);
     // Kept across a restart.
     openStore();
     G.resetForTests();
     G.loadUserInfo();
-    EXPECT_EQ(G.id, "1234");
-    EXPECT_EQ(G.playerSecret, kSecret);
-    // Text that is not a secret is refused and changes nothing.
-    for (const std::string& bad : {std::string(), std::string(31, 'a'), std::string(33, 'a'),
-                                   std::string(32, 'A'), std::string(31, 'a') + "g"}) {
-        log.clear();
-        EXPECT_FALSE(G.savePlayerSecret(bad)) << bad;
-        EXPECT_EQ(log.errorCount(), 1) << bad;
-        EXPECT_EQ(G.playerSecret, kSecret);
-        EXPECT_EQ(store().getString("playersecret", ""), kSecret);
-    }
-    // A new id has no secret yet; the old one's is dropped with it.
+    EXPECT_EQ(G.playerSecret, first);
+    // A new id gets a new secret.
     G.buildId();
-    EXPECT_EQ(G.playerSecret, "");
-    EXPECT_FALSE(store().hasKey("playersecret"));
-    for (const auto& line : log.lines())
-        EXPECT_EQ(line.text.find(kSecret), std::string::npos) << line.text;
+    EXPECT_TRUE(isSecret(G.playerSecret));
+    EXPECT_NE(G.playerSecret, first);
+    EXPECT_EQ(store().getString("playersecret", ""), G.playerSecret);
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.text.find(first), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(G.playerSecret), std::string::npos) << line.text;
+    }
+
+    // An id stored without a usable secret (an older install, a damaged key) gets one at
+    // load; a usable stored secret stays as it is.
+    constexpr char kKept[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    struct Case {
+        const char* stored;  // null: no key
+        bool kept;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"", false}, Case{"0F1E", false},
+                         Case{"0f1e2d3c4b5a69788796a5b4c3d2e1fg", false}, Case{kKept, true}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        openStore();
+        G.resetForTests();
+        store().setString("playerid", "1234");
+        if (c.stored)
+            store().setString("playersecret", c.stored);
+        else
+            store().deleteKey("playersecret");
+        G.loadUserInfo();
+        EXPECT_EQ(G.id, "1234");
+        EXPECT_FALSE(G.firstGame);
+        EXPECT_TRUE(isSecret(G.playerSecret)) << G.playerSecret;
+        EXPECT_EQ(G.playerSecret == kKept, c.kept);
+        EXPECT_EQ(store().getString("playersecret", ""), G.playerSecret);
+    }
+}
+
+TEST_F(Identity, StartingAnewForgetsTheIdentityAndMakesANewOne) {
+    G.loadUserInfo();
+    const std::string name = G.playername, id = G.id, secret = G.playerSecret;
+    G.firstGame = false;
+    store().setInt("gamecount", 5);
+    store().setInt("tutorial", 1);
+    G.startAsNewPlayer();
+    EXPECT_TRUE(G.firstGame);
+    EXPECT_NE(G.playerSecret, secret);
+    EXPECT_NE(G.playername + G.id, name + id);
+    // What is stored is the new identity, and it holds across a restart.
+    openStore();
+    G.resetForTests();
+    const std::string newSecret = store().getString("playersecret", "");
+    G.loadUserInfo();
+    EXPECT_FALSE(G.firstGame);
+    EXPECT_EQ(G.playerSecret, newSecret);
+    EXPECT_NE(newSecret, secret);
+    // The device's other state stays.
+    EXPECT_EQ(store().getInt("gamecount", 0), 5);
+    EXPECT_EQ(store().getInt("tutorial", 0), 1);
+}
+
+TEST(PlayerIdDigits, OnlyTheDigitsTheClockCannotResolveAreDrawn) {
+    struct Case {
+        long long fraction;
+        int digits;
+        long long unit;  // the part kept is fraction - fraction % unit
+    };
+    for (const Case c : {Case{1234567, 0, 1}, Case{1230000, 4, 10000}, Case{9999999, 4, 10000},
+                         Case{0, 4, 10000}, Case{1234567, 7, 10000000}}) {
+        SCOPED_TRACE(std::to_string(c.fraction) + " / " + std::to_string(c.digits));
+        std::set<long long> seen;
+        for (int i = 0; i < 64; ++i) {
+            const long long got = withRandomLowDigits(c.fraction, c.digits);
+            EXPECT_EQ(got - got % c.unit, c.fraction - c.fraction % c.unit);
+            EXPECT_GE(got % c.unit, 0);
+            seen.insert(got);
+        }
+        // Nothing drawn for 0 digits; otherwise 64 draws from 10,000 or more values differ.
+        EXPECT_EQ(seen.size() == 1, c.digits == 0) << seen.size();
+    }
+}
+
+TEST_F(Identity, TheCoinBalanceIsKeptUnderAKeyOfItsOwn) {
+    struct Case {
+        int olderCoins;  // -1: no "coins" key
+        int balance;     // -1: no "coinbalance" key
+        int loaded;
+    };
+    for (const Case c : {Case{-1, -1, 0}, Case{500, -1, 0}, Case{500, 40, 40}, Case{-1, -7, 0}}) {
+        SCOPED_TRACE(std::to_string(c.olderCoins) + " / " + std::to_string(c.balance));
+        openStore();
+        G.resetForTests();
+        store().deleteKey("coins");
+        store().deleteKey("coinbalance");
+        if (c.olderCoins >= 0) store().setInt("coins", c.olderCoins);
+        if (c.balance != -1) store().setInt("coinbalance", c.balance);
+        G.loadUserInfo();
+        EXPECT_EQ(G.coins, c.loaded);
+        G.coins = 77;
+        G.saveCoins();
+        openStore();
+        EXPECT_EQ(store().getInt("coinbalance", -1), 77);
+        EXPECT_EQ(store().getInt("coins", -1), c.olderCoins);  // never written
+    }
 }
 
 TEST_F(Identity, StoredValuesAreLoaded) {

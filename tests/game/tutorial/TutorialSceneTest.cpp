@@ -150,6 +150,12 @@ TEST_F(TutorialSceneTest, TheBackKeyLeavesWithoutMarkingTheTutorialDone) {
     d().step();
     d().keyUp(engine::Key::Escape);
     d().step();
+    // Asked first; "Leave" (1) goes home.
+    EXPECT_EQ(eng().sceneName(), "Tutorial2020");
+    dialogController* ask = dialogWindow("LeaveGameDialog");
+    ASSERT_NE(ask, nullptr);
+    clickDialog(ask, 1);
+    d().step(2);
     EXPECT_EQ(eng().sceneName(), "StartNew");
     EXPECT_EQ(storedFlag(), 0);
     EXPECT_FALSE(eventLogged("tutorialComplete"));

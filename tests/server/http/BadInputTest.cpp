@@ -219,7 +219,7 @@ TEST_F(BadInput, UnusableBodiesPathsAndMethods) {
     // A body of exactly 64 KiB is still read.
     std::string full = form + "&pad=";
     full += std::string(64 * 1024 - full.size(), 'x');
-    EXPECT_EQ(s_.postRaw("/join", full, "application/x-www-form-urlencoded").status, 200);
+    EXPECT_EQ(s_.postRaw("/state", full, "application/x-www-form-urlencoded").status, 200);
     expectNothingStored(s_, "bodies");
     expectServerFine();
 }

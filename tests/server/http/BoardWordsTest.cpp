@@ -155,14 +155,14 @@ TEST(BoardWords, TheServerSeedFixesEveryBoardAndGame) {
         for (const char* path : {"/join", "/solo", "/solo", "/learner"})
             out.push_back(s.post(path, player("1", "gs_seed1a")).body);
         out.push_back(s.post("/tutorial", {{"_id", "1"}}).body);
-        // The player's secret is random whatever the seed: left out of the comparison.
+        // The answer carries nothing random (no secret: the game makes its own).
         auto classic = s.post("/classic_join", {{"_id", "1"},
                                                 {"fbid", "notdefined"},
                                                 {"fbname", " "},
                                                 {"playername", "gs_seed1a"},
                                                 {"currentGame", "0"}})
                            .json();
-        EXPECT_EQ(classic.erase("secret"), 1u);
+        EXPECT_FALSE(classic.contains("secret"));
         out.push_back(classic.dump());
         return out;
     };

@@ -186,7 +186,8 @@ TEST(Executable, ServesUntilSigtermAndExitsCleanly) {
         << server.firstLine();
 
     httplib::Client client("127.0.0.1", server.port());
-    auto res = client.Post("/registernewplayer", "_id=77&playername=gs_exe1a",
+    auto res = client.Post("/registernewplayer",
+                           "_id=77&playername=gs_exe1a&_secret=00112233445566778899aabbccddeeff",
                            "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 201);

@@ -112,12 +112,13 @@ TEST(Players, CoinsAreZeroForUnknownPlayersAndStoredForKnownOnes) {
         const auto read = protocol::coinsResponse::CreateFromJSON(r.body);
         return read ? read->coins : -999;
     };
-    // An unknown id reads like a player without coins: the answer confirms no guessed id.
-    EXPECT_EQ(coins("42"), 0);
-    const Reply unknown = s.post("/update_coins", {{"_id", "42"}, {"coins", "10"}});
-    EXPECT_EQ(unknown.status, 404);
-    EXPECT_EQ(unknown.json()["coins"], -1);
-    EXPECT_FALSE(s.storesPlayer("42"));  // not created by the update
+    // An unknown id is refused as a wrong secret is (403, empty body), and not created.
+    for (const Fields& form : {Fields{{"_id", "42"}}, Fields{{"_id", "42"}, {"coins", "10"}}}) {
+        const Reply unknown = s.post(form.size() == 1 ? "/coins" : "/update_coins", form);
+        EXPECT_EQ(unknown.status, 403);
+        EXPECT_EQ(unknown.body, "");
+    }
+    EXPECT_FALSE(s.storesPlayer("42"));
 
     s.post("/registernewplayer", registerForm("42", "gs_coin1a"));
     EXPECT_EQ(coins("42"), 0);
@@ -164,10 +165,10 @@ TEST(Players, NameChangeFollowsTheNameRules) {
         EXPECT_EQ(profile(s, "7", "gs_name1a").playername, c.answered);
         current = c.answered;
     }
-    // Unknown player: nothing is created; the answer keeps the name the game sent.
+    // Unknown player: nothing is created; the empty answer changes no name on the device.
     const Reply unknown = s.post("/update_playername", renameForm("8", "gs_ghost1a", "Newname"));
-    EXPECT_EQ(unknown.status, 404);
-    EXPECT_EQ(unknown.json()["playername"], "gs_ghost1a");
+    EXPECT_EQ(unknown.status, 403);
+    EXPECT_EQ(unknown.body, "");
     EXPECT_FALSE(s.storesPlayer("8"));
 }
 
@@ -321,7 +322,6 @@ TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
     constexpr int kThreads = 8, kPlayersEach = 4;
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
-    std::string firstSecret;  // of player c0, written by its thread only
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", s.port());
@@ -332,16 +332,13 @@ TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
             for (int k = 0; k < kPlayersEach; ++k) {
                 const int n = t * kPlayersEach + k;
                 const std::string id = "c" + std::to_string(n), name = "conc" + std::to_string(n);
-                const auto join =
-                    c.Post("/classic_join", lexitorn::test::formEncode(classicJoinForm(id, name)),
-                           "application/x-www-form-urlencoded");
-                // The join created the player and gave it its secret.
+                auto joinForm = classicJoinForm(id, name);
+                joinForm.emplace_back("_secret", s.secretOf(id));
+                const auto join = c.Post("/classic_join", lexitorn::test::formEncode(joinForm),
+                                         "application/x-www-form-urlencoded");
+                // The join created the player, bound to the secret it carried.
                 auto form = scoreForm(id, name, std::to_string(n + 1));
-                if (join) {
-                    const auto read = protocol::JoinClassicResponse::CreateFromJSON(join->body);
-                    if (read && read->secret) form.emplace_back("_secret", *read->secret);
-                    if (read && read->secret && n == 0) firstSecret = *read->secret;
-                }
+                form.emplace_back("_secret", s.secretOf(id));
                 const auto score = c.Post("/classic_score_submit", lexitorn::test::formEncode(form),
                                           "application/x-www-form-urlencoded");
                 if (!join || join->status != 200 || !score || score->status != 200) ++failures;
@@ -350,13 +347,8 @@ TEST(Classic, PlayersPostingAtTheSameTimeAreAllRecorded) {
     }
     for (auto& th : threads) th.join();
     EXPECT_EQ(failures, 0);
-    auto withSecret = [&](Fields form) {
-        form.emplace_back("_secret", firstSecret);
-        return form;
-    };
-    ASSERT_EQ(s.post("/classic_join", withSecret(classicJoinForm("c0", "conc0"))).status, 200);
-    const auto st =
-        standing(s.post("/classic_score_submit", withSecret(scoreForm("c0", "conc0", "0"))));
+    ASSERT_EQ(s.post("/classic_join", classicJoinForm("c0", "conc0")).status, 200);
+    const auto st = standing(s.post("/classic_score_submit", scoreForm("c0", "conc0", "0")));
     ASSERT_EQ(st.score.size(), static_cast<std::size_t>(kThreads * kPlayersEach));
     for (std::size_t i = 0; i < st.score.size(); ++i)
         EXPECT_EQ(st.score[i].clbestcscore, kThreads * kPlayersEach - static_cast<int>(i));

@@ -60,7 +60,7 @@ TEST(Hardening, IdleAndTricklingConnectionsDoNotHoldUpANormalClient) {
     for (int i = 0; i < 5; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         RawConnection normal(s.port());
-        ASSERT_TRUE(normal.send(request("POST", "/coins", "_id=nobody")));
+        ASSERT_TRUE(normal.send(request("POST", "/tutorial", "_id=nobody")));
         const std::string answer = normal.readAll(1500ms);
         EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 80);
         EXPECT_LT(std::chrono::steady_clock::now() - begin, 1500ms);
@@ -88,7 +88,7 @@ TEST(Hardening, AFloodOfHeadersIsRefusedWithoutHoldingMemory) {
     for (int i = 0; i < 200000; ++i) flood += "X-A" + std::to_string(i) + ": b\r\n";
     {
         RawConnection warmUp(server.port());
-        warmUp.send(request("POST", "/coins", "_id=nobody"));
+        warmUp.send(request("POST", "/tutorial", "_id=nobody"));
         ASSERT_EQ(statusOf(warmUp.readAll(2000ms)), 200);
     }
     const long before = server.residentKiB();
@@ -104,7 +104,7 @@ TEST(Hardening, AFloodOfHeadersIsRefusedWithoutHoldingMemory) {
     // allowance covers the first use of the server's other threads).
     EXPECT_LT(after - before, 8 * 1024) << before << " KiB before, " << after << " after";
     RawConnection normal(server.port());
-    normal.send(request("POST", "/coins", "_id=nobody"));
+    normal.send(request("POST", "/tutorial", "_id=nobody"));
     EXPECT_EQ(statusOf(normal.readAll(2000ms)), 200);
 }
 #endif
@@ -151,7 +151,7 @@ TEST(Hardening, FramingAndMethodsTheServerRefuses) {
     // Two equal lengths are one length: the request is answered and nothing is left over.
     RawConnection same(s.port());
     same.send(
-        "POST /coins HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\nContent-Length: 10\r\n"
+        "POST /tutorial HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\nContent-Length: 10\r\n"
         "Connection: close\r\n\r\n_id=nobody");
     const std::string answer = same.readAll(2000ms);
     EXPECT_EQ(statusOf(answer), 200);
@@ -166,14 +166,14 @@ TEST(Hardening, PerAddressLimitsAnswer429) {
     ASSERT_TRUE(s.ok());
     int refused = 0, answered = 0;
     for (int i = 0; i < 20; ++i) {
-        const int status = s.post("/coins", {{"_id", "nobody"}}).status;
+        const int status = s.post("/tutorial", {{"_id", "nobody"}}).status;
         (status == 429 ? refused : answered) += 1;
     }
     EXPECT_GE(answered, 10);
     EXPECT_LE(answered, 12);  // the bucket refills a little while the loop runs
     EXPECT_GE(refused, 8);
     std::this_thread::sleep_for(1100ms);  // five more tokens
-    EXPECT_EQ(s.post("/coins", {{"_id", "nobody"}}).status, 200);
+    EXPECT_EQ(s.post("/tutorial", {{"_id", "nobody"}}).status, 200);
 
     server::http::ServerOptions players;
     players.newPlayersPerMinute = 3;

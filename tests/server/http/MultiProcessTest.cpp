@@ -35,6 +35,12 @@ using nlohmann::json;
 constexpr int kThreads = 8;
 constexpr int kPlayersEach = 3;
 
+// The secret a player's device made for `id` (ids here are short digit strings): the id's
+// own digits, padded to a secret's 32 hex digits.
+std::string secretOf(const std::string& id) {
+    return std::string(32 - std::min<std::size_t>(id.size(), 32), 'a') + id.substr(0, 32);
+}
+
 // A client of one server: posts forms, answers as JSON; status 0 when no answer came.
 struct Answer {
     int status = 0;
@@ -49,7 +55,16 @@ class Client {
         http_.set_read_timeout(std::chrono::seconds(10));
         http_.set_write_timeout(std::chrono::seconds(5));
     }
-    Answer post(const std::string& path, const Fields& fields) {
+    // Like the game, sends the secret of the form's "_id" with every exchange (unless the
+    // form has one).
+    Answer post(const std::string& path, Fields fields) {
+        bool hasSecret = false;
+        std::string id;
+        for (const auto& [name, value] : fields) {
+            hasSecret = hasSecret || name == "_secret";
+            if (name == "_id") id = value;
+        }
+        if (!hasSecret && !id.empty()) fields.emplace_back("_secret", secretOf(id));
         const auto res = http_.Post(path, formEncode(fields), "application/x-www-form-urlencoded");
         if (!res) return {};
         return {res->status, json::parse(res->body, nullptr, false)};
@@ -120,7 +135,7 @@ class MultiProcess : public ::testing::Test {
         if (k.secret.empty()) {
             const auto r =
                 first.post("/registernewplayer", {{"_id", k.id}, {"playername", k.ackName}});
-            if (r.status == 200 || r.status == 201) k.secret = r.body.value("secret", "");
+            if (r.status == 200 || r.status == 201) k.secret = secretOf(k.id);
             return;
         }
         // A classic game from one server, its score to the other.

@@ -1,11 +1,12 @@
-// Player secrets over real HTTP on 127.0.0.1: issued once, stored as a digest only, required
-// from every player who has one, refused alike for known and unknown ids, given to players
-// stored before secrets at their next profile exchange.
+// Player secrets over real HTTP on 127.0.0.1: the game makes its secret itself; the first
+// exchange that carries an unknown id with a secret creates the player bound to it; without
+// it nothing of a player is served or changed, an unknown id answers exactly like a known
+// one, and players stored before secrets are bound by their first request that carries one.
 #include <openssl/sha.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,20 +34,21 @@ std::string sha256Hex(const std::string& text) {
     return out;
 }
 
-bool isSecret(const std::string& s) {
+bool isSecretShaped(const std::string& s) {
     return s.size() == 32 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-Fields with(Fields fields, const std::string& secret) {
-    fields.emplace_back("_secret", secret);
+Fields with(Fields fields, const std::optional<std::string>& secret) {
+    if (secret) fields.emplace_back("_secret", *secret);
     return fields;
 }
 
-// Every exchange that names a player, with the fields the game sends after "_id".
+// Every exchange that takes an id, with the fields the game sends after "_id".
 struct Exchange {
     const char* path;
     Fields rest;
-    bool issuesSecrets = false;  // takes an id it does not know (or one without a secret) as new
+    bool creates = false;    // an unknown id with a secret becomes a player
+    bool credential = true;  // reads or changes something of the player
     Fields form(const std::string& id) const {
         Fields out{{"_id", id}};
         out.insert(out.end(), rest.begin(), rest.end());
@@ -54,9 +56,10 @@ struct Exchange {
     }
 };
 
-const std::vector<Exchange>& exchanges() {
+// "/score_submit" carries `word`, a word of the current board, so that it records something.
+std::vector<Exchange> exchanges(const std::string& word) {
     const Fields name = {{"playername", "gs_sec1a"}};
-    static const std::vector<Exchange> all = {
+    return {
         {"/registernewplayer", name, true},
         {"/profile", {{"playername", "gs_sec1a"}, {"fbid", "notdefined"}}, true},
         {"/classic_join",
@@ -65,144 +68,152 @@ const std::vector<Exchange>& exchanges() {
           {"playername", "gs_sec1a"},
           {"currentGame", "0"}},
          true},
-        {"/active_server", name},
+        {"/join", name, true},
+        {"/score_submit", {{"playername", "gs_sec1a"}, {"words", word}}, true},
         {"/classic_score_submit",
          {{"score", "0"}, {"playername", "gs_sec1a"}, {"fbid", "notdefined"}, {"fbname", " "}}},
         {"/update_playername",
          {{"playername", "gs_sec1a"}, {"newplayername", "Thief"}, {"fbid", "notdefined"}}},
         {"/coins", {}},
-        {"/update_coins", {{"coins", "0"}}},
-        {"/join", name},
-        {"/state", name},
-        {"/solo", name},
-        {"/learner", name},
-        {"/tutorial", {}},
-        {"/score_submit", {{"playername", "gs_sec1a"}, {"words", "ZZZQ"}}},
+        {"/update_coins", {{"coins", "2147483647"}}},
         {"/gamerank", {}},
         {"/globalrank", {}},
-        {"/fblogin", {{"fbid", "f1"}, {"fbname", "F"}, {"playername", "gs_sec1a"}}},
+        {"/active_server", name, false, false},
+        {"/state", name, false, false},
+        {"/solo", name, false, false},
+        {"/learner", name, false, false},
+        {"/tutorial", {}, false, false},
+        {"/fblogin", {{"fbid", "f1"}, {"fbname", "F"}, {"playername", "gs_sec1a"}}, false, false},
     };
-    return all;
 }
 
-// Registers `id` and returns the secret its answer carries.
-std::string registerPlayer(TestServer& s, const std::string& id, const std::string& name) {
-    const Reply r = s.postExactly("/registernewplayer", {{"_id", id}, {"playername", name}});
-    EXPECT_EQ(r.status, 201) << r.body;
-    const auto j = r.json();
-    return j.contains("secret") && j["secret"].is_string() ? j["secret"].get<std::string>() : "";
+// A word of the contest board now in play (asked for by a player of its own).
+std::string boardWord(TestServer& s) {
+    const auto j = s.post("/join", {{"_id", "board-reader"}, {"playername", "gs_board"}}).json();
+    return j.contains("words") && !j["words"].empty() ? j["words"][0].get<std::string>() : "";
 }
 
-// Registers `id` with `coins` coins and returns its secret.
-std::string registerWithCoins(TestServer& s, const std::string& id, const std::string& name,
-                              int coins) {
-    const std::string secret = registerPlayer(s, id, name);
-    EXPECT_EQ(s.postExactly("/update_coins",
-                            {{"_id", id}, {"coins", std::to_string(coins)}, {"_secret", secret}})
-                  .status,
-              200);
-    return secret;
-}
-
-TEST(Secrets, IssuedOnceRandomAndStoredOnlyAsTheirDigest) {
-    TestServer s;
-    ASSERT_TRUE(s.ok());
-    const std::string a = registerPlayer(s, "1001", "gs_sec1a");
-    const std::string b = registerPlayer(s, "1002", "gs_sec2a");
-    ASSERT_TRUE(isSecret(a)) << a;
-    ASSERT_TRUE(isSecret(b)) << b;
-    EXPECT_NE(a, b);
-    EXPECT_EQ(s.storedDigest("1001"), sha256Hex(a));
-    EXPECT_EQ(s.storedDigest("1002"), sha256Hex(b));
-
-    // The exchanges that create an unknown player give it a secret too.
-    const Reply profile = s.postExactly(
-        "/profile", {{"_id", "1003"}, {"playername", "gs_sec3a"}, {"fbid", "notdefined"}});
-    ASSERT_EQ(profile.status, 200);
-    const Reply classic = s.postExactly("/classic_join", {{"_id", "1004"},
-                                                          {"fbid", "notdefined"},
-                                                          {"fbname", " "},
-                                                          {"playername", "gs_sec4a"},
-                                                          {"currentGame", "0"}});
-    ASSERT_EQ(classic.status, 200);
-    std::set<std::string> secrets{a, b};
-    for (const auto& [id, reply] : {std::pair{"1003", profile}, std::pair{"1004", classic}}) {
-        const std::string secret = reply.json().value("secret", "");
-        EXPECT_TRUE(isSecret(secret)) << id << ": " << reply.body.substr(0, 200);
-        EXPECT_EQ(s.storedDigest(id), sha256Hex(secret)) << id;
-        secrets.insert(secret);
-    }
-    EXPECT_EQ(secrets.size(), 4u);
-
-    // Given once: later answers to the same player carry none, and it stays the same.
-    for (const auto& e : exchanges()) {
-        const Reply r = s.postExactly(e.path, with(e.form("1001"), a));
-        EXPECT_NE(r.status, 403) << e.path << ": " << r.body.substr(0, 200);
-        EXPECT_FALSE(r.json().contains("secret")) << e.path;
-    }
-    EXPECT_EQ(s.storedDigest("1001"), sha256Hex(a));
-
-    // Nothing stored holds a secret in the clear.
-    const std::string stored = s.everyPlayerValue();
-    for (const auto& secret : secrets) EXPECT_EQ(stored.find(secret), std::string::npos);
-}
-
-TEST(Secrets, AMissingOrWrongSecretIsRefusedWith403AndChangesNothing) {
-    TestServer s;
-    ASSERT_TRUE(s.ok());
-    const std::string secret = registerWithCoins(s, "2001", "gs_own1a", 55);
-    const std::string digest = s.storedDigest("2001").value_or("");
-    const std::vector<std::pair<const char*, std::optional<std::string>>> wrongs = {
-        {"missing", std::nullopt},
-        {"another player's", registerPlayer(s, "2002", "gs_other1a")},
+// What an attacker sends in place of the player's secret.
+std::vector<std::pair<std::string, std::optional<std::string>>> attacks(TestServer& s,
+                                                                        const std::string& id) {
+    const std::string own = s.secretOf(id);
+    std::string upper = own;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return {
+        {"none", std::nullopt},
+        {"another player's", s.secretOf("someone-else")},
         {"well formed but wrong", std::string(kWrongSecret)},
-        {"upper case of the right one",
-         [&] {
-             std::string up = secret;
-             for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-             return up;
-         }()},
-        {"the right one cut short", secret.substr(0, 31)},
-        {"the right one and more", secret + "0"},
-        {"its digest", digest},
+        {"upper case of the right one", upper},
+        {"the right one cut short", own.substr(0, 31)},
+        {"the right one and more", own + "0"},
+        {"its digest", sha256Hex(own)},
         {"empty", std::string()},
     };
-    for (const auto& e : exchanges()) {
-        for (const auto& [what, wrong] : wrongs) {
-            const Fields form = wrong ? with(e.form("2001"), *wrong) : e.form("2001");
-            const Reply r = s.postExactly(e.path, form);
-            EXPECT_EQ(r.status, 403) << e.path << ", " << what << ": " << r.body.substr(0, 200);
-            const auto j = r.json();
-            EXPECT_TRUE(j.is_object() && j.contains("error")) << e.path << ", " << what;
-            EXPECT_FALSE(j.contains("secret")) << e.path << ", " << what;
-        }
-    }
-    // Nothing the refused requests asked for happened.
-    const Reply coins = s.postExactly("/coins", {{"_id", "2001"}, {"_secret", secret}});
-    EXPECT_EQ(coins.json()["coins"], 55);
-    const Reply profile = s.postExactly(
-        "/profile",
-        {{"_id", "2001"}, {"playername", "gs_own1a"}, {"fbid", "notdefined"}, {"_secret", secret}});
-    EXPECT_EQ(profile.status, 200);
-    EXPECT_EQ(profile.json()["playername"], "gs_own1a");
-    EXPECT_EQ(s.storedDigest("2001"), digest);
 }
 
-TEST(Secrets, AWrongSecretGetsTheSameAnswerForKnownAndUnknownIds) {
+TEST(Secrets, TheFirstExchangeWithASecretCreatesThePlayerBoundToItAndNoneWithoutOne) {
     TestServer s;
     ASSERT_TRUE(s.ok());
-    registerWithCoins(s, "3001", "gs_known1a", 9);
-    // The known player is in the classic ranking, so a refusal that showed standings would
-    // differ.
-    ASSERT_EQ(s.post("/classic_join", exchanges()[2].form("3001")).status, 200);
-    ASSERT_EQ(s.post("/classic_score_submit", exchanges()[4].form("3001")).status, 200);
-    for (const auto& e : exchanges()) {
-        if (e.issuesSecrets) continue;  // an unknown id is a new player there
-        const Reply known = s.postExactly(e.path, with(e.form("3001"), kWrongSecret));
-        const Reply unknown = s.postExactly(e.path, with(e.form("3999"), kWrongSecret));
-        EXPECT_EQ(known.status, 403) << e.path;
-        EXPECT_EQ(known.status, unknown.status) << e.path;
-        EXPECT_EQ(known.body, unknown.body) << e.path;
+    const std::string word = boardWord(s);
+    ASSERT_FALSE(word.empty());
+    int n = 0;
+    for (const auto& e : exchanges(word)) {
+        if (!e.creates) continue;
+        const std::string id = "new" + std::to_string(++n);
+        // Without a secret (or with one that is not a secret) nothing is created.
+        for (const std::optional<std::string>& secret :
+             {std::optional<std::string>(), std::optional<std::string>("xyz")}) {
+            const Reply r = s.postExactly(e.path, with(e.form(id), secret));
+            EXPECT_EQ(r.status, 403) << e.path;
+            EXPECT_EQ(r.body, "") << e.path;
+            EXPECT_FALSE(s.storesPlayer(id)) << e.path;
+        }
+        const Reply first = s.post(e.path, e.form(id));
+        EXPECT_TRUE(first.status == 200 || first.status == 201) << e.path << ": " << first.body;
+        EXPECT_FALSE(first.json().contains("secret")) << e.path << ": nothing is handed out";
+        EXPECT_EQ(s.storedDigest(id), sha256Hex(s.secretOf(id))) << e.path;
+        // Bound for good: another secret, even on the same exchange, is refused.
+        const Reply other = s.postExactly(e.path, with(e.form(id), kWrongSecret));
+        EXPECT_EQ(other.status, 403) << e.path;
+        EXPECT_EQ(s.storedDigest(id), sha256Hex(s.secretOf(id))) << e.path;
+        EXPECT_EQ(s.post("/coins", {{"_id", id}}).status, 200) << e.path;
+    }
+    // The exchanges that create no player do not create one with a secret either.
+    for (const auto& e : exchanges(word)) {
+        if (e.creates) continue;
+        s.post(e.path, e.form("not-created"));
+    }
+    EXPECT_FALSE(s.storesPlayer("not-created"));
+    // Nothing stored holds a secret in the clear.
+    const std::string stored = s.everyPlayerValue();
+    for (int i = 1; i <= n; ++i)
+        EXPECT_EQ(stored.find(s.secretOf("new" + std::to_string(i))), std::string::npos);
+}
+
+TEST(Secrets, EveryAttackOnEveryExchangeIsRefusedAndChangesNothing) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const std::string word = boardWord(s);
+    ASSERT_FALSE(word.empty());
+    // Players as each creating exchange made them, attacked at once (before any further
+    // request of their own), with 55 coins and a classic result.
+    std::vector<std::string> victims;
+    for (const auto& e : exchanges(word)) {
+        if (!e.creates) continue;
+        const std::string id = "v" + std::to_string(victims.size());
+        ASSERT_LT(s.post(e.path, e.form(id)).status, 300) << e.path;
+        ASSERT_EQ(s.post("/update_coins", {{"_id", id}, {"coins", "55"}}).status, 200);
+        victims.push_back(id);
+    }
+    ASSERT_EQ(s.post("/classic_join", exchanges(word)[2].form(victims[0])).status, 200);
+    ASSERT_EQ(s.post("/classic_score_submit", exchanges(word)[5].form(victims[0])).status, 200);
+    const auto before = [&](const std::string& id) {
+        return s.post("/profile", exchanges(word)[1].form(id)).body +
+               s.post("/coins", {{"_id", id}}).body + s.storedDigest(id).value_or("?");
+    };
+    std::vector<std::string> states;
+    for (const auto& id : victims) states.push_back(before(id));
+
+    for (const auto& id : victims) {
+        for (const auto& e : exchanges(word)) {
+            if (!e.credential) continue;
+            for (const auto& [what, secret] : attacks(s, id)) {
+                const Reply r = s.postExactly(e.path, with(e.form(id), secret));
+                EXPECT_EQ(r.status, 403) << id << " " << e.path << ", " << what;
+                EXPECT_EQ(r.body, "") << id << " " << e.path << ", " << what;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < victims.size(); ++i)
+        EXPECT_EQ(before(victims[i]), states[i]) << victims[i];
+}
+
+TEST(Secrets, AnUnknownIdAnswersExactlyLikeAKnownOneWithoutItsSecret) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const std::string word = boardWord(s);
+    ASSERT_FALSE(word.empty());
+    // The known player has coins and a classic standing, so an answer that showed either
+    // would differ.
+    const auto all = exchanges(word);
+    ASSERT_EQ(s.post("/registernewplayer", all[0].form("3001")).status, 201);
+    ASSERT_EQ(s.post("/update_coins", {{"_id", "3001"}, {"coins", "9"}}).status, 200);
+    ASSERT_EQ(s.post("/classic_join", all[2].form("3001")).status, 200);
+    ASSERT_EQ(s.post("/classic_score_submit", all[5].form("3001")).status, 200);
+    for (const auto& e : all) {
+        for (const auto& [what, secret] : attacks(s, "3001")) {
+            // A well-formed secret for an unknown id on a creating exchange makes a new player
+            // (whose secret it then is): not an answer about the known one.
+            if (e.creates && secret && isSecretShaped(*secret)) continue;
+            const Reply known = s.postExactly(e.path, with(e.form("3001"), secret));
+            const Reply unknown = s.postExactly(e.path, with(e.form("3999"), secret));
+            EXPECT_EQ(known.status, unknown.status) << e.path << ", " << what;
+            // Practice boards are new on every request; everything else is the same byte for
+            // byte.
+            if (e.credential || e.path == std::string("/state")) {
+                EXPECT_EQ(known.body, unknown.body) << e.path << ", " << what;
+            }
+        }
     }
     EXPECT_FALSE(s.storesPlayer("3999"));
 }
@@ -223,67 +234,39 @@ void downgradeToSchemaOne(const std::filesystem::path& dataDir) {
     sqlite3_close(db);
 }
 
-TEST(Secrets, APlayerStoredBeforeSecretsGetsOneAtTheNextProfileExchange) {
+TEST(Secrets, APlayerStoredBeforeSecretsIsServedUntilItsFirstSecretBindsIt) {
     if (lexitorn::test::testingPostgres())
         GTEST_SKIP() << "the upgrade of a SQLite file written before secrets";
     TestServer s;
     ASSERT_TRUE(s.ok());
-    const std::string old = registerWithCoins(s, "4001", "gs_old1a", 300);
-    registerPlayer(s, "4002", "gs_old2a");
+    ASSERT_EQ(s.post("/registernewplayer", {{"_id", "4001"}, {"playername", "gs_old1a"}}).status,
+              201);
+    ASSERT_EQ(s.post("/update_coins", {{"_id", "4001"}, {"coins", "300"}}).status, 200);
     s.stopServer();
     downgradeToSchemaOne(s.dataDir());
     s.startServer();
     ASSERT_TRUE(s.ok());
-    // The file was upgraded in place and kept the player.
     EXPECT_EQ(s.storedDigest("4001"), "");
-    // Until then the player is served without a secret, as before.
+    // Served without a secret, as before secrets; a malformed one binds nothing.
     EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}}).json()["coins"], 300);
-    EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}, {"_secret", kWrongSecret}}).status, 403);
-    // Without a secret, "/coins" does not tell an unknown id from such a player with no coins.
-    const Reply none = s.postExactly("/coins", {{"_id", "4002"}});
-    EXPECT_EQ(none.status, 200);
-    EXPECT_EQ(none.body, s.postExactly("/coins", {{"_id", "4998"}}).body);
-
-    const Fields profile = {{"_id", "4001"}, {"playername", "gs_old1a"}, {"fbid", "notdefined"}};
-    const Reply first = s.postExactly("/profile", profile);
-    ASSERT_EQ(first.status, 200);
-    const std::string secret = first.json().value("secret", "");
-    ASSERT_TRUE(isSecret(secret)) << first.body;
-    EXPECT_NE(secret, old);
-    EXPECT_EQ(s.storedDigest("4001"), sha256Hex(secret));
-    // Once it has been used, asking without it is refused, and with it gives no new one.
+    EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}, {"_secret", "xyz"}}).status, 403);
+    EXPECT_EQ(s.storedDigest("4001"), "");
+    // The first request that carries a secret binds it, whatever the exchange.
+    const std::string secret = s.secretOf("4001");
     EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}, {"_secret", secret}}).json()["coins"], 300);
-    EXPECT_EQ(s.postExactly("/profile", profile).status, 403);
-    const Reply again = s.postExactly("/profile", with(profile, secret));
-    EXPECT_EQ(again.status, 200);
-    EXPECT_FALSE(again.json().contains("secret"));
-    EXPECT_EQ(s.postExactly("/coins", {{"_id", "4001"}}).status, 403);
-}
-
-TEST(Secrets, ASecretWhoseAnswerWasLostIsReplacedUntilARequestCarriesIt) {
-    TestServer s;
-    ASSERT_TRUE(s.ok());
-    const Fields profile = {{"_id", "5001"}, {"playername", "gs_lost1a"}, {"fbid", "notdefined"}};
-    // The device never read this answer.
-    const std::string lost = s.postExactly("/profile", profile).json().value("secret", "");
-    ASSERT_TRUE(isSecret(lost));
-    // Meanwhile it is served without one, as before it had any.
-    EXPECT_EQ(s.postExactly("/solo", {{"_id", "5001"}, {"playername", "gs_lost1a"}}).status, 200);
-    EXPECT_EQ(s.postExactly("/coins", {{"_id", "5001"}, {"_secret", kWrongSecret}}).status, 403);
-    // Its next profile exchange gets a new secret; the lost one is worth nothing from then on.
-    const std::string secret = s.postExactly("/profile", profile).json().value("secret", "");
-    ASSERT_TRUE(isSecret(secret));
-    EXPECT_NE(secret, lost);
-    EXPECT_EQ(s.storedDigest("5001"), sha256Hex(secret));
-    EXPECT_EQ(s.postExactly("/coins", {{"_id", "5001"}, {"_secret", lost}}).status, 403);
-    // The first request that carries it ties the player to it for good.
-    EXPECT_EQ(s.postExactly("/coins", {{"_id", "5001"}, {"_secret", secret}}).status, 200);
-    EXPECT_EQ(s.postExactly("/profile", profile).status, 403);
-    EXPECT_EQ(
-        s.postExactly("/registernewplayer", {{"_id", "5001"}, {"playername", "gs_lost1a"}}).status,
-        403);
-    EXPECT_EQ(s.postExactly("/solo", {{"_id", "5001"}, {"playername", "gs_lost1a"}}).status, 403);
-    EXPECT_EQ(s.storedDigest("5001"), sha256Hex(secret));
+    EXPECT_EQ(s.storedDigest("4001"), sha256Hex(secret));
+    // From then on it is required and never replaced.
+    const Fields profile = {{"_id", "4001"}, {"playername", "gs_old1a"}, {"fbid", "notdefined"}};
+    for (const auto& other :
+         {std::optional<std::string>(), std::optional<std::string>(kWrongSecret)}) {
+        EXPECT_EQ(s.postExactly("/profile", with(profile, other)).status, 403);
+        EXPECT_EQ(s.postExactly("/registernewplayer",
+                                with({{"_id", "4001"}, {"playername", "gs_old1a"}}, other))
+                      .status,
+                  403);
+    }
+    EXPECT_EQ(s.postExactly("/profile", with(profile, secret)).status, 200);
+    EXPECT_EQ(s.storedDigest("4001"), sha256Hex(secret));
 }
 
 }  // namespace

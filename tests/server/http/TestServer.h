@@ -216,31 +216,29 @@ class TestServer {
         startServer();
     }
 
-    // Posts `fields` as the game does: with the player's secret added as "_secret" once the
-    // server has issued one to the "_id" (and the fields carry no "_secret" of their own).
+    // Posts `fields` as the game does: with the player's secret added last as "_secret"
+    // (unless the fields carry one of their own). Like the game, the client makes each id's
+    // secret itself, before the id's first exchange.
     Reply post(const std::string& path, const Fields& fields) {
         Fields sent = fields;
-        if (const std::string id = field(fields, "_id"), secret = secretOf(id);
-            !secret.empty() && !has(fields, "_secret"))
-            sent.emplace_back("_secret", secret);
+        if (const std::string id = field(fields, "_id"); !id.empty() && !has(fields, "_secret"))
+            sent.emplace_back("_secret", secretOf(id));
         return postExactly(path, sent);
     }
-    // Posts exactly `fields`; a secret in the answer is remembered all the same.
+    // Posts exactly `fields`.
     Reply postExactly(const std::string& path, const Fields& fields) {
-        Reply r = postRaw(path, formEncode(fields), "application/x-www-form-urlencoded");
-        const auto j = r.json();
-        if (r.status >= 200 && r.status < 300 && j.is_object() && j.contains("secret") &&
-            j["secret"].is_string()) {
-            std::lock_guard lock(secretsMutex_);
-            secrets_[field(fields, "_id")] = j["secret"].get<std::string>();
-        }
-        return r;
+        return postRaw(path, formEncode(fields), "application/x-www-form-urlencoded");
     }
-    // The last secret the server issued to `id`; empty when none.
+    // The secret this client sends for `id`: 32 random lower-case hex digits, made on first use.
     std::string secretOf(const std::string& id) {
         std::lock_guard lock(secretsMutex_);
-        const auto it = secrets_.find(id);
-        return it == secrets_.end() ? std::string() : it->second;
+        std::string& secret = secrets_[id];
+        if (secret.empty()) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            std::uniform_int_distribution<int> digit(0, 15);
+            for (int i = 0; i < 32; ++i) secret += kHex[digit(random_)];
+        }
+        return secret;
     }
     Reply postRaw(const std::string& path, const std::string& body, const std::string& type) {
         auto res = client_->Post(path.c_str(), body, type.c_str());
@@ -340,7 +338,8 @@ class TestServer {
     }
 
     std::mutex secretsMutex_;
-    std::map<std::string, std::string> secrets_;  // id -> the secret the server issued
+    std::map<std::string, std::string> secrets_;  // id -> the secret this client made
+    std::mt19937_64 random_{std::random_device{}()};
     TempFolder folder_;
     std::string pgConnection_;
     server::http::ServerOptions base_;

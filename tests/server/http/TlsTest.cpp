@@ -120,6 +120,8 @@ TEST_F(Tls, TheGamesRunnerJoinsAClassicGameOnlyWithThePrivateAuthorityTrusted) {
     Globals.server = base();
     Globals.id = "tls-player-1";
     Globals.playername = "Over TLS";
+    // The secret the game made for this player before its first exchange.
+    Globals.playerSecret = "00112233445566778899aabbccddeeff";
     auto* rest = driver.engine().createObject("sender")->addComponent<game::REST2020>();
 
     auto join = [&] {
@@ -158,13 +160,12 @@ TEST_F(Tls, TheGamesRunnerJoinsAClassicGameOnlyWithThePrivateAuthorityTrusted) {
     EXPECT_EQ(joined.status, 200) << joined.body;
     const auto j = nlohmann::json::parse(joined.body, nullptr, false);
     ASSERT_TRUE(j.is_object()) << joined.body;
-    // A first join registers the player: the answer carries their new secret, which the
-    // runner keeps.
-    EXPECT_TRUE(j.contains("secret")) << joined.body;
-    EXPECT_FALSE(Globals.playerSecret.empty());
-    // A second join is the same player, recognised by the secret the runner now sends.
+    // A first join registers the player with the secret the runner sent; a second join is
+    // the same player, recognised by it, and without it the player is refused.
     const Outcome again = join();
     EXPECT_EQ(again.status, 200) << again.body;
+    Globals.playerSecret = "ffeeddccbbaa99887766554433221100";
+    EXPECT_EQ(join().status, 403);
 
     Globals.resetForTests();
     engine::KeyValueStore::setShared(nullptr);
@@ -181,7 +182,8 @@ TEST_F(Tls, TheListenersLimitsHoldUnderTls) {
     client.set_connection_timeout(5);
     client.set_read_timeout(5);
 
-    auto res = client.Post("/registernewplayer", "_id=tls-2&playername=Tessa",
+    auto res = client.Post("/registernewplayer",
+                           "_id=tls-2&playername=Tessa&_secret=00112233445566778899aabbccddeeff",
                            "application/x-www-form-urlencoded");
     ASSERT_TRUE(res) << httplib::to_string(res.error());
     EXPECT_EQ(res->status, 201) << res->body;
