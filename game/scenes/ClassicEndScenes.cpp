@@ -271,7 +271,7 @@ void buildClassicGameEnd() {
 
     // New game and Home screen of one size, Share between them, filling the panel's width.
     const float buttonsY = boardTop + viewHeight + 180;
-    constexpr float gap = 20, shareWidth = 260, buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
+    constexpr float gap = 20, shareWidth = 220, buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
     constexpr float offset = (buttonWidth + shareWidth) / 2 + gap;
     s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(kCentreX - offset, buttonsY),
                           {buttonWidth, 190}, kPrimary, call(s, &ClassicGameEnd::restartClicked))
