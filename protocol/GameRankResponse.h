@@ -14,6 +14,9 @@ struct GameRankResponse {
     std::vector<PlayerRankResponse> score;
     std::optional<std::string> state;
     int elapsedtime = 0;
+    // Once play is over: the words the cycle's winner found that the asking player did not.
+    // Left out while playing, for the winner, and when there are none; older readers ignore it.
+    std::optional<std::vector<std::string>> missedwords;
 
     // Reads a body; no record for an empty body, a failure for one that is not JSON or
     // holds a value of the wrong type (nothing is applied then).
@@ -27,6 +30,7 @@ struct GameRankResponse {
         v("score", score);
         v("state", state);
         v("elapsedtime", elapsedtime);
+        v("missedwords", missedwords);
     }
 };
 

@@ -70,6 +70,8 @@ class gameSceneScript2020 : public engine::Component {
     engine::Ref<engine::Object> resultPanel, rankFrame, wordListFrame;
     engine::Ref<engine::ui::Text> resultTitle, resultLoading, resultPlace, resultScore, resultWords,
         resultKeyword, resultRecord, resultCoins;
+    // Under the ranking: the words the winner found that the player did not (from the answer).
+    engine::Ref<engine::ui::Text> resultMissed;
     engine::Ref<engine::ui::RecyclingListView> rankList, wordList;
     engine::Ref<engine::ui::Button> nextButton, homeButton;
     // The countdown dialog of a "next contest" join between cycles (a TimerController on the

@@ -148,6 +148,16 @@ void gameSceneScript2020::onRankComplete(engine::net::WebRequest& www) {
         return;
     }
     Globals.gamerank = rankingOf(*answer);
+    std::string missed;
+    for (const auto& w : answer->missedwords.value_or(std::vector<std::string>{})) {
+        if (w.empty() || w.size() > 16) continue;  // a word, not something else
+        missed += (missed.empty() ? "" : ", ") + w;
+        if (missed.size() > 120) {
+            missed += ", ...";
+            break;
+        }
+    }
+    setText(resultMissed, missed.empty() ? "" : "The winner also found: " + missed);
     showResult(Globals.gamerank, true);
 }
 

@@ -220,8 +220,13 @@ void buildResultPanel(Object* screen, Script& script) {
     rankList->setFiller(rankFiller);
     script.rankList = rankList->refAs<ui::RecyclingListView>();
 
+    // What the winner found that the player did not, in two lines at most.
+    auto* missed =
+        label(panel, "MissedWords", "", {44, pal::white}, {1140, 110}, fromTop(kCentreX, 1590));
+    script.resultMissed = missed->refAs<ui::Text>();
+
     // The board's words, the found ones ticked.
-    Object* wordView = listFrame(panel, "WordListFrame", "Words of this board", 1540, 800);
+    Object* wordView = listFrame(panel, "WordListFrame", "Words of this board", 1660, 680);
     script.wordListFrame = wordView->parent()->ref();
     auto* wordFiller = wordView->addComponent<ContentFillerWord2020>();
     wordFiller->listItemTemplate = engine::Template::named(kWordListItemTemplate);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -349,6 +350,18 @@ std::optional<protocol::GameRankResponse> Contest::gameRank(std::string_view pla
         e.playername = row.nickname;
         e.points = toInt(row.score);
         r.score.push_back(std::move(e));
+    }
+    // After play, what the winner found that this player did not; never while words can still
+    // be played, so the answer gives no one the leader's words.
+    if (m.phase != Phase::Running && !rows->empty() && rows->front().id != playerId) {
+        const auto theirs = store_.contestWords(current_->cycle.id, rows->front().id);
+        const auto mine = store_.contestWords(current_->cycle.id, playerId);
+        if (!theirs || !mine) return std::nullopt;
+        const std::unordered_set<std::string> found(mine->begin(), mine->end());
+        std::vector<std::string> missed;
+        for (const auto& w : *theirs)
+            if (!found.count(w)) missed.push_back(w);
+        if (!missed.empty()) r.missedwords = std::move(missed);
     }
     return r;
 }
