@@ -162,7 +162,9 @@ void GameServer::route() {
     limits.threads = options_.threads;
     limits.maxBodyBytes = kMaxBodyBytes;
     limits.requestTimeoutSeconds = options_.requestTimeoutSeconds;
+    limits.idleTimeoutSeconds = options_.idleTimeoutSeconds;
     limits.maxConnections = options_.maxConnections;
+    limits.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
     limits.requestsPerSecond = options_.requestsPerSecond;
     HttpListener::Logger logger;
     if (options_.logRequests) {

@@ -59,7 +59,13 @@ struct ServerOptions {
     // Seconds a client has to send a whole request (a kept-alive connection that sends
     // nothing is closed after as long).
     double requestTimeoutSeconds = 10;
+    // Seconds a connection may wait for the first byte of a request (at most the request
+    // timeout), and less as the server fills up (HttpListener.h).
+    double idleTimeoutSeconds = 5;
     int maxConnections = 4096;
+    // Open connections one client address may hold; 0 = no limit but maxConnections (the
+    // program's options set 64 by default).
+    int maxConnectionsPerAddress = 0;
     // Per client address; 0 = no limit (the program's options set limits by default).
     double requestsPerSecond = 0;
     int newPlayersPerMinute = 0;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/http/RateLimiter.h"
 #include "tests/server/http/ServerProcess.h"
 #include "tests/server/http/TestServer.h"
 
@@ -24,15 +25,21 @@ namespace {
 using namespace std::chrono_literals;
 
 // A plain TCP connection to 127.0.0.1 that sends and reads raw bytes, with bounded waits.
+// `from` is the client's own address: another loopback address is another client.
 class RawConnection {
   public:
-    explicit RawConnection(int port) {
+    explicit RawConnection(int port, const char* from = "127.0.0.1") {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in self{};
+        self.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &self.sin_addr);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<std::uint16_t>(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        connected_ = fd_ >= 0 &&
+                     ::bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self) == 0 &&
+                     ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     ~RawConnection() {
         if (fd_ >= 0) ::close(fd_);
@@ -66,6 +73,32 @@ class RawConnection {
         }
         return out;
     }
+    // The first answer the server sends (its headers and Content-Length bytes of body).
+    std::string readAnswer(std::chrono::milliseconds limit) {
+        std::string out;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (const auto head = out.find("\r\n\r\n"); head != std::string::npos) {
+                const auto at = out.find("Content-Length: ");
+                const std::size_t length =
+                    at == std::string::npos ? 0 : std::stoul(out.substr(at + 16));
+                if (out.size() >= head + 4 + length) return out;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+    // Whether the server has closed its side already (nothing waits).
+    bool closedNow() {
+        pollfd p{fd_, POLLIN, 0};
+        char c;
+        return ::poll(&p, 1, 0) > 0 && ::recv(fd_, &c, 1, MSG_PEEK) <= 0;
+    }
     // Whether the server has closed its side within `limit`.
     bool closedWithin(std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -90,10 +123,16 @@ int statusOf(const std::string& response) {
 }
 
 std::string request(const std::string& method, const std::string& path, const std::string& body,
-                    const std::string& extraHeaders = "") {
+                    const std::string& extraHeaders = "", bool close = true) {
     return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders +
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+           std::to_string(body.size()) + "\r\n" + (close ? "Connection: close\r\n" : "") + "\r\n" +
+           body;
+}
+
+// A request every server answers 200 without a player or the store.
+std::string plainRequest(bool close = true) {
+    return request("POST", "/tutorial", "_id=nobody", "", close);
 }
 
 server::http::ServerOptions shortTimeouts() {
@@ -216,6 +255,101 @@ TEST(Hardening, FramingAndMethodsTheServerRefuses) {
     const std::string answer = same.readAll(2000ms);
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_EQ(answer.find("HTTP/1.1", 5), std::string::npos) << "exactly one answer";
+}
+
+TEST(Hardening, TheListenersLimitsAtTheirEdges) {
+    // Two connections at most: the second is served, the third answered 503.
+    {
+        server::http::ServerOptions o;
+        o.maxConnections = 2;
+        TestServer s(o);
+        ASSERT_TRUE(s.ok());
+        RawConnection first(s.port());
+        ASSERT_TRUE(first.send("P"));  // holds its slot with an unfinished request
+        RawConnection second(s.port());
+        ASSERT_TRUE(second.send(plainRequest(/*close=*/false)));
+        EXPECT_EQ(statusOf(second.readAnswer(5000ms)), 200) << "the second of two";
+        RawConnection third(s.port());
+        EXPECT_EQ(statusOf(third.readAll(5000ms)), 503) << "the third of two";
+    }
+    // Request headers: 12 KiB are read, 17 KiB answered 431 (the limit is 16 KiB).
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    for (const auto& [kib, status] : {std::pair{12, 200}, std::pair{17, 431}}) {
+        RawConnection c(s.port());
+        c.send(request(
+            "POST", "/tutorial", "_id=nobody",
+            "X-Filler: " + std::string(static_cast<std::size_t>(kib) * 1024, 'x') + "\r\n"));
+        EXPECT_EQ(statusOf(c.readAll(5000ms)), status) << kib << " KiB of headers";
+    }
+}
+
+TEST(Hardening, ATokenBucketIdleForLongHoldsNoMoreThanItsBurst) {
+    // 5 a second, a burst of 10: after 5 s of rest a burst gets 10 answers, not 25 more.
+    server::http::RateLimiter limiter;
+    const auto start = server::http::RateLimiter::Clock::now();
+    EXPECT_TRUE(limiter.allow("a", 5, 10, start));
+    int allowed = 0;
+    for (int i = 0; i < 30; ++i) allowed += limiter.allow("a", 5, 10, start + 5s) ? 1 : 0;
+    EXPECT_EQ(allowed, 10);
+    // 1 s later: five more.
+    allowed = 0;
+    for (int i = 0; i < 30; ++i) allowed += limiter.allow("a", 5, 10, start + 6s) ? 1 : 0;
+    EXPECT_EQ(allowed, 5);
+}
+
+TEST(Hardening, OneAddressCannotTakeTheConnectionsOfAnother) {
+    server::http::ServerOptions o;
+    o.maxConnections = 6;
+    o.maxConnectionsPerAddress = 3;
+    o.requestTimeoutSeconds = 30;  // the unfinished requests below hold their slots
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    // 127.0.0.1 opens far more connections than its share, each holding an unfinished
+    // request: three take slots, every one beyond is answered 503.
+    std::vector<std::unique_ptr<RawConnection>> hog;
+    for (int i = 0; i < 20; ++i) {
+        hog.push_back(std::make_unique<RawConnection>(s.port()));
+        ASSERT_TRUE(hog.back()->connected());
+        hog.back()->send("P");
+    }
+    // Another client (127.0.0.2) gets the slots left: all three of its connections are
+    // served at once.
+    std::vector<std::unique_ptr<RawConnection>> normal;
+    for (int i = 0; i < 3; ++i) {
+        normal.push_back(std::make_unique<RawConnection>(s.port(), "127.0.0.2"));
+        ASSERT_TRUE(normal.back()->connected()) << "127.0.0.2 is not a loopback address here";
+        ASSERT_TRUE(normal.back()->send(plainRequest(/*close=*/false)));
+    }
+    for (auto& c : normal) EXPECT_EQ(statusOf(c->readAnswer(5000ms)), 200);
+    int refused = 0;
+    for (std::size_t i = 3; i < hog.size(); ++i)
+        refused += statusOf(hog[i]->readAll(5000ms)) == 503 ? 1 : 0;
+    EXPECT_EQ(refused, 17);
+}
+
+TEST(Hardening, IdleConnectionsAreClosedSoonerAsTheServerFills) {
+    server::http::ServerOptions o;
+    o.maxConnections = 10;
+    o.requestTimeoutSeconds = 60;
+    o.idleTimeoutSeconds = 60;
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    // Opened into an empty server: it may stay idle for the whole idle timeout.
+    RawConnection early(s.port());
+    // Another client fills the server with unfinished requests.
+    std::vector<std::unique_ptr<RawConnection>> fill;
+    for (int i = 0; i < 8; ++i) {
+        fill.push_back(std::make_unique<RawConnection>(s.port(), "127.0.0.3"));
+        fill.back()->send("P");
+    }
+    // Opened into a full server: closed long before the early one.
+    RawConnection late(s.port());
+    EXPECT_TRUE(late.closedWithin(20000ms)) << "an idle connection of a full server stays";
+    EXPECT_FALSE(early.closedNow()) << "closed before the later one";
+    // A connection that sends its request is still served.
+    ASSERT_TRUE(early.send(plainRequest()));
+    EXPECT_EQ(statusOf(early.readAll(5000ms)), 200);
 }
 
 TEST(Hardening, PerAddressLimitsAnswer429) {
