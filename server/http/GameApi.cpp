@@ -180,6 +180,13 @@ bool GameApi::knows(std::string_view path) {
     return handlerFor(path) != nullptr;
 }
 
+bool GameApi::touchesStore(std::string_view path) {
+    const Handler handler = handlerFor(path);
+    return handler != nullptr && handler != &GameApi::activeServer && handler != &GameApi::state &&
+           handler != &GameApi::solo && handler != &GameApi::learner &&
+           handler != &GameApi::tutorial && handler != &GameApi::socialAccounts;
+}
+
 Answer GameApi::handle(std::string_view path, const FormBody& form) {
     const Handler handler = handlerFor(path);
     if (handler == nullptr) return fail(404, "unknown path");

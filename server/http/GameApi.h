@@ -64,6 +64,8 @@ class GameApi {
 
     // True for every path the server answers (all of them take POST only).
     static bool knows(std::string_view path);
+    // True for the paths whose exchange reads or writes the store.
+    static bool touchesStore(std::string_view path);
 
     Answer handle(std::string_view path, const FormBody& form);
 

@@ -16,6 +16,8 @@ namespace server::http {
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
+// Store exchanges that may wait for a thread of the store pool, per thread.
+constexpr int kQueuedPerThread = 64;
 
 std::string errorJson(std::string_view message) {
     return "{\"error\":" + nlohmann::json(std::string(message)).dump() + "}";
@@ -90,6 +92,8 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     if (options.classicRounds < 1 || options.classicRounds > classic::kMaxRounds)
         return setError("classic round count out of range");
     if (options.threads < 1 || options.threads > 1024) return setError("thread count out of range");
+    if (!(options.storeDeadlineSeconds > 0 && options.storeDeadlineSeconds <= 3600))
+        return setError("store deadline out of range");
     if (options.dataDir.empty() && options.storeUrl.empty())
         return setError("no data folder given");
     if (options.tlsCert.empty() != options.tlsKey.empty())
@@ -173,8 +177,18 @@ void GameServer::route() {
                               std::to_string(status));
         };
     }
+    pool_ = std::make_unique<StorePool>(
+        options_.threads, static_cast<std::size_t>(kQueuedPerThread * options_.threads),
+        std::chrono::milliseconds(static_cast<long long>(options_.storeDeadlineSeconds * 1000)),
+        [] {
+            return HttpResponse{503, {}, {}, {{"Retry-After", "1"}}};
+        });
     http_ = std::make_unique<HttpListener>(
-        limits, [this](const HttpRequest& req) { return answer(req); },
+        limits, HttpListener::AsyncHandler([this](HttpRequest req, HttpListener::Respond respond) {
+            if (req.method != "POST" || !GameApi::touchesStore(req.path))
+                return respond(answer(req));
+            pool_->submit([this, req = std::move(req)] { return answer(req); }, std::move(respond));
+        }),
         [](int status) { return errorJson(reasonOf(status)); }, std::move(logger));
 }
 
@@ -227,6 +241,7 @@ bool GameServer::run() {
 void GameServer::stop() {
     if (http_) http_->stop();
     if (thread_.joinable()) thread_.join();
+    if (pool_) pool_->stop();
 }
 
 }  // namespace server::http

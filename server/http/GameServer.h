@@ -14,8 +14,13 @@
 //   {"error": "..."} unless the exchange's record is sent along (see GameApi.h), except a
 //   refused credential: 403 with an empty body and no content type.
 // - One log line per request: method, path and status (never a field of the body).
-// Requests are answered on `threads` threads of the event loop; GameApi and the store are safe
-// for it. Idle and slow connections wait on the loop, not on a thread.
+// Requests are read and answered on `threads` threads of the event loop; idle and slow
+// connections wait on the loop, not on a thread. The exchanges that touch the store run on a
+// pool of `threads` threads of their own (StorePool.h): an exchange that has not reached the
+// store within `storeDeadlineSeconds` (its threads all waiting on a store that does not
+// answer) is answered 503 with Retry-After and an empty body (the game then changes
+// nothing), while the exchanges that need no store (the contest state, practice boards, the
+// web files) go on answering at once. GameApi and the store are safe for it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,6 +32,7 @@
 #include "server/http/GameApi.h"
 #include "server/http/HttpListener.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/StorePool.h"
 #include "server/http/WebFiles.h"
 #include "server/words/Dictionary.h"
 
@@ -62,6 +68,8 @@ struct ServerOptions {
     // Seconds a connection may wait for the first byte of a request (at most the request
     // timeout), and less as the server fills up (HttpListener.h).
     double idleTimeoutSeconds = 5;
+    // Seconds an exchange may wait for a thread of the store before it is answered 503.
+    double storeDeadlineSeconds = 3;
     int maxConnections = 4096;
     // Open connections one client address may hold; 0 = no limit but maxConnections (the
     // program's options set 64 by default).
@@ -117,6 +125,8 @@ class GameServer {
     std::unique_ptr<store::GameStore> store_;
     std::unique_ptr<GameApi> api_;
     std::unique_ptr<HttpListener> http_;
+    // After the listener: its jobs hold connections, which must end before the listener.
+    std::unique_ptr<StorePool> pool_;
     std::unique_ptr<WebFiles> web_;
     RateLimiter newPlayers_;
     std::thread thread_;

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -350,6 +351,69 @@ TEST(Hardening, IdleConnectionsAreClosedSoonerAsTheServerFills) {
     // A connection that sends its request is still served.
     ASSERT_TRUE(early.send(plainRequest()));
     EXPECT_EQ(statusOf(early.readAll(5000ms)), 200);
+}
+
+TEST(Hardening, AStoreThatDoesNotAnswerHoldsUpOnlyTheExchangesThatNeedIt) {
+    if (testingPostgres()) GTEST_SKIP() << "the SQLite file held by another connection";
+    server::http::ServerOptions o;
+    o.storeDeadlineSeconds = 1;
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.post("/registernewplayer", player("held", "gs_held1")).status, 201);
+    // Another connection takes the store's file for itself; the server's writes wait on it.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((s.dataDir() / "lexitorn-server.sqlite").string().c_str(), &holder),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // More writes at once than the server has threads (8).
+    std::atomic<int> order{0};
+    struct Outcome {
+        int status = 0;
+        std::string retryAfter;
+        int order = 0;
+    };
+    std::vector<Outcome> writes(12);
+    std::vector<std::thread> writers;
+    const std::string form =
+        formEncode({{"_id", "held"}, {"coins", "77"}, {"_secret", s.secretOf("held")}});
+    for (auto& w : writes) {
+        writers.emplace_back([&, form] {
+            httplib::Client c("127.0.0.1", s.port());
+            c.set_read_timeout(std::chrono::seconds(60));
+            const auto res = c.Post("/update_coins", form, "application/x-www-form-urlencoded");
+            w.order = ++order;
+            if (!res) return;
+            w.status = res->status;
+            w.retryAfter = res->get_header_value("Retry-After");
+        });
+    }
+    // The state, which needs no store, is answered while they wait.
+    RawConnection state(s.port());
+    ASSERT_TRUE(state.send(request("POST", "/state", "_id=held&playername=gs_held1")));
+    EXPECT_EQ(statusOf(state.readAll(30000ms)), 200);
+    const int stateOrder = ++order;
+    for (auto& t : writers) t.join();
+    // The writes that found a thread waited for the store as long as it lets them (and then
+    // failed); those that found none were answered 503 with Retry-After, and not run.
+    int late = 0;
+    for (const auto& w : writes) {
+        EXPECT_GT(w.order, stateOrder) << "a write was answered before the state";
+        EXPECT_TRUE(w.status == 503 || w.status == 500) << w.status;
+        if (w.status == 503) {
+            EXPECT_EQ(w.retryAfter, "1");
+            ++late;
+        }
+    }
+    EXPECT_GE(late, 12 - 8) << "more writes than the server's 8 store threads";
+    // Once the file is free again, writes are served, and the refused ones left nothing
+    // half-done behind.
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    Reply r;
+    for (int i = 0; i < 50 && r.status != 200; ++i)
+        r = s.post("/update_coins", {{"_id", "held"}, {"coins", "5"}});
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(s.post("/coins", {{"_id", "held"}}).json()["coins"], 5);
 }
 
 TEST(Hardening, PerAddressLimitsAnswer429) {
