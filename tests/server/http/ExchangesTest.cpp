@@ -148,6 +148,7 @@ TEST(Players, NameChangeFollowsTheNameRules) {
         {"abcdefghijklm", 422, "Ann & Bob"},
         {std::string(10000, 'x'), 422, "Ann & Bob"},
         {"bad\tname", 422, "Ann & Bob"},
+        {"Ann\xE2\x80\x8D& Bob", 422, "Ann & Bob"},  // a zero-width joiner: looks the same
         {twelveWide, 200, twelveWide},
         {"x'); DROP--", 200, "x'); DROP--"},
         {"gs_name1a", 200, "gs_name1a"},
