@@ -39,6 +39,7 @@
 #include "server/hex/BoardGenerator.h"
 #include "server/http/Contest.h"
 #include "server/http/FormBody.h"
+#include "server/http/NameFilter.h"
 #include "server/store/GameStore.h"
 #include "server/words/Dictionary.h"
 
@@ -129,6 +130,7 @@ class GameApi {
     hex::BoardGenerator boards_;
     classic::ClassicGenerator classic_;
     Contest contest_;
+    NameFilter names_;
     std::atomic<std::uint64_t> practiceCount_{0};
     std::uint64_t practiceRun_ = 0;
 };
