@@ -100,6 +100,16 @@ class RawConnection {
         char c;
         return ::poll(&p, 1, 0) > 0 && ::recv(fd_, &c, 1, MSG_PEEK) <= 0;
     }
+    // A small send buffer: writes wait for the server to take the bytes.
+    void limitSendBuffer() {
+        const int size = 16 * 1024;
+        ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    }
+    // Whether the server has sent something (or closed) within `limit`; nothing is read.
+    bool waitReadable(std::chrono::milliseconds limit) {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, static_cast<int>(limit.count())) > 0;
+    }
     // Whether the server has closed its side within `limit`.
     bool closedWithin(std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
@@ -247,6 +257,18 @@ TEST(Hardening, FramingAndMethodsTheServerRefuses) {
         if (c.status == 405) {
             EXPECT_NE(answer.find("Allow: POST"), std::string::npos) << c.what;
         }
+    }
+    // A body refused for its length is answered at once (before it is sent); the connection
+    // then still takes the body the client goes on writing, and the client reads the answer
+    // rather than a reset.
+    {
+        RawConnection big(s.port());
+        big.limitSendBuffer();  // the body goes out as fast as the server reads it
+        ASSERT_TRUE(big.send("POST /coins HTTP/1.1\r\nHost: x\r\nContent-Length: 524288\r\n\r\n"));
+        ASSERT_TRUE(big.waitReadable(5000ms)) << "no answer to the length";
+        EXPECT_TRUE(big.send(std::string(512 * 1024, 'a'))) << "the body was not taken";
+        const std::string answer = big.readAll(2000ms);
+        EXPECT_EQ(statusOf(answer), 413) << answer.substr(0, 80);
     }
     // Two equal lengths are one length: the request is answered and nothing is left over.
     RawConnection same(s.port());
