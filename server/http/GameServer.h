@@ -12,7 +12,8 @@
 // - Per client address, when set: requests a second (429 beyond) and new players a minute.
 // - Every answer is JSON ("application/json; charset=utf-8"), errors included:
 //   {"error": "..."} unless the exchange's record is sent along (see GameApi.h), except a
-//   refused credential: 403 with an empty body and no content type.
+//   refused credential (403) and a store that did not answer in time (503): an empty body
+//   and no content type, which the game reads as no answer.
 // - One log line per request: method, path and status (never a field of the body).
 // Requests are read and answered on `threads` threads of the event loop; idle and slow
 // connections wait on the loop, not on a thread. The exchanges that touch the store run on a
