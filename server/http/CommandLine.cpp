@@ -81,6 +81,9 @@ std::string helpText() {
            "                       beyond it 429 (default 30; 0 = no limit)\n"
            "  --max-connections N  open connections at most; one more is answered 503 "
            "(default 4096)\n"
+           "  --max-connections-per-address N\n"
+           "                       open connections one client address may hold; one more is\n"
+           "                       answered 503 (default 64; 0 = no limit)\n"
            "  --request-timeout S  seconds a client has to send a whole request (default 10)\n"
            "  --quiet              no log line per request\n"
            "  --help               this text\n"
@@ -102,6 +105,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     // The program defines words from the installed dictionaries; tests choose their own.
     o.definitionSources = words::DefinitionSources{};
     o.newPlayersPerMinute = 30;
+    o.maxConnectionsPerAddress = 64;
     auto bad = [&](std::string message) {
         if (cl.error.empty()) cl.error = std::move(message);
     };
@@ -214,6 +218,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto n = number(1000000)) o.newPlayersPerMinute = static_cast<int>(*n);
         } else if (name == "--max-connections") {
             if (auto n = number(1000000, 1)) o.maxConnections = static_cast<int>(*n);
+        } else if (name == "--max-connections-per-address") {
+            if (auto n = number(1000000)) o.maxConnectionsPerAddress = static_cast<int>(*n);
         } else if (name == "--request-timeout") {
             if (auto n = number(3600, 1)) o.requestTimeoutSeconds = static_cast<double>(*n);
         } else {

@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::int64_t kMaxNumber = INT32_MAX;
 
+constexpr char kBlockedName[] =
+    "This name cannot be used: it holds a word that may offend other players.";
+
 // Seed streams (see deriveSeed); the contest uses 1 and 2.
 constexpr std::uint64_t kClassicStream = 3;
 constexpr std::uint64_t kSoloStream = 4;
@@ -39,13 +42,18 @@ std::string errorBody(std::string_view message) {
     return "{\"error\":" + quoted(message) + "}";
 }
 
-// A record's JSON with "error" added as its last key.
-std::string withError(std::string recordJson, std::string_view message) {
-    if (recordJson.size() < 2 || recordJson.back() != '}') return errorBody(message);
+// A record's JSON with the text `value` added under `key` as its last key.
+std::string withKey(std::string recordJson, std::string_view key, std::string_view value) {
+    if (recordJson.size() < 2 || recordJson.back() != '}') recordJson = "{}";
     recordJson.pop_back();
     if (recordJson.size() > 1) recordJson += ',';
-    recordJson += "\"error\":" + quoted(message) + "}";
+    recordJson += quoted(key) + ":" + quoted(value) + "}";
     return recordJson;
+}
+
+// A record's JSON with "error" added as its last key.
+std::string withError(std::string recordJson, std::string_view message) {
+    return withKey(std::move(recordJson), "error", message);
 }
 
 Answer fail(int status, std::string_view message) {
@@ -140,7 +148,8 @@ GameApi::GameApi(store::GameStore& store, const words::Dictionary& dictionary, A
       boards_(dictionary),
       classic_(dictionary),
       contest_(store, boards_, settings_.seed, settings_.contest, settings_.boardPool,
-               std::move(clock)) {
+               std::move(clock)),
+      names_(dictionary) {
     settings_.classic = classic::normalizedSettings(settings_.classic);
     classicPool_ = std::make_unique<classic::ClassicPool>(
         [this](std::int64_t n) { return prepareClassicGame(n); },
@@ -197,6 +206,13 @@ std::vector<std::string> GameApi::paths() {
 
 bool GameApi::knows(std::string_view path) {
     return handlerFor(path) != nullptr;
+}
+
+bool GameApi::touchesStore(std::string_view path) {
+    const Handler handler = handlerFor(path);
+    return handler != nullptr && handler != &GameApi::activeServer && handler != &GameApi::state &&
+           handler != &GameApi::solo && handler != &GameApi::learner &&
+           handler != &GameApi::tutorial && handler != &GameApi::socialAccounts;
 }
 
 Answer GameApi::handle(std::string_view path, const FormBody& form) {
@@ -382,6 +398,11 @@ Answer GameApi::updatePlayername(const FormBody& form) {
     if (malformed || (!in.ok() && why == NameProblem::None))
         return {400, withError(current.ToJSON(), in.error())};
     if (!in.ok()) return {422, withError(current.ToJSON(), in.error())};
+    // Names are public on every leaderboard: a chosen name is refused with a reason the
+    // settings screen can show, and the game keeps the name the answer carries.
+    if (names_.blocks(wanted))
+        return {422, withError(withKey(current.ToJSON(), "reason", kBlockedName),
+                               "the name holds a blocked word")};
     if (auto answer = authorize(form, id)) return std::move(*answer);
     const auto status = store_.setNickname(id, wanted);
     if (status == store::Status::NotFound) return refusal();

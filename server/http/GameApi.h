@@ -45,6 +45,7 @@
 #include "server/hex/BoardGenerator.h"
 #include "server/http/Contest.h"
 #include "server/http/FormBody.h"
+#include "server/http/NameFilter.h"
 #include "server/store/GameStore.h"
 #include "server/words/DefinitionShelf.h"
 #include "server/words/Dictionary.h"
@@ -80,6 +81,8 @@ class GameApi {
     static std::vector<std::string> paths();
     // Classic games made ahead and not handed out yet.
     std::size_t classicGamesReady() const { return classicPool_->ready(); }
+    // True for the paths whose exchange reads or writes the store.
+    static bool touchesStore(std::string_view path);
 
     Answer handle(std::string_view path, const FormBody& form);
 
@@ -154,6 +157,7 @@ class GameApi {
     std::mutex classicNumberMutex_;
     std::unique_ptr<classic::ClassicPool> classicPool_;
     Contest contest_;
+    NameFilter names_;
     std::atomic<std::uint64_t> practiceCount_{0};
     std::uint64_t practiceRun_ = 0;
 };

@@ -16,6 +16,8 @@ namespace server::http {
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
+// Store exchanges that may wait for a thread of the store pool, per thread.
+constexpr int kQueuedPerThread = 64;
 
 std::string errorJson(std::string_view message) {
     return "{\"error\":" + nlohmann::json(std::string(message)).dump() + "}";
@@ -90,6 +92,8 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
     if (options.classicRounds < 1 || options.classicRounds > classic::kMaxRounds)
         return setError("classic round count out of range");
     if (options.threads < 1 || options.threads > 1024) return setError("thread count out of range");
+    if (!(options.storeDeadlineSeconds > 0 && options.storeDeadlineSeconds <= 3600))
+        return setError("store deadline out of range");
     if (options.dataDir.empty() && options.storeUrl.empty())
         return setError("no data folder given");
     if (options.tlsCert.empty() != options.tlsKey.empty())
@@ -177,7 +181,9 @@ void GameServer::route() {
     limits.threads = options_.threads;
     limits.maxBodyBytes = kMaxBodyBytes;
     limits.requestTimeoutSeconds = options_.requestTimeoutSeconds;
+    limits.idleTimeoutSeconds = options_.idleTimeoutSeconds;
     limits.maxConnections = options_.maxConnections;
+    limits.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
     limits.requestsPerSecond = options_.requestsPerSecond;
     HttpListener::Logger logger;
     if (options_.logRequests) {
@@ -187,16 +193,27 @@ void GameServer::route() {
         };
     }
     metrics_ = std::make_unique<Metrics>(GameApi::paths());
+    pool_ = std::make_unique<StorePool>(
+        options_.threads, static_cast<std::size_t>(kQueuedPerThread * options_.threads),
+        std::chrono::milliseconds(static_cast<long long>(options_.storeDeadlineSeconds * 1000)),
+        [] {
+            return HttpResponse{503, {}, {}, {{"Retry-After", "1"}}};
+        });
     http_ = std::make_unique<HttpListener>(
-        limits,
-        [this](const HttpRequest& req) {
-            const auto begun = std::chrono::steady_clock::now();
-            HttpResponse res = answer(req);
-            metrics_->request(
-                req.path, res.status,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
-            return res;
-        },
+        limits, HttpListener::AsyncHandler([this](HttpRequest req, HttpListener::Respond respond) {
+            // Each answer is counted with the time since its request arrived, any wait for a
+            // store thread included.
+            HttpListener::Respond counted = [this, path = req.path, begun = std::chrono::steady_clock::now(),
+                                             respond = std::move(respond)](HttpResponse res) {
+                metrics_->request(
+                    path, res.status,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+                respond(std::move(res));
+            };
+            if (req.method != "POST" || !GameApi::touchesStore(req.path))
+                return counted(answer(req));
+            pool_->submit([this, req = std::move(req)] { return answer(req); }, std::move(counted));
+        }),
         [](int status) { return errorJson(reasonOf(status)); }, std::move(logger));
     metrics_->gauge("open_connections", "Connections open on the game listener now.",
                     [this] { return static_cast<double>(http_->openConnections()); });
@@ -287,6 +304,7 @@ void GameServer::stop() {
     serving_ = false;
     if (http_) http_->stop();
     if (thread_.joinable()) thread_.join();
+    if (pool_) pool_->stop();
     if (metricsHttp_) metricsHttp_->stop();
     if (metricsThread_.joinable()) metricsThread_.join();
 }

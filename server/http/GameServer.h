@@ -12,10 +12,16 @@
 // - Per client address, when set: requests a second (429 beyond) and new players a minute.
 // - Every answer is JSON ("application/json; charset=utf-8"), errors included:
 //   {"error": "..."} unless the exchange's record is sent along (see GameApi.h), except a
-//   refused credential: 403 with an empty body and no content type.
+//   refused credential (403) and a store that did not answer in time (503): an empty body
+//   and no content type, which the game reads as no answer.
 // - One log line per request: method, path and status (never a field of the body).
-// Requests are answered on `threads` threads of the event loop; GameApi and the store are safe
-// for it. Idle and slow connections wait on the loop, not on a thread.
+// Requests are read and answered on `threads` threads of the event loop; idle and slow
+// connections wait on the loop, not on a thread. The exchanges that touch the store run on a
+// pool of `threads` threads of their own (StorePool.h): an exchange that has not reached the
+// store within `storeDeadlineSeconds` (its threads all waiting on a store that does not
+// answer) is answered 503 with Retry-After and an empty body (the game then changes
+// nothing), while the exchanges that need no store (the contest state, practice boards, the
+// web files) go on answering at once. GameApi and the store are safe for it.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +35,7 @@
 #include "server/http/HttpListener.h"
 #include "server/http/Metrics.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/StorePool.h"
 #include "server/http/WebFiles.h"
 #include "server/words/DefinitionShelf.h"
 #include "server/words/Dictionary.h"
@@ -62,7 +69,15 @@ struct ServerOptions {
     // Seconds a client has to send a whole request (a kept-alive connection that sends
     // nothing is closed after as long).
     double requestTimeoutSeconds = 10;
+    // Seconds a connection may wait for the first byte of a request (at most the request
+    // timeout), and less as the server fills up (HttpListener.h).
+    double idleTimeoutSeconds = 5;
+    // Seconds an exchange may wait for a thread of the store before it is answered 503.
+    double storeDeadlineSeconds = 3;
     int maxConnections = 4096;
+    // Open connections one client address may hold; 0 = no limit but maxConnections (the
+    // program's options set 64 by default).
+    int maxConnectionsPerAddress = 0;
     // Per client address; 0 = no limit (the program's options set limits by default).
     double requestsPerSecond = 0;
     int newPlayersPerMinute = 0;
@@ -132,6 +147,8 @@ class GameServer {
     std::thread metricsThread_;
     int metricsPort_ = 0;
     std::atomic<bool> serving_{false};
+    // After the listener: its jobs hold connections, which must end before the listener.
+    std::unique_ptr<StorePool> pool_;
     std::unique_ptr<WebFiles> web_;
     RateLimiter newPlayers_;
     std::thread thread_;

@@ -12,10 +12,21 @@
 //   `maxBodyBytes` (413 beyond);
 // - strict framing: a malformed request line, a negative, non-numeric or conflicting
 //   Content-Length, or a Content-Length next to chunked encoding answers 400 and closes;
-// - at most `maxConnections` open connections; one more is answered 503 and closed;
+// - at most `maxConnections` open connections, and at most `maxConnectionsPerAddress` from
+//   one client address; a connection beyond either is answered 503 and closed. Those answers
+//   have slots of their own (they do not count as open connections, and wait at most a
+//   second), so the excess of one address never takes a slot from another;
+// - a connection waits for the first byte of each request (the first included) at most
+//   `idleTimeout`, or less once more than half of `maxConnections` are open: the fuller the
+//   server, the sooner idle connections are closed (down to a twentieth at full);
 // - per client address, when set: at most `requestsPerSecond` requests a second (a burst of
 //   twice that), beyond which 429 is answered.
-// The handler runs on one of the loop's threads and returns the whole answer.
+// A request the listener refuses (400, 413, 431, 503) is answered, then the connection stops
+// reading it and drains what the client still sends for a short bounded time before closing,
+// so the client reads the status instead of a reset. Buffers grown by a large request are
+// given back once it is answered, and freed memory is returned to the system after bursts.
+// The handler runs on one of the loop's threads; it returns the whole answer, or (the
+// asynchronous form) hands it to `respond` later from any thread.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -52,6 +63,7 @@ struct HttpLimits {
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxBodyBytes = 64 * 1024;
     int maxConnections = 4096;
+    int maxConnectionsPerAddress = 0;  // 0 = no limit but maxConnections
     // Requests per second per client address; 0 = no limit.
     double requestsPerSecond = 0;
 };
@@ -59,6 +71,9 @@ struct HttpLimits {
 class HttpListener {
   public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    // Answers by calling `respond` exactly once, from any thread, at any later time.
+    using Respond = std::function<void(HttpResponse)>;
+    using AsyncHandler = std::function<void(HttpRequest, Respond)>;
     // Called for answers the listener gives itself (400, 413, 429, 431, 503): the status and
     // the body to send with it.
     using ErrorBody = std::function<std::string(int status)>;
@@ -66,6 +81,7 @@ class HttpListener {
     using Logger = std::function<void(const std::string& method, const std::string& path, int)>;
 
     HttpListener(HttpLimits limits, Handler handler, ErrorBody errorBody, Logger logger = {});
+    HttpListener(HttpLimits limits, AsyncHandler handler, ErrorBody errorBody, Logger logger = {});
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;

@@ -12,8 +12,13 @@ namespace server::http {
 
 class RateLimiter {
   public:
+    using Clock = std::chrono::steady_clock;
+
     bool allow(const std::string& address, double rate, double burst) {
-        const auto now = Clock::now();
+        return allow(address, rate, burst, Clock::now());
+    }
+    // The same at the moment `now` (never earlier than a moment passed before).
+    bool allow(const std::string& address, double rate, double burst, Clock::time_point now) {
         std::lock_guard lock(mutex_);
         if (buckets_.size() > kMaxAddresses) prune(now);
         auto [it, fresh] = buckets_.try_emplace(address, Bucket{burst, now});
@@ -29,7 +34,6 @@ class RateLimiter {
     }
 
   private:
-    using Clock = std::chrono::steady_clock;
     struct Bucket {
         double tokens;
         Clock::time_point last;

@@ -1,5 +1,7 @@
 #include "server/http/Text.h"
 
+#include <utility>
+
 namespace server::http {
 namespace {
 
@@ -92,8 +94,30 @@ std::string_view trimSpace(std::string_view text) {
 }
 
 bool isControlCharacter(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+    // Invisible format characters and blank fillers: a name holding one looks like another.
+    static constexpr std::pair<char32_t, char32_t> kInvisible[] = {
+        {0x00AD, 0x00AD},    // soft hyphen
+        {0x034F, 0x034F},    // combining grapheme joiner
+        {0x061C, 0x061C},    // Arabic letter mark
+        {0x115F, 0x1160},    // Hangul fillers
+        {0x17B4, 0x17B5},    // Khmer inherent vowels
+        {0x180B, 0x180F},    // Mongolian variation selectors and vowel separator
+        {0x200B, 0x200F},    // zero-width space, non-joiner, joiner; left/right-to-left marks
+        {0x2060, 0x2064},    // word joiner, invisible operators
+        {0x206A, 0x206F},    // deprecated format characters
+        {0x3164, 0x3164},    // Hangul filler
+        {0xFFA0, 0xFFA0},    // halfwidth Hangul filler
+        {0xFFF9, 0xFFFB},    // interlinear annotation
+        {0x1D173, 0x1D17A},  // musical formatting
+        {0xE0001, 0xE0001},  // language tag
+        {0xE0020, 0xE007F},  // tag characters
+    };
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+        (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF)
+        return true;
+    for (const auto& [first, last] : kInvisible)
+        if (c >= first && c <= last) return true;
+    return false;
 }
 
 bool isPlayerId(std::string_view text) {
@@ -135,7 +159,7 @@ std::string_view describe(NameProblem problem) {
         case NameProblem::NotUtf8:
             return "name is not valid UTF-8";
         case NameProblem::ControlCharacter:
-            return "name holds a control character";
+            return "name holds a control or invisible character";
         case NameProblem::TooShort:
             return "name is shorter than 3 characters";
         case NameProblem::TooLong:

@@ -25,7 +25,9 @@ std::string_view trimSpace(std::string_view text);
 
 // True for a character that must not appear in a name or free text: the C0 and C1 controls,
 // DEL, the line and paragraph separators, the bidirectional embedding, override and isolate
-// controls, and the byte order mark (they break lines or reorder what other players see).
+// controls and marks, the byte order mark (they break lines or reorder what other players
+// see), and the invisible format characters and fillers (zero-width spaces and joiners,
+// soft hyphen, variation selectors, tags, ...), with which two names look the same.
 bool isControlCharacter(char32_t c);
 
 // A player id (or another account id): 1 to kMaxIdLength characters of A-Z a-z 0-9 "-_.".

@@ -24,10 +24,27 @@ namespace {
 using server::http::parseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto cl = parseCommandLine({"--listen", "0.0.0.0:9000", "--data", "/tmp/d", "--words=/w",
-                                      "--seed", "18446744073709551615", "--conquest-time", "60000",
-                                      "--score-time=0", "--rank-time", "5000", "--board-pool", "3",
-                                      "--classic-rounds", "2", "--threads", "4", "--quiet"});
+    const auto cl = parseCommandLine({"--listen",
+                                      "0.0.0.0:9000",
+                                      "--data",
+                                      "/tmp/d",
+                                      "--words=/w",
+                                      "--seed",
+                                      "18446744073709551615",
+                                      "--conquest-time",
+                                      "60000",
+                                      "--score-time=0",
+                                      "--rank-time",
+                                      "5000",
+                                      "--board-pool",
+                                      "3",
+                                      "--classic-rounds",
+                                      "2",
+                                      "--threads",
+                                      "4",
+                                      "--quiet",
+                                      "--max-connections-per-address",
+                                      "5"});
     ASSERT_EQ(cl.error, "");
     const auto& o = cl.options;
     EXPECT_EQ(o.host, "0.0.0.0");
@@ -42,6 +59,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.classicRounds, 2);
     EXPECT_EQ(o.threads, 4);
     EXPECT_FALSE(o.logRequests);
+    EXPECT_EQ(o.maxConnectionsPerAddress, 5);
 
     const auto defaults = parseCommandLine({"--data", "d"});
     ASSERT_EQ(defaults.error, "");
@@ -63,6 +81,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(ops.options.definitionSources.wordnet, "/wn");
     EXPECT_TRUE(ops.options.definitionSources.gcide.empty());
     EXPECT_NE(parseCommandLine({"--data", "d", "--metrics", "nowhere"}).error, "");
+    EXPECT_EQ(defaults.options.maxConnectionsPerAddress, 64);
 
     const auto v6 = parseCommandLine({"--listen", "[::1]:0", "--data", "d"});
     ASSERT_EQ(v6.error, "");

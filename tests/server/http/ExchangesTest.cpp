@@ -148,6 +148,7 @@ TEST(Players, NameChangeFollowsTheNameRules) {
         {"abcdefghijklm", 422, "Ann & Bob"},
         {std::string(10000, 'x'), 422, "Ann & Bob"},
         {"bad\tname", 422, "Ann & Bob"},
+        {"Ann\xE2\x80\x8D& Bob", 422, "Ann & Bob"},  // a zero-width joiner: looks the same
         {twelveWide, 200, twelveWide},
         {"x'); DROP--", 200, "x'); DROP--"},
         {"gs_name1a", 200, "gs_name1a"},
@@ -170,6 +171,45 @@ TEST(Players, NameChangeFollowsTheNameRules) {
     EXPECT_EQ(unknown.status, 403);
     EXPECT_EQ(unknown.body, "");
     EXPECT_FALSE(s.storesPlayer("8"));
+}
+
+TEST(Players, AChosenNameHoldingABlockedWordIsRefusedWithAReason) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    // Names other exchanges carry are never checked: a registration keeps its name.
+    ASSERT_EQ(s.post("/registernewplayer", registerForm("9", "BigAss")).status, 201);
+    struct Case {
+        std::string wanted;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Ass", true},           // a blocked word
+        {"Big ass", true},       // as a token
+        {"BigAss", true},        // where a small letter meets a capital
+        {"A55", true},           // digits that stand in for letters
+        {"a.s.s", true},         // spelled out
+        {"Sh1thead", true},      // an offensive pattern, 1 read as i
+        {"PISS_off", true},      // any case
+        {"Bass Player", false},  // no word inside an innocent one
+        {"Classic", false},     {"Dickens", false},
+        {"Titan", false},       {"Mishit", false},  // excepted from its pattern
+        {"Rosa", false},
+    };
+    std::string current = "BigAss";
+    for (const auto& c : cases) {
+        const Reply r = s.post("/update_playername", renameForm("9", current, c.wanted));
+        const auto j = r.json();
+        if (c.refused) {
+            EXPECT_EQ(r.status, 422) << c.wanted;
+            EXPECT_EQ(j.value("playername", ""), current) << c.wanted;
+            EXPECT_FALSE(j.value("reason", "").empty()) << c.wanted;
+        } else {
+            EXPECT_EQ(r.status, 200) << c.wanted << ": " << r.body;
+            EXPECT_EQ(j.value("playername", ""), c.wanted);
+            current = c.wanted;
+        }
+        EXPECT_EQ(profile(s, "9", "gs_name9a").playername, current) << c.wanted;
+    }
 }
 
 TEST(Classic, JoinGivesAFullGameAndTheScoreCheckHoldsToItsMaximum) {

@@ -154,6 +154,18 @@ TEST(Nickname, RulesCountCharactersAfterTrimming) {
         {"ab\xC2\x85"
          "cd",
          NameProblem::ControlCharacter, ""},  // NEL inside
+        // Invisible characters: the name would look like "Kaye".
+        {"Ka\xE2\x80\x8Dye", NameProblem::ControlCharacter, ""},      // zero-width joiner
+        {"Ka\xE2\x80\x8Bye", NameProblem::ControlCharacter, ""},      // zero-width space
+        {"Ka\xE2\x80\x8Cye", NameProblem::ControlCharacter, ""},      // zero-width non-joiner
+        {"Ka\xE2\x80\x8Fye", NameProblem::ControlCharacter, ""},      // right-to-left mark
+        {"Ka\xE2\x81\xA0ye", NameProblem::ControlCharacter, ""},      // word joiner
+        {"Ka\xC2\xADye", NameProblem::ControlCharacter, ""},          // soft hyphen
+        {"Ka\xD8\x9Cye", NameProblem::ControlCharacter, ""},          // Arabic letter mark
+        {"Kaye\xE3\x85\xA4", NameProblem::ControlCharacter, ""},      // Hangul filler
+        {"Kaye\xF3\xA0\x80\x81", NameProblem::ControlCharacter, ""},  // language tag
+        {"Kaye \xF0\x9F\x98\x80", NameProblem::None, ""},             // an emoji is visible
+        {"Kaye \xE2\x9D\xA4\xEF\xB8\x8F", NameProblem::None, ""},     // also as an emoji
         {"abc\xFF", NameProblem::NotUtf8, ""},
         {std::string(10000, 'a'), NameProblem::TooLong, ""},
         {"x'); DROP--", NameProblem::None, "x'); DROP--"},  // just text

@@ -9,12 +9,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "server/http/RateLimiter.h"
 #include "tests/server/http/RawConnection.h"
 #include "tests/server/http/ServerProcess.h"
 #include "tests/server/http/TestServer.h"
@@ -30,10 +32,16 @@ int statusOf(const std::string& response) {
 }
 
 std::string request(const std::string& method, const std::string& path, const std::string& body,
-                    const std::string& extraHeaders = "") {
+                    const std::string& extraHeaders = "", bool close = true) {
     return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders +
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+           std::to_string(body.size()) + "\r\n" + (close ? "Connection: close\r\n" : "") + "\r\n" +
+           body;
+}
+
+// A request every server answers 200 without a player or the store.
+std::string plainRequest(bool close = true) {
+    return request("POST", "/tutorial", "_id=nobody", "", close);
 }
 
 server::http::ServerOptions shortTimeouts() {
@@ -148,6 +156,18 @@ TEST(Hardening, FramingAndMethodsTheServerRefuses) {
             EXPECT_NE(answer.find("Allow: POST"), std::string::npos) << c.what;
         }
     }
+    // A body refused for its length is answered at once (before it is sent); the connection
+    // then still takes the body the client goes on writing, and the client reads the answer
+    // rather than a reset.
+    {
+        RawConnection big(s.port());
+        big.limitSendBuffer();  // the body goes out as fast as the server reads it
+        ASSERT_TRUE(big.send("POST /coins HTTP/1.1\r\nHost: x\r\nContent-Length: 524288\r\n\r\n"));
+        ASSERT_TRUE(big.waitReadable(5000ms)) << "no answer to the length";
+        EXPECT_TRUE(big.send(std::string(512 * 1024, 'a'))) << "the body was not taken";
+        const std::string answer = big.readAll(2000ms);
+        EXPECT_EQ(statusOf(answer), 413) << answer.substr(0, 80);
+    }
     // Two equal lengths are one length: the request is answered and nothing is left over.
     RawConnection same(s.port());
     same.send(
@@ -156,6 +176,164 @@ TEST(Hardening, FramingAndMethodsTheServerRefuses) {
     const std::string answer = same.readAll(2000ms);
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_EQ(answer.find("HTTP/1.1", 5), std::string::npos) << "exactly one answer";
+}
+
+TEST(Hardening, TheListenersLimitsAtTheirEdges) {
+    // Two connections at most: the second is served, the third answered 503.
+    {
+        server::http::ServerOptions o;
+        o.maxConnections = 2;
+        TestServer s(o);
+        ASSERT_TRUE(s.ok());
+        RawConnection first(s.port());
+        ASSERT_TRUE(first.send("P"));  // holds its slot with an unfinished request
+        RawConnection second(s.port());
+        ASSERT_TRUE(second.send(plainRequest(/*close=*/false)));
+        EXPECT_EQ(statusOf(second.readAnswer(5000ms)), 200) << "the second of two";
+        RawConnection third(s.port());
+        EXPECT_EQ(statusOf(third.readAll(5000ms)), 503) << "the third of two";
+    }
+    // Request headers: 12 KiB are read, 17 KiB answered 431 (the limit is 16 KiB).
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    for (const auto& [kib, status] : {std::pair{12, 200}, std::pair{17, 431}}) {
+        RawConnection c(s.port());
+        c.send(request(
+            "POST", "/tutorial", "_id=nobody",
+            "X-Filler: " + std::string(static_cast<std::size_t>(kib) * 1024, 'x') + "\r\n"));
+        EXPECT_EQ(statusOf(c.readAll(5000ms)), status) << kib << " KiB of headers";
+    }
+}
+
+TEST(Hardening, ATokenBucketIdleForLongHoldsNoMoreThanItsBurst) {
+    // 5 a second, a burst of 10: after 5 s of rest a burst gets 10 answers, not 25 more.
+    server::http::RateLimiter limiter;
+    const auto start = server::http::RateLimiter::Clock::now();
+    EXPECT_TRUE(limiter.allow("a", 5, 10, start));
+    int allowed = 0;
+    for (int i = 0; i < 30; ++i) allowed += limiter.allow("a", 5, 10, start + 5s) ? 1 : 0;
+    EXPECT_EQ(allowed, 10);
+    // 1 s later: five more.
+    allowed = 0;
+    for (int i = 0; i < 30; ++i) allowed += limiter.allow("a", 5, 10, start + 6s) ? 1 : 0;
+    EXPECT_EQ(allowed, 5);
+}
+
+TEST(Hardening, OneAddressCannotTakeTheConnectionsOfAnother) {
+    server::http::ServerOptions o;
+    o.maxConnections = 6;
+    o.maxConnectionsPerAddress = 3;
+    o.requestTimeoutSeconds = 30;  // the unfinished requests below hold their slots
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    // 127.0.0.1 opens far more connections than its share, each holding an unfinished
+    // request: three take slots, every one beyond is answered 503.
+    std::vector<std::unique_ptr<RawConnection>> hog;
+    for (int i = 0; i < 20; ++i) {
+        hog.push_back(std::make_unique<RawConnection>(s.port()));
+        ASSERT_TRUE(hog.back()->connected());
+        hog.back()->send("P");
+    }
+    // Another client (127.0.0.2) gets the slots left: all three of its connections are
+    // served at once.
+    std::vector<std::unique_ptr<RawConnection>> normal;
+    for (int i = 0; i < 3; ++i) {
+        normal.push_back(std::make_unique<RawConnection>(s.port(), "127.0.0.2"));
+        ASSERT_TRUE(normal.back()->connected()) << "127.0.0.2 is not a loopback address here";
+        ASSERT_TRUE(normal.back()->send(plainRequest(/*close=*/false)));
+    }
+    for (auto& c : normal) EXPECT_EQ(statusOf(c->readAnswer(5000ms)), 200);
+    int refused = 0;
+    for (std::size_t i = 3; i < hog.size(); ++i)
+        refused += statusOf(hog[i]->readAll(5000ms)) == 503 ? 1 : 0;
+    EXPECT_EQ(refused, 17);
+}
+
+TEST(Hardening, IdleConnectionsAreClosedSoonerAsTheServerFills) {
+    server::http::ServerOptions o;
+    o.maxConnections = 10;
+    o.requestTimeoutSeconds = 60;
+    o.idleTimeoutSeconds = 60;
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    // Opened into an empty server: it may stay idle for the whole idle timeout.
+    RawConnection early(s.port());
+    // Another client fills the server with unfinished requests.
+    std::vector<std::unique_ptr<RawConnection>> fill;
+    for (int i = 0; i < 8; ++i) {
+        fill.push_back(std::make_unique<RawConnection>(s.port(), "127.0.0.3"));
+        fill.back()->send("P");
+    }
+    // Opened into a full server: closed long before the early one.
+    RawConnection late(s.port());
+    EXPECT_TRUE(late.closedWithin(20000ms)) << "an idle connection of a full server stays";
+    EXPECT_FALSE(early.closedNow()) << "closed before the later one";
+    // A connection that sends its request is still served.
+    ASSERT_TRUE(early.send(plainRequest()));
+    EXPECT_EQ(statusOf(early.readAll(5000ms)), 200);
+}
+
+TEST(Hardening, AStoreThatDoesNotAnswerHoldsUpOnlyTheExchangesThatNeedIt) {
+    if (testingPostgres()) GTEST_SKIP() << "the SQLite file held by another connection";
+    server::http::ServerOptions o;
+    o.storeDeadlineSeconds = 1;
+    TestServer s(o);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.post("/registernewplayer", player("held", "gs_held1")).status, 201);
+    // Another connection takes the store's file for itself; the server's writes wait on it.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((s.dataDir() / "lexitorn-server.sqlite").string().c_str(), &holder),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // More writes at once than the server has threads (8).
+    std::atomic<int> order{0};
+    struct Outcome {
+        int status = 0;
+        std::string retryAfter;
+        int order = 0;
+    };
+    std::vector<Outcome> writes(12);
+    std::vector<std::thread> writers;
+    const std::string form =
+        formEncode({{"_id", "held"}, {"coins", "77"}, {"_secret", s.secretOf("held")}});
+    for (auto& w : writes) {
+        writers.emplace_back([&, form] {
+            httplib::Client c("127.0.0.1", s.port());
+            c.set_read_timeout(std::chrono::seconds(60));
+            const auto res = c.Post("/update_coins", form, "application/x-www-form-urlencoded");
+            w.order = ++order;
+            if (!res) return;
+            w.status = res->status;
+            w.retryAfter = res->get_header_value("Retry-After");
+        });
+    }
+    // The state, which needs no store, is answered while they wait.
+    RawConnection state(s.port());
+    ASSERT_TRUE(state.send(request("POST", "/state", "_id=held&playername=gs_held1")));
+    EXPECT_EQ(statusOf(state.readAll(30000ms)), 200);
+    const int stateOrder = ++order;
+    for (auto& t : writers) t.join();
+    // The writes that found a thread waited for the store as long as it lets them (and then
+    // failed); those that found none were answered 503 with Retry-After, and not run.
+    int late = 0;
+    for (const auto& w : writes) {
+        EXPECT_GT(w.order, stateOrder) << "a write was answered before the state";
+        EXPECT_TRUE(w.status == 503 || w.status == 500) << w.status;
+        if (w.status == 503) {
+            EXPECT_EQ(w.retryAfter, "1");
+            ++late;
+        }
+    }
+    EXPECT_GE(late, 12 - 8) << "more writes than the server's 8 store threads";
+    // Once the file is free again, writes are served, and the refused ones left nothing
+    // half-done behind.
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    Reply r;
+    for (int i = 0; i < 50 && r.status != 200; ++i)
+        r = s.post("/update_coins", {{"_id", "held"}, {"coins", "5"}});
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(s.post("/coins", {{"_id", "held"}}).json()["coins"], 5);
 }
 
 TEST(Hardening, PerAddressLimitsAnswer429) {

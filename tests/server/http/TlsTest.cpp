@@ -172,7 +172,9 @@ TEST_F(Tls, TheGamesRunnerJoinsAClassicGameOnlyWithThePrivateAuthorityTrusted) {
 }
 
 TEST_F(Tls, TheListenersLimitsHoldUnderTls) {
-    startServer(/*requestTimeout=*/1);
+    // The normal request deadline: a busy machine may take a while over a handshake, and a
+    // request cut off by the deadline would get no answer to check.
+    startServer();
     // The client writes TLS records with write(): a server that closes after refusing a body
     // must fail that write, not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -203,6 +205,9 @@ TEST_F(Tls, TheListenersLimitsHoldUnderTls) {
 
     // A client that connects and never starts the handshake is cut off at the request
     // deadline (1 s here), not kept for ever.
+    server_->stop();
+    server_.reset();
+    startServer(/*requestTimeout=*/1);
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
