@@ -131,9 +131,11 @@ def main():
         fresh = a.rounds * WRK_THREADS * STRIDE + 1
         data = os.path.join(tmp, "data")
         subprocess.run([players, data, str(fresh), str(RECORDED)], check=True)
+        # A play phase of a day and 2 s for the rest: every "/join" is answered with the board.
         ours, port = start([server, "--data", data, "--listen", "127.0.0.1:0", "--seed", "1",
                             "--quiet", "--rate-limit", "0", "--new-players", "0", "--threads",
-                            str(a.threads)])
+                            str(a.threads), "--conquest-time", "86400000", "--score-time",
+                            "1000", "--rank-time", "1000"])
         procs.append(ours)
         # One answer of each exchange, for the peers' bodies (the last fresh player is kept
         # for this: the rounds do not reach it).
