@@ -14,7 +14,9 @@
 //   /join                            the contest join in the play phase (the board answer).
 //
 // Runs a fixed number of requests per client, so a run is bounded in time. items_per_second
-// is the figure to read: requests answered per second over all clients.
+// is the figure to read: requests answered per second over all clients. The clients run in
+// the server's own process and share its cores, which caps both sides alike: the ratios that
+// scripts/bench prints come from wrk in a process of its own (bench/server-wrk).
 #include <httplib.h>
 
 #include <atomic>

@@ -1,14 +1,15 @@
 // The game server beyond one process.
 //
 //   BM_Submits/0             classic score submits per second, 32 keep-alive clients, one
-//                            server in this process on the SQLite store (today's figure);
+//                            lexitorn-server process on the SQLite store;
 //   BM_Submits/1, /2, /3     the same against 1, 2 and 4 lexitorn-server processes on one
 //                            PostgreSQL database, each client talking to one of them;
 //   BM_RankLookup/N          one player's classic rank from the PostgreSQL store (its score
 //                            buckets) with N players ranked (10,000 and 1,000,000).
 //
-// Every submit goes to a player with a game issued beforehand, so the store writes, and the
-// answer carries the player's rank and the top 50. items_per_second is the figure to read.
+// Every submit goes to a player with a game issued beforehand who has not submitted yet, in
+// every repetition, so the store writes, and the answer carries the player's rank and the top
+// 50. items_per_second is the figure to read; both benchmarks count it from wall time.
 // PostgreSQL runs as the tests run it (PgCluster.h: a temporary cluster on a Unix socket,
 // fsync off), so the figures compare the stores and the process counts, not disks.
 #include <httplib.h>
@@ -24,8 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/server-wrk/FreshPlayers.h"
 #include "engine/core/Log.h"
-#include "server/http/GameServer.h"
 #include "server/store/GameStore.h"
 #include "tests/server/http/PgCluster.h"
 #include "tests/server/http/ServerProcess.h"
@@ -37,7 +38,10 @@ using lexitorn::test::ServerProcess;
 
 constexpr int kClients = 32;
 constexpr int kSubmitsPerClient = 400;
-constexpr int kPlayers = kClients * kSubmitsPerClient;
+// Every repetition of BM_Submits takes players of its own, none of whom has submitted: a
+// repetition past these would time refused submits, and is reported as an error instead.
+constexpr int kRepetitions = 5;
+constexpr int kPlayers = kClients * kSubmitsPerClient * kRepetitions;
 
 // Runs SQL text on `conninfo`; false after printing the error.
 bool sql(const std::string& conninfo, const std::string& text) {
@@ -74,6 +78,10 @@ void BM_Submits(benchmark::State& state) {
     std::int64_t failures = 0;
     for (auto _ : state) {
         const int i = target.next.fetch_add(1);
+        if (i >= kPlayers) {
+            state.SkipWithError("no fresh players left: at most 5 repetitions");
+            break;
+        }
         const std::string body = "_id=" + target.prefix + std::to_string(i) +
                                  "&score=" + std::to_string(rng() % 5000) +
                                  "&playername=gs_b&fbid=notdefined&fbname=+";
@@ -101,18 +109,7 @@ bool preparePg(const std::string& conninfo, const std::string& prefix, int count
 }
 
 bool prepareSqlite(const std::filesystem::path& dir, int count) {
-    auto store = server::store::GameStore::open(dir);
-    if (!store) return false;
-    for (int i = 0; i < count; ++i) {
-        const std::string id = idOf("s", static_cast<unsigned long>(i));
-        if (store->createPlayer(id, idOf("gs_b", static_cast<unsigned long>(i))) ==
-            server::store::Created::Failed)
-            return false;
-        const auto game = store->nextCounter("classic_games");
-        if (!game || store->issueClassicGame(id, *game, 1000000) != server::store::Status::Ok)
-            return false;
-    }
-    return true;
+    return server::store::GameStore::open(dir) && bench::addFreshPlayers(dir, "s", count);
 }
 
 // The stores of the rank lookups, by the number of players they rank.
@@ -144,7 +141,8 @@ bool prepareRanks(const std::string& conninfo, int count) {
                    n + " - 1) g") &&
            sql(conninfo,
                "INSERT INTO classic_results(player_id, best_score, total_score, games, "
-               "best_seq) SELECT 'r' || g, (g::bigint * 7919) % 5000, (g::bigint * 7919) % 5000, 1, g "
+               "best_seq) SELECT 'r' || g, (g::bigint * 7919) % 5000, (g::bigint * 7919) % 5000, "
+               "1, g "
                "FROM generate_series(0, " +
                    n + " - 1) g") &&
            sql(conninfo,
@@ -169,19 +167,16 @@ int main(int argc, char** argv) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("lexitorn-bench-pg-" + std::to_string(rd()));
     if (!prepareSqlite(dir, kPlayers)) return 1;
-    server::http::ServerOptions o;
-    o.port = 0;
-    o.dataDir = dir;
-    o.seed = 1;
-    o.logRequests = false;
-    o.threads = kClients;
-    std::string error;
-    auto sqliteServer = server::http::GameServer::create(o, &error);
-    if (!sqliteServer || !sqliteServer->bind(&error) || !sqliteServer->start()) {
-        std::fprintf(stderr, "bench_server_pg: %s\n", error.c_str());
+    // The SQLite server is a process of its own too, so the clients of this process do not
+    // share the server's cores.
+    ServerProcess sqliteServer(LEXITORN_SERVER_BINARY, dir.string(),
+                               {"--threads", std::to_string(kClients), "--quiet", "--rate-limit",
+                                "0", "--new-players", "0"});
+    if (sqliteServer.port() <= 0) {
+        std::fprintf(stderr, "bench_server_pg: %s\n", sqliteServer.firstLine().c_str());
         return 1;
     }
-    gTargets[0].ports = {sqliteServer->port()};
+    gTargets[0].ports = {sqliteServer.port()};
     gTargets[0].prefix = "s";
 
     std::vector<std::unique_ptr<ServerProcess>> servers;
@@ -213,12 +208,16 @@ int main(int argc, char** argv) {
         ->Threads(kClients)
         ->Iterations(kSubmitsPerClient)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_RankLookup", BM_RankLookup)->Arg(10000)->Arg(1000000);
+    // Wall time: the lookup waits on the database, which the client's CPU time leaves out.
+    benchmark::RegisterBenchmark("BM_RankLookup", BM_RankLookup)
+        ->Arg(10000)
+        ->Arg(1000000)
+        ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     gRanks.clear();
     servers.clear();
-    sqliteServer->stop();
+    sqliteServer.terminate();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

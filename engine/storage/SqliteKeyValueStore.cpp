@@ -203,7 +203,11 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(std::string& messa
     sqlite3_busy_timeout(db_, 250);
 
     // Everything is checked before anything is written, so a file that turns out not to be
-    // a store is moved aside exactly as it was found.
+    // a store is moved aside exactly as it was found. That includes closing: the last
+    // connection to close would copy a -wal beside the file into it and delete the -wal, so
+    // that checkpoint is off until the file is known to be a store.
+    if ((rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr)) != SQLITE_OK)
+        return fail(rc);
     std::string appId;
     if ((rc = queryText(db_, "PRAGMA application_id", appId)) != SQLITE_OK) return fail(rc);
     const bool fresh = appId == "0";
@@ -253,6 +257,9 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::tryOpen(std::string& messa
         const std::string sql = "PRAGMA application_id=" + std::to_string(kApplicationId);
         if ((rc = execute(db_, sql.c_str())) != SQLITE_OK) return fail(rc);
     }
+    // Our store: closing checkpoints again, so the file holds every save on its own.
+    if ((rc = sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr)) != SQLITE_OK)
+        return fail(rc);
     return OpenOutcome::Ok;
 }
 

@@ -321,6 +321,50 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
     }
 }
 
+// A damaged store with saves still in its -wal (the last writer was killed): the -wal is
+// moved aside with the file, both as they were found, and nothing of it comes back.
+TEST_F(KeyValueStoreTest, DamagedStoreInWalModeGoesAsideWithItsWal) {
+    {
+        auto store = KeyValueStore::open(file_);
+        for (int i = 0; i < 400; ++i)
+            store->setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = KeyValueStore::open(file_);
+        store->setString("late", std::string(5000, 'l'));
+        store->save();
+        raise(SIGKILL);
+        _exit(1);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const fs::path wal = file_.string() + "-wal";
+    const std::string walBytes = readFile(wal);
+    ASSERT_FALSE(walBytes.empty());
+    std::string damaged = readFile(file_);
+    damaged.resize(damaged.size() / 2);
+    writeFile(file_, damaged);
+
+    engine::LogCapture log;
+    {
+        auto store = KeyValueStore::open(file_);
+        EXPECT_TRUE(log.contains("moved it to"));
+        EXPECT_FALSE(store->hasKey("late"));
+        EXPECT_FALSE(store->hasKey("key1"));
+    }
+    const auto moved = brokenFiles(dir_.path(), "prefs.sqlite");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(readFile(moved[0]) == damaged);
+    EXPECT_TRUE(readFile(moved[0].string() + "-wal") == walBytes);
+    auto again = KeyValueStore::open(file_);
+    EXPECT_FALSE(again->hasKey("late"));
+    EXPECT_FALSE(again->hasKey("key1"));
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
 TEST_F(KeyValueStoreTest, SecondBrokenFileDoesNotOverwriteTheFirst) {
     engine::LogCapture log;
     writeFile(file_, "first broken file");

@@ -58,6 +58,20 @@ TEST_F(SequenceTest, TimingWithAnInsertAtZero) {
     EXPECT_EQ(activeTweenCount(), 0u);
 }
 
+// An insert that ends before the sequence's end leaves the end where it was: what is
+// appended next starts after the longest part so far.
+TEST_F(SequenceTest, AnAppendAfterAShorterInsertStartsAtTheEnd) {
+    Sequence& s = sequence()
+                      .append(localMoveXTo(o, 100, 1.0).ease(Ease::Linear))
+                      .insert(0, scaleTo(o, 2.0f, 0.2).ease(Ease::Linear))
+                      .append(localMoveYTo(o, 50, 0.5).ease(Ease::Linear));
+    EXPECT_DOUBLE_EQ(s.duration(), 1.5);
+    e.stepFrames(30);  // 1.0 s
+    EXPECT_EQ(o->localPosition(), Vec3(100, 0, 0));
+    e.stepFrames(6);  // 1.2 s
+    EXPECT_NEAR(o->localPosition().y, 20, 1e-3);
+}
+
 TEST_F(SequenceTest, IntervalsPartDelaysAndTheSequenceDelay) {
     Sequence& s = sequence()
                       .append(localMoveXTo(o, 10, 0.5).ease(Ease::Linear))

@@ -189,6 +189,7 @@ TEST(Tween, RotationTakesTheShorterWay) {
         {330, 390, 0},                     // the board turning from 330 by 60
         {0, 60, 30},       {0, 300, 330},  // 300 is 60 the other way
         {90, 270, 180},                    // a half turn goes the positive way
+        {270, 90, 0},                      // from either side
         {-720, 45, 22.5f},
     };
     for (const auto& c : cases) {

@@ -130,7 +130,9 @@ TEST_F(RecyclingListViewTest, AFlingOverTenThousandRowsKeepsFewRowsAndTheRightCo
     expectRowsMatch();
     list->setScrollPosition(1e9f);
     d.step();
-    EXPECT_EQ(list->scrollPosition(), list->maxScroll());
+    // The last row's bottom at the viewport's bottom: 10,000 rows of 120 with 12 between
+    // them, in a viewport of 1000.
+    EXPECT_EQ(list->scrollPosition(), 10000 * (120 + 12) - 12 - 1000);
     EXPECT_NE(list->rowAt(9999), nullptr);
     EXPECT_EQ(list->rowAt(10000), nullptr);
     expectRowsMatch();
@@ -213,6 +215,21 @@ TEST_F(RecyclingListViewTest, WheelAndSmallMovesAndWhatLiesOnTop) {
     EXPECT_GT(list->scrollPosition(), 0);
     EXPECT_EQ(filler.clicks, 1);
     EXPECT_TRUE(pressed->getComponent<Button>()->interactable());
+    list->setScrollPosition(0);
+    d.step();
+
+    // The threshold is where dragging starts: a move just below it is still a press, a move
+    // of exactly the threshold drags.
+    for (const float moved : {list->dragThreshold - 0.5f, list->dragThreshold}) {
+        d.pointerDown(632, 1480);  // on row 4 (1394..1514) all the way
+        d.step();
+        d.pointerMove(632, 1480 - moved);
+        d.step();
+        EXPECT_EQ(list->isDragging(), moved == list->dragThreshold) << moved;
+        d.pointerUp(632, 1480 - moved);
+        d.step();
+    }
+    EXPECT_EQ(filler.clicks, 2) << "only the press below the threshold clicks";
     list->setScrollPosition(0);
     d.step();
 

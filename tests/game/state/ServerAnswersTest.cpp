@@ -237,6 +237,10 @@ TEST_F(ServerAnswers, ContestTimesMayNotBeNegativeAndABoardIsOnlyNeededWhileRunn
         {"negative elapsedtime", [](auto& a) { a.elapsedtime = -1; }, false},
         {"cycle past an int",
          [](auto& a) { a.conquesttime = a.scoretime = a.ranktime = 0x40000000; }, false},
+        {"cycle of 2^31 - 1 ms",
+         [](auto& a) { a.conquesttime = 0x7fffffff - a.scoretime - a.ranktime; }, true},
+        {"cycle of 2^31 ms",
+         [](auto& a) { a.conquesttime = 0x7fffffff - a.scoretime - a.ranktime + 1; }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

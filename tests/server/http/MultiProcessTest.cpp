@@ -34,6 +34,8 @@ using nlohmann::json;
 
 constexpr int kThreads = 8;
 constexpr int kPlayersEach = 3;
+// The contest cycle of the servers: 1000 ms of play, 500 of scores, 500 of ranks.
+constexpr int kCycleMs = 2000;
 
 // The secret a player's device made for `id` (ids here are short digit strings): the id's
 // own digits, padded to a secret's 32 hex digits.
@@ -188,20 +190,29 @@ class MultiProcess : public ::testing::Test {
         }
     }
 
-    // Runs the load for `seconds` on kThreads threads; `whenHalfway` runs once, halfway.
+    // Runs the load for `seconds` on kThreads threads, and on until the players have
+    // `untilGames` classic games acknowledged in all (a slow machine answers fewer in the
+    // time; 60 s more at most); `whenHalfway` runs once, halfway through the seconds.
     void load(std::vector<Known>& players, double seconds,
-              const std::function<void()>& whenHalfway = {}) {
+              const std::function<void()>& whenHalfway = {}, int untilGames = 0) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         const auto halfway =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds / 2);
+        const auto atMost = until + std::chrono::seconds(60);
+        std::atomic<int> games{0};
+        for (const Known& k : players) games += k.ackGames;
+        const auto goOn = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            return now < until || (games < untilGames && now < atMost);
+        };
         std::atomic<bool> killed{false};
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
                 std::mt19937 random(static_cast<unsigned>(t) + 1);
                 Client ca(a_ ? a_->port() : 0), cb(b_->port());
-                for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {
+                for (int n = 0; goOn(); ++n) {
                     if (t == 0 && whenHalfway && !killed &&
                         std::chrono::steady_clock::now() > halfway) {
                         killed = true;
@@ -210,10 +221,12 @@ class MultiProcess : public ::testing::Test {
                     for (int p = 0; p < kPlayersEach; ++p) {
                         Known& k = players[static_cast<std::size_t>(t * kPlayersEach + p)];
                         const bool aFirst = (n + p) % 2 == 0;
+                        const int before = k.ackGames;
                         if (killed || !a_)
                             round(k, cb, cb, n, random);
                         else
                             round(k, aFirst ? ca : cb, aFirst ? cb : ca, n, random);
+                        games += k.ackGames - before;
                     }
                 }
             });
@@ -266,18 +279,25 @@ class MultiProcess : public ::testing::Test {
     std::unique_ptr<ServerProcess> a_, b_;
 };
 
-// One number from the test database.
-std::int64_t count(const std::string& conninfo, const std::string& sql) {
+// Numbers from the test database, all read in one statement: one snapshot, so a write that
+// commits meanwhile (a close, or a request the client stopped waiting for) is in all of them
+// or in none.
+std::vector<std::int64_t> counts(const std::string& conninfo,
+                                 const std::vector<std::string>& queries) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < queries.size(); ++i) sql += (i ? ", (" : "(") + queries[i] + ")";
+    std::vector<std::int64_t> values(queries.size(), -1);
     PGconn* c = PQconnectdb(conninfo.c_str());
-    std::int64_t value = -1;
     PGresult* r = PQexec(c, sql.c_str());
-    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
-        value = std::stoll(PQgetvalue(r, 0, 0));
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
+        PQnfields(r) == static_cast<int>(queries.size()))
+        for (std::size_t i = 0; i < queries.size(); ++i)
+            values[i] = std::stoll(PQgetvalue(r, 0, static_cast<int>(i)));
     else
         ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
     PQclear(r);
     PQfinish(c);
-    return value;
+    return values;
 }
 
 TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIsKilled) {
@@ -287,17 +307,29 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
         players[i].ackName = "mp" + players[i].id;
     }
 
+    // Two answers of one cycle: the later is further into it, and less than a cycle of
+    // real time passed between the first question and the last answer (on a slow machine
+    // the two may be a whole cycle apart, and then they are not compared).
+    const auto oneCycle = [](const json& earlier, const json& later,
+                             std::chrono::steady_clock::time_point asked) {
+        return later["elapsedtime"].get<int>() >= earlier["elapsedtime"].get<int>() &&
+               std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(kCycleMs);
+    };
+    // The checks below wait for their event: the time bound only ends a run where the
+    // servers answer nothing usable at all.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+
     // Both servers agree on the cycle and its board.
     {
         Client ca(a_->port()), cb(b_->port());
         bool compared = false;
-        for (int i = 0; i < 20 && !compared; ++i) {
+        while (!compared && std::chrono::steady_clock::now() < giveUp) {
+            const auto asked = std::chrono::steady_clock::now();
             const auto ja = ca.post("/join", {{"_id", "9000"}, {"playername", "mp9000"}});
             const auto jb = cb.post("/join", {{"_id", "9000"}, {"playername", "mp9000"}});
             ASSERT_EQ(ja.status, 200);
             ASSERT_EQ(jb.status, 200);
-            // Both answered within one cycle: the later one is further into it.
-            if (jb.body["elapsedtime"].get<int>() >= ja.body["elapsedtime"].get<int>()) {
+            if (oneCycle(ja.body, jb.body, asked)) {
                 EXPECT_EQ(ja.body["boardletters"], jb.body["boardletters"]);
                 EXPECT_EQ(ja.body["words"], jb.body["words"]);
                 compared = true;
@@ -305,13 +337,15 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
         }
         EXPECT_TRUE(compared);
 
-        // A score posted to one server is the cycle's best that the other shows.
+        // A score posted to one server is the cycle's best that the other shows. A post
+        // that arrives after the play phase is answered 409; the check then takes the next
+        // cycle.
         bool checked = false;
-        for (int i = 0; i < 40 && !checked; ++i) {
+        while (!checked && std::chrono::steady_clock::now() < giveUp) {
+            const auto asked = std::chrono::steady_clock::now();
             const auto jb = cb.post("/join", {{"_id", "9001"}, {"playername", "mp9001"}});
             ASSERT_EQ(jb.status, 200);
-            const int elapsed = jb.body["elapsedtime"].get<int>();
-            if (jb.body["state"] != "RUNNING" || elapsed > 600) {
+            if (jb.body["state"] != "RUNNING") {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
@@ -320,14 +354,16 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
             std::vector<std::string> words;
             for (const auto& w : jb.body["words"]) words.push_back(w.get<std::string>());
             words.resize(std::min<std::size_t>(words.size(), 5));
-            ASSERT_EQ(cb.post("/score_submit", {{"_id", "9001"},
-                                                {"playername", "mp9001"},
-                                                {"words", lexitorn::test::joinWords(words)}})
-                          .status,
-                      200);
+            const int posted =
+                cb.post("/score_submit", {{"_id", "9001"},
+                                          {"playername", "mp9001"},
+                                          {"words", lexitorn::test::joinWords(words)}})
+                    .status;
+            if (posted == 409) continue;  // the play phase ended before the post arrived
+            ASSERT_EQ(posted, 200);
             const auto ja = ca.post("/join", {{"_id", "9002"}, {"playername", "mp9002"}});
             ASSERT_EQ(ja.status, 200);
-            if (ja.body["elapsedtime"].get<int>() < elapsed) continue;  // the next cycle
+            if (!oneCycle(jb.body, ja.body, asked)) continue;  // the next cycle
             EXPECT_GE(ja.body["bestscore"].get<int>(), lexitorn::test::points(words));
             EXPECT_EQ(ja.body["playername"], "mp9001");
             checked = true;
@@ -361,7 +397,8 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
     }
 
     // One process killed in the middle of the load: the other goes on alone.
-    load(players, 3.0, [&] { a_->killHard(); });
+    load(
+        players, 3.0, [&] { a_->killHard(); }, 51);
     int acknowledged = 0;
     for (const Known& k : players) acknowledged += k.ackGames;
     EXPECT_GT(acknowledged, 50);
@@ -372,28 +409,31 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
     // of each closed cycle added once.
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     ASSERT_EQ(cb.post("/globalrank", {{"_id", "9000"}}).status, 200);  // closes what is due
-    const std::string& db = store_;
-    const auto closed = count(db, "SELECT count(*) FROM contest_cycles WHERE finalized = 1");
-    EXPECT_GE(closed, 3);
-    EXPECT_EQ(count(db, "SELECT coalesce(sum(mastercount), 0) FROM players"),
-              count(db,
-                    "SELECT count(*) FROM contest_cycles c WHERE finalized = 1 AND EXISTS "
-                    "(SELECT 1 FROM contest_results r WHERE r.cycle_id = c.id AND r.score > 0)"));
-    EXPECT_EQ(count(db, "SELECT coalesce(sum(huntercount), 0) FROM players"),
-              count(db,
-                    "SELECT count(*) FROM contest_cycles c WHERE finalized = 1 AND EXISTS "
-                    "(SELECT 1 FROM contest_results r WHERE r.cycle_id = c.id AND "
-                    "r.keyword_seq IS NOT NULL)"));
-    EXPECT_EQ(count(db, "SELECT coalesce(sum(points), 0) FROM contest_points"),
-              count(db,
-                    "SELECT coalesce(sum(r.score), 0) FROM contest_results r JOIN "
-                    "contest_cycles c ON c.id = r.cycle_id WHERE c.finalized = 1"));
+    const auto n =
+        counts(store_, {"SELECT count(*) FROM contest_cycles WHERE finalized = 1",
+                        "SELECT coalesce(sum(mastercount), 0) FROM players",
+                        "SELECT count(*) FROM contest_cycles c WHERE finalized = 1 AND EXISTS "
+                        "(SELECT 1 FROM contest_results r WHERE r.cycle_id = c.id AND r.score > 0)",
+                        "SELECT coalesce(sum(huntercount), 0) FROM players",
+                        "SELECT count(*) FROM contest_cycles c WHERE finalized = 1 AND EXISTS "
+                        "(SELECT 1 FROM contest_results r WHERE r.cycle_id = c.id AND "
+                        "r.keyword_seq IS NOT NULL)",
+                        "SELECT coalesce(sum(points), 0) FROM contest_points",
+                        "SELECT coalesce(sum(r.score), 0) FROM contest_results r JOIN "
+                        "contest_cycles c ON c.id = r.cycle_id WHERE c.finalized = 1",
+                        "SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE ranking = 0",
+                        "SELECT count(*) FROM classic_results",
+                        "SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE ranking = 1",
+                        "SELECT count(*) FROM contest_points"});
+    ASSERT_EQ(n.size(), 11u);
+    EXPECT_GE(n[0], 3) << "cycles closed";
+    EXPECT_EQ(n[1], n[2]) << "masters";
+    EXPECT_EQ(n[3], n[4]) << "hunters";
+    EXPECT_EQ(n[5], n[6]) << "contest points";
     // The rank buckets count every ranked player once.
-    EXPECT_EQ(count(db, "SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE ranking = 0"),
-              count(db, "SELECT count(*) FROM classic_results"));
-    EXPECT_EQ(count(db, "SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE ranking = 1"),
-              count(db, "SELECT count(*) FROM contest_points"));
-    EXPECT_GT(count(db, "SELECT count(*) FROM contest_points"), 0);
+    EXPECT_EQ(n[7], n[8]) << "classic rank buckets";
+    EXPECT_EQ(n[9], n[10]) << "contest rank buckets";
+    EXPECT_GT(n[10], 0);
 }
 
 }  // namespace
