@@ -319,7 +319,8 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
     // servers answer nothing usable at all.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 
-    // Both servers agree on the cycle and its board.
+    // Both servers agree on the cycle and its board: compared when both answered in the same
+    // play phase (the second may come after it, without a board).
     {
         Client ca(a_->port()), cb(b_->port());
         bool compared = false;
@@ -329,10 +330,14 @@ TEST_F(MultiProcess, TwoServersShareEveryWriteAndCloseEachCycleOnceEvenWhenOneIs
             const auto jb = cb.post("/join", {{"_id", "9000"}, {"playername", "mp9000"}});
             ASSERT_EQ(ja.status, 200);
             ASSERT_EQ(jb.status, 200);
-            if (oneCycle(ja.body, jb.body, asked)) {
+            if (ja.body["state"] == "RUNNING" && jb.body["state"] == "RUNNING" &&
+                oneCycle(ja.body, jb.body, asked)) {
+                EXPECT_FALSE(ja.body["boardletters"].empty());
                 EXPECT_EQ(ja.body["boardletters"], jb.body["boardletters"]);
                 EXPECT_EQ(ja.body["words"], jb.body["words"]);
                 compared = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
         EXPECT_TRUE(compared);
