@@ -182,6 +182,11 @@ std::unordered_set<std::string> Contest::shownWordsOf(std::int64_t cycleId,
     return {board->words.begin(), board->words.end()};
 }
 
+void Contest::observeCloses(std::function<void(double)> observer) {
+    std::lock_guard closing(closeMutex_);
+    onCycleClosed_ = std::move(observer);
+}
+
 bool Contest::closeNow() {
     std::lock_guard closing(closeMutex_);
     const std::int64_t now = clock_();
@@ -197,7 +202,11 @@ bool Contest::closeNow() {
     for (const auto& c : *due) {
         // "Every word found" asks for the shown words only; extra words found do not count.
         const auto shown = shownWordsOf(c.id, c.letters);
+        const auto begun = std::chrono::steady_clock::now();
         const auto summary = store_.finalizeCycle(c.id, shown.size(), &shown);
+        if (summary.status == store::Status::Ok && onCycleClosed_)
+            onCycleClosed_(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
         if (summary.status == store::Status::Failed) {
             ok = false;
             continue;

@@ -116,7 +116,12 @@ class Contest {
 
     const ContestTimes& times() const { return times_; }
 
+    // Tells `observer` the seconds each cycle's close takes from now on (the operators'
+    // figures). Safe while the closer runs.
+    void observeCloses(std::function<void(double seconds)> observer);
+
   private:
+    std::function<void(double seconds)> onCycleClosed_;  // under closeMutex_
     struct Current {
         store::Cycle cycle;
         hex::Board board;

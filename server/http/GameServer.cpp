@@ -193,6 +193,8 @@ void GameServer::route() {
         };
     }
     metrics_ = std::make_unique<Metrics>(GameApi::paths());
+    storeWaits_ = &metrics_->timing("store_wait_seconds",
+                                    "Time an exchange waited for a store thread before it ran.");
     pool_ = std::make_unique<StorePool>(
         options_.threads, static_cast<std::size_t>(kQueuedPerThread * options_.threads),
         std::chrono::milliseconds(static_cast<long long>(options_.storeDeadlineSeconds * 1000)),
@@ -203,22 +205,34 @@ void GameServer::route() {
         limits, HttpListener::AsyncHandler([this](HttpRequest req, HttpListener::Respond respond) {
             // Each answer is counted with the time since its request arrived, any wait for a
             // store thread included.
-            HttpListener::Respond counted = [this, path = req.path, begun = std::chrono::steady_clock::now(),
+            HttpListener::Respond counted = [this, path = req.path,
+                                             begun = std::chrono::steady_clock::now(),
                                              respond = std::move(respond)](HttpResponse res) {
                 metrics_->request(
                     path, res.status,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begun)
+                        .count());
                 respond(std::move(res));
             };
             if (req.method != "POST" || !GameApi::touchesStore(req.path))
                 return counted(answer(req));
-            pool_->submit([this, req = std::move(req)] { return answer(req); }, std::move(counted));
+            pool_->submit(
+                [this, req = std::move(req), queued = std::chrono::steady_clock::now()] {
+                    storeWaits_->observe(
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - queued)
+                            .count());
+                    return answer(req);
+                },
+                std::move(counted));
         }),
         [](int status) { return errorJson(reasonOf(status)); }, std::move(logger));
     metrics_->gauge("open_connections", "Connections open on the game listener now.",
                     [this] { return static_cast<double>(http_->openConnections()); });
     metrics_->gauge("classic_games_ready", "Classic games made ahead and not handed out yet.",
                     [this] { return static_cast<double>(api_->classicGamesReady()); });
+    Timing& closes =
+        metrics_->timing("cycle_close_seconds", "Time the store took to close a contest cycle.");
+    api_->contest().observeCloses([&closes](double seconds) { closes.observe(seconds); });
     if (options_.metricsPort < 0) return;
     HttpLimits operatorLimits;
     operatorLimits.threads = 1;

@@ -143,6 +143,7 @@ class GameServer {
     std::unique_ptr<GameApi> api_;
     std::unique_ptr<HttpListener> http_;
     std::unique_ptr<Metrics> metrics_;
+    Timing* storeWaits_ = nullptr;  // in metrics_
     std::unique_ptr<HttpListener> metricsHttp_;
     std::thread metricsThread_;
     int metricsPort_ = 0;

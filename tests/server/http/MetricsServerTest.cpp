@@ -15,6 +15,10 @@ TEST(MetricsListener, CountsTheGameListenersAnswersAndSaysItIsServing) {
     ASSERT_EQ(s.post("/define", {{"word", "x-ray"}}).status, 400);
     s.post("/no-such-path", {});
 
+    // A played cycle that closes is timed.
+    ASSERT_EQ(s.post("/join", player("71", "gs_met71a")).status, 200);
+    s.advance(s.times().lengthMs());
+
     const int port = s.server().metricsPort();
     ASSERT_GT(port, 0);
     httplib::Client ops("127.0.0.1", port);
@@ -35,6 +39,8 @@ TEST(MetricsListener, CountsTheGameListenersAnswersAndSaysItIsServing) {
     EXPECT_NE(page->body.find("lexitorn_requests_total{path=\"other\",status=\"404\"} 1\n"),
               std::string::npos);
     EXPECT_NE(page->body.find("lexitorn_open_connections "), std::string::npos);
+    EXPECT_NE(page->body.find("lexitorn_cycle_close_seconds_count 1\n"), std::string::npos);
+    EXPECT_NE(page->body.find("lexitorn_store_wait_seconds_count "), std::string::npos);
     EXPECT_EQ(ops.Post("/metrics", "", "text/plain")->status, 405);
     // The game's address does not answer them.
     EXPECT_EQ(s.post("/metrics", {}).status, 404);
