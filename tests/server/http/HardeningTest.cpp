@@ -99,6 +99,14 @@ TEST(Hardening, AFloodOfHeadersIsRefusedWithoutHoldingMemory) {
         warmUp.send(request("POST", "/tutorial", "_id=nobody"));
         ASSERT_EQ(statusOf(warmUp.readAll(2000ms)), 200);
     }
+    // The program reads its dictionaries in the background after it starts listening: the
+    // memory is measured once they are in.
+    for (int i = 0; i < 300; ++i) {
+        RawConnection define(server.port());
+        define.send(request("POST", "/define", "word=tree"));
+        if (define.readAll(2000ms).find("definitions are loading") == std::string::npos) break;
+        std::this_thread::sleep_for(100ms);
+    }
     const long before = server.residentKiB();
     for (int round = 0; round < 8; ++round) {
         RawConnection c(server.port());
