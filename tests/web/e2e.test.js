@@ -334,7 +334,9 @@ test("touch first on a phone", { timeout: 240000 }, async (t) => {
     const post = (where, fields) => fetch(url + where, { method: "POST",
       headers: { "Content-Type": "application/x-www-form-urlencoded" }, body: new URLSearchParams(fields).toString() });
     for (let i = 1; i <= 14; ++i) {
-      const player = { _id: String(5000 + i), playername: "gs_row" + i, fbid: "notdefined", fbname: " " };
+      // Each player's own secret, as the game makes it: the first exchange binds it.
+      const player = { _id: String(5000 + i), playername: "gs_row" + i, fbid: "notdefined", fbname: " ",
+                       _secret: require("node:crypto").randomBytes(16).toString("hex") };
       assert.strictEqual((await post("/registernewplayer", player)).status, 201);
       assert.strictEqual((await post("/classic_join", { ...player, currentGame: "0" })).status, 200);
       assert.strictEqual((await post("/classic_score_submit", { ...player, score: String(i) })).status, 200);
