@@ -385,6 +385,11 @@ test("touch first on a phone", { timeout: 240000 }, async (t) => {
         // page stays.
         await page.evaluate("history.back()");
         await page.waitFor("history.state && history.state.lexitorn === true", 10000);
+        // A game in progress asks before it is left: "Keep playing" on the left, "Leave" on
+        // the right of the question's button row.
+        await ok(run, "wait 0.5");
+        const [hx, hy, hw, hh] = (await ok(run, "find LeaveGameDialog/DialogWindow/buttonHolder")).rect;
+        await ok(run, `tap @${Math.round(hx + hw * 0.75)},${Math.round(hy + hh / 2)}`);
         await ok(run, "wait-scene StartNew 10");
 
         // A classic word typed on the phone's keyboard, through the page's hidden field.

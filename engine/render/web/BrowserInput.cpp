@@ -179,6 +179,21 @@ void BrowserInput::key(bool down, std::string_view name) {
 
 void BrowserInput::text(std::string_view utf8) {
     if (utf8.empty()) return;
+    // The page gives letters as text only (a phone's keyboard has no key events for them, and
+    // a desktop keyboard's letters come here too): while no field of the game has the focus,
+    // each letter is also the press of its key, as the desktop window gives it.
+    if (!textFocus_) {
+        for (const char c : utf8) {
+            const Key k = letterKey(c);
+            if (k == Key::Unknown) continue;
+            for (const auto type : {InputEvent::Type::KeyDown, InputEvent::Type::KeyUp}) {
+                InputEvent press;
+                press.type = type;
+                press.key = k;
+                engine_.input().push(std::move(press));
+            }
+        }
+    }
     InputEvent e;
     e.type = InputEvent::Type::Text;
     e.text = std::string(utf8);
