@@ -283,12 +283,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < processes; ++i) {
         servers.push_back(std::make_unique<ServerProcess>(
             LEXITORN_SERVER_BINARY, "",
-            std::vector<std::string>{"--store", store, "--store-connections", "8", "--threads",
-                                     std::to_string(std::max(4, 32 / processes)), "--quiet",
-                                     "--rate-limit", "0", "--new-players", "0", "--max-connections",
-                                     "4096", "--conquest-time", std::to_string(playMs),
-                                     "--score-time", std::to_string(kScoreMs), "--rank-time",
-                                     std::to_string(kRankMs)}));
+            std::vector<std::string>{
+                "--store", store, "--store-connections", "8", "--threads",
+                std::to_string(std::max(4, 32 / processes)), "--quiet",
+                // The whole crowd comes from one address, as from
+                // behind a proxy: no per-address limits.
+                "--rate-limit", "0", "--new-players", "0", "--max-connections-per-address", "0",
+                "--max-connections", "4096", "--conquest-time", std::to_string(playMs),
+                "--score-time", std::to_string(kScoreMs), "--rank-time", std::to_string(kRankMs)}));
         if (servers.back()->port() <= 0) {
             std::fprintf(stderr, "crowd_contest: a server did not start: %s\n",
                          servers.back()->firstLine().c_str());
