@@ -62,8 +62,10 @@ function request()
 end
 """
 
-CLASSIC_JOIN = "_id=cj1&fbid=notdefined&fbname=+&playername=gs_cj1&currentGame=0"
-JOIN = "_id=2024060112051234567&playername=gs_abc12d"
+# Each with the player's own secret, as the game sends it: the first exchange binds it.
+CLASSIC_JOIN = ("_id=cj1&fbid=notdefined&fbname=+&playername=gs_cj1&currentGame=0"
+                "&_secret=0123456789abcdef0123456789abcdef")
+JOIN = "_id=2024060112051234567&playername=gs_abc12d&_secret=fedcba9876543210fedcba9876543210"
 
 
 def start(args):
