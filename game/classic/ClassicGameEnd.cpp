@@ -42,10 +42,7 @@ void ClassicGameEnd::start() {
     SoundManager::playIfPresent(&SoundManager::gameComplete);
     setText(totalPts, std::to_string(totalPoints));
     Globals.logEvent(Globals.classicGameEnd);
-    auto self = refAs<ClassicGameEnd>();
-    invoke("rateCheck", 3.0, [self] {
-        if (auto* s = self.get()) s->rateCheck();
-    });
+    invoke(&ClassicGameEnd::rateCheck, 3.0);
     classic::reportLevelCompleted(Globals.levelCount);
     Globals.IncreaseLevelCount();
 }

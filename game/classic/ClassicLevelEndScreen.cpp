@@ -75,10 +75,7 @@ void ClassicLevelEndScreen::showAds() {
 }
 
 void ClassicLevelEndScreen::showAdsLater(double delay) {
-    auto self = refAs<ClassicLevelEndScreen>();
-    invoke("showAds", delay, [self] {
-        if (auto* s = self.get()) s->showAds();
-    });
+    invoke(&ClassicLevelEndScreen::showAds, delay);
 }
 
 void ClassicLevelEndScreen::setText(const engine::Ref<engine::ui::Text>& label,

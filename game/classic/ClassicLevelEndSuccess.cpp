@@ -39,10 +39,9 @@ void ClassicLevelEndSuccess::continueLaterClicked() {
     showMessage(kContinueLaterTxt + std::to_string(Globals.CLcurrentLevel + 1));
     // A second press keeps the first return time.
     if (isInvoking("HomeScene")) return;
-    auto self = refAs<ClassicLevelEndSuccess>();
-    invoke("HomeScene", 6.0, [self] {
-        if (auto* s = self.get()) s->HomeScene();
-    });
+    // Named, so that a second press finds it waiting. A delayed call dies with its component,
+    // so it needs no guard of its own.
+    invoke("HomeScene", 6.0, [this] { HomeScene(); });
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "protocol/Paths.h"
 
 namespace server::http {
 
@@ -270,7 +271,7 @@ HttpResponse GameServer::answer(const HttpRequest& req) {
         return res;
     }
     if (!isFormType(req)) return jsonError(415, reasonOf(415));
-    if (req.path == "/registernewplayer" && options_.newPlayersPerMinute > 0 &&
+    if (req.path == protocol::paths::kRegisterNewPlayer && options_.newPlayersPerMinute > 0 &&
         !newPlayers_.allow(req.remoteAddress, options_.newPlayersPerMinute / 60.0,
                            options_.newPlayersPerMinute)) {
         HttpResponse res = jsonError(429, reasonOf(429));
