@@ -51,14 +51,9 @@ int main() {
 
     const double before = residentMiB();
     const auto loadStart = std::chrono::steady_clock::now();
-    std::vector<std::string> wanted;
-    wanted.reserve(dict->size());
-    for (const auto& w : dict->words()) {
-        wanted.push_back(w);
-        for (char& c : wanted.back()) c = static_cast<char>(c | 0x20);
-    }
-    const auto defs = words::Definitions::load(
-        words::DefinitionSources{}, wanted, [&](std::string_view w) { return dict->isBlocked(w); });
+    const auto defs =
+        words::Definitions::load(words::DefinitionSources{}, dict->words(),
+                                 [&](std::string_view w) { return dict->isBlocked(w); });
     const double loadSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
     if (!defs) return 1;

@@ -155,14 +155,8 @@ std::unique_ptr<GameServer> GameServer::create(ServerOptions options, std::strin
         settings.definitions->set(o.definitions);
     } else if (!o.definitionSources.wordnet.empty()) {
         // Only the game's own words are looked up in the second dictionary.
-        std::vector<std::string> wanted;
-        wanted.reserve(server->dictionary_->size());
-        for (const auto& w : server->dictionary_->words()) {
-            wanted.push_back(w);
-            for (char& c : wanted.back()) c = static_cast<char>(c | 0x20);
-        }
         settings.definitions->load(
-            o.definitionSources, std::move(wanted),
+            o.definitionSources, server->dictionary_->words(),
             [dict = server->dictionary_](std::string_view w) { return dict->isBlocked(w); });
     }
     settings.seed = server->seed_;

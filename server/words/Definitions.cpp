@@ -458,8 +458,11 @@ bool Definitions::loadSecond(const std::filesystem::path& files,
                              const std::vector<std::string>& wanted,
                              const std::function<bool(std::string_view)>& refused) {
     std::unordered_set<std::string> open;  // wanted words nothing defines yet
-    for (const auto& w : wanted)
-        if (define(w, 1).empty()) open.insert(w);
+    for (const auto& w : wanted) {
+        std::string lower(w);
+        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? (c | 0x20) : c);
+        if (define(lower, 1).empty()) open.insert(std::move(lower));
+    }
     if (open.empty()) return true;
     const auto index = readFile(std::filesystem::path(files.string() + ".index"));
     const auto data =

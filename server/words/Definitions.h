@@ -80,7 +80,7 @@ class Definitions {
     static std::optional<Definitions> load(
         const std::filesystem::path& folder,
         const std::function<bool(std::string_view lowerWord)>& refused = {});
-    // WordNet as above, then the second source for the words of `wanted` (lower case) that
+    // WordNet as above, then the second source for the words of `wanted` (any case) that
     // WordNet cannot define. A second source that cannot be read is logged (one error line)
     // and left out; the WordNet part still loads.
     static std::optional<Definitions> load(

@@ -12,12 +12,8 @@ namespace {
 std::shared_ptr<const server::words::Definitions> sharedDefinitions() {
     static const auto defs = [] {
         auto dict = sharedDictionary();
-        std::vector<std::string> wanted;
-        for (const auto& w : dict->words()) {
-            wanted.push_back(w);
-            for (char& c : wanted.back()) c = static_cast<char>(c | 0x20);
-        }
-        auto loaded = server::words::Definitions::load(server::words::DefinitionSources{}, wanted);
+        auto loaded =
+            server::words::Definitions::load(server::words::DefinitionSources{}, dict->words());
         return loaded ? std::make_shared<const server::words::Definitions>(std::move(*loaded))
                       : nullptr;
     }();
