@@ -453,14 +453,19 @@ void CanvasRenderer::dropFontImages() {
     shown_.forget();
 }
 
-void CanvasRenderer::render(Engine& engine) {
+Vec2 CanvasRenderer::beginFrame(Engine& engine) {
     dropFontImages();
     frameStart_ = emscripten_get_now();
     deferred_ = false;
     ++frame_;
     const Vec2 size = pageSize();
-    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     ui::buildDrawList(engine, size, *this, items_);
+    return size;
+}
+
+void CanvasRenderer::render(Engine& engine) {
+    const Vec2 size = beginFrame(engine);
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     shown_.forget();  // not kept: the next renderIfChanged draws all
     draw(width, height, std::nullopt);
     deferred_ = false;
@@ -474,13 +479,8 @@ bool CanvasRenderer::overBudget() {
 }
 
 double CanvasRenderer::renderIfChanged(Engine& engine) {
-    dropFontImages();
-    frameStart_ = emscripten_get_now();
-    deferred_ = false;
-    ++frame_;
-    const Vec2 size = pageSize();
+    const Vec2 size = beginFrame(engine);
     const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    ui::buildDrawList(engine, size, *this, items_);
     std::optional<ui::Rect> area = shown_.changedArea(items_, width, height, clearColor);
     if (area) {
         // Whole pixels, inside the canvas.

@@ -82,6 +82,9 @@ class CanvasRenderer : private ui::TextMeasure {
     // When fonts came that texts drawn before were waiting for, drops the images drawn with
     // them and the frame kept, so all is drawn anew.
     void dropFontImages();
+    // What both ways of drawing a frame start with: the frame's clock and count, and the draw
+    // list built for the page's size, which it returns.
+    Vec2 beginFrame(Engine& engine);
     // Whether this frame's time for new images is spent (renderIfChanged only).
     bool overBudget();
 
