@@ -1,7 +1,6 @@
 #include "server/http/GameApi.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <optional>
 #include <utility>
@@ -516,23 +515,18 @@ std::optional<std::int64_t> GameApi::claimClassicNumbers() {
         if (!classicNumberBase_) {
             const auto counted = store_.meta(kCounter);
             if (counted.status == store::Status::Failed) return std::nullopt;
-            std::int64_t before = 0;
-            if (counted) {
-                const auto [at, ec] = std::from_chars(
-                    counted.value.data(), counted.value.data() + counted.value.size(), before);
-                if (ec != std::errc() || before < 0) before = 0;
-            }
+            // What an older server counted one by one; an unreadable count counts as none.
+            const auto number = counted ? store::rules::parseInt(counted.value) : std::nullopt;
+            const std::int64_t before = number && *number > 0 ? *number : 0;
             const auto agreed = store_.keepMeta("classic_games_block_base",
                                                 std::to_string((before + kBlock - 1) / kBlock));
             if (!agreed) return std::nullopt;
-            std::int64_t b = 0;
-            const auto [at, ec] =
-                std::from_chars(agreed.value.data(), agreed.value.data() + agreed.value.size(), b);
-            if (ec != std::errc() || b < 0) {
+            const auto b = store::rules::parseInt(agreed.value);
+            if (!b || *b < 0) {
                 engine::log::error("classic: the stored block base is not a number");
                 return std::nullopt;
             }
-            classicNumberBase_ = b;
+            classicNumberBase_ = *b;
         }
         base = *classicNumberBase_;
     }
