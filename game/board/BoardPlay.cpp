@@ -10,26 +10,29 @@
 #include "game/widgets/SoundManager.h"
 
 namespace game::board {
-BoardPlay::BoardPlay()
-    : trace_(Globals.possiblePaths, Globals.framesAfterLastTouchInput, Globals.framesAfterSPenInput,
-             Globals.currentInput) {}
+BoardPlay::BoardPlay() : BoardPlay(Globals, Globals) {}
+
+BoardPlay::BoardPlay(BoardState& board, const Tables& tables)
+    : board_(board),
+      trace_(tables.possiblePaths, board.framesAfterLastTouchInput, board.framesAfterSPenInput,
+             board.currentInput) {}
 
 void BoardPlay::begin(std::vector<std::string> words, std::vector<std::string> extraWords) {
-    model_ = BoardModel(Globals.boardletters, std::move(words), Globals.keyword, extraWords);
+    model_ = BoardModel(board_.boardletters, std::move(words), board_.keyword, extraWords);
     begun_ = true;
     traceEnded_ = false;
     allFoundSent_ = false;
-    Globals.gameEnded = false;
-    Globals.framesAfterLastTouchInput = 0;
-    Globals.framesAfterSPenInput = 0;
+    board_.gameEnded = false;
+    board_.framesAfterLastTouchInput = 0;
+    board_.framesAfterSPenInput = 0;
     clearTrace();
     mirror();
 }
 
 void BoardPlay::mirror() {
-    Globals.foundWords = model_.foundWords();
-    Globals.score = model_.score();
-    Globals.inputEnded = traceEnded_;
+    board_.foundWords = model_.foundWords();
+    board_.score = model_.score();
+    board_.inputEnded = traceEnded_;
 }
 
 void BoardPlay::adoptScore(int score) {
@@ -50,8 +53,8 @@ void BoardPlay::resumeInput() {
 void BoardPlay::update() {
     if (!begun_) return;
     trace_.countFrame();
-    if (trace_.empty() || Globals.inputEnded) return;
-    if (Globals.gameEnded) {
+    if (trace_.empty() || board_.inputEnded) return;
+    if (board_.gameEnded) {
         resetTrace();
         return;
     }
@@ -73,7 +76,7 @@ bool BoardPlay::traceReleased() {
 
 void BoardPlay::endTrace() {
     if (trace_.empty()) return;
-    if (Globals.gameEnded) {
+    if (board_.gameEnded) {
         resetTrace();
         return;
     }
@@ -96,7 +99,7 @@ Verdict BoardPlay::play(const std::string& word) {
     }
     mirror();
     a.extra = model_.isExtra(word);
-    a.keyword = !Globals.keyword.empty() && word == Globals.keyword;
+    a.keyword = !board_.keyword.empty() && word == board_.keyword;
     SoundManager::playIfPresent(&SoundManager::correct);
     showAccepted(a);
     // A hook may end the scene: read what is needed before calling it.

@@ -5,9 +5,9 @@
 // judges the traced word and turns the verdict into the board's own effects. Scene-specific
 // effects (score posts, banners, success rules, the tutorial's steps) hang on its hooks.
 //
-// The shared state's board fields are its mirror: Globals.foundWords, Globals.score and
-// Globals.inputEnded are written from it in one place after every change, for the scene
-// scripts and widgets that read them; the drivers read score() and foundWords().
+// The board area it plays on (the shared state's, Globals, in a scene) is its mirror:
+// foundWords, score and inputEnded are written from it in one place after every change, for
+// the scene scripts and widgets that read them; the drivers read score() and foundWords().
 //
 //   auto* play = object().addComponent<board::BoardPlay>();
 //   play->onWordAccepted = [this](const board::BoardPlay::Accepted& a) { submit(a.word); };
@@ -37,6 +37,8 @@
 #include "engine/core/Handle.h"
 #include "game/board/BoardModel.h"
 #include "game/board/Trace.h"
+#include "game/state/BoardState.h"
+#include "game/state/Tables.h"
 
 namespace game::board {
 
@@ -52,7 +54,10 @@ class BoardPlay : public engine::Component {
         bool keyword = false;  // the board's keyword (Globals.keyword)
     };
 
+    // On the shared state's board (Globals), as a scene adds it.
     BoardPlay();
+    // On a board area and tables of the caller's own (a test, a second board).
+    BoardPlay(BoardState& board, const Tables& tables);
 
     // While set (a trace typed on the keyboard), a trace is not ended because no finger is
     // down; endTrace() ends it. A press of the mouse or a finger clears it.
@@ -119,6 +124,7 @@ class BoardPlay : public engine::Component {
     // Writes the found words, the score and the end of the trace into the shared state.
     void mirror();
 
+    BoardState& board_;
     BoardModel model_;
     Trace trace_;
     std::vector<std::pair<engine::Ref<engine::Component>, WordListener>> listeners_;

@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-#include "game/state/Globals.h"
+#include "game/state/GlobalsTypes.h"
 
 namespace game::board {
 

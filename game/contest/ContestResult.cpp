@@ -1,7 +1,5 @@
 #include "game/contest/ContestResult.h"
 
-#include "game/state/Globals.h"
-
 namespace game::contest {
 
 std::vector<RankInfo> rankingOf(const protocol::GameRankResponse& answer) {
@@ -16,9 +14,9 @@ std::vector<RankInfo> rankingOf(const protocol::GameRankResponse& answer) {
     return rows;
 }
 
-int coinsForPlace(int place) {
-    if (place == 1) return Globals.BONUS_COINS_1;
-    if (place == 2) return Globals.BONUS_COINS_2;
+int coinsForPlace(int place, const BoardRules& rules) {
+    if (place == 1) return rules.BONUS_COINS_1;
+    if (place == 2) return rules.BONUS_COINS_2;
     return 0;
 }
 
@@ -27,7 +25,7 @@ bool beatsBoardRecord(int score, int targetPoint) {
 }
 
 ContestResult resultOf(const std::vector<RankInfo>& ranking, const std::string& playerId,
-                       int localScore, int targetPoint) {
+                       int localScore, int targetPoint, const BoardRules& rules) {
     ContestResult r;
     r.score = localScore;
     if (!playerId.empty())
@@ -37,7 +35,7 @@ ContestResult resultOf(const std::vector<RankInfo>& ranking, const std::string& 
                 r.score = row.score;
                 break;
             }
-    r.coins = r.place ? coinsForPlace(*r.place) : 0;
+    r.coins = r.place ? coinsForPlace(*r.place, rules) : 0;
     r.boardRecord = beatsBoardRecord(r.score, targetPoint);
     return r;
 }

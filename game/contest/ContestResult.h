@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/BoardRules.h"
 #include "game/state/RankInfo.h"
 #include "protocol/GameRankResponse.h"
 
@@ -16,9 +17,9 @@ namespace game::contest {
 // shows "", without an id matches no player.
 std::vector<RankInfo> rankingOf(const protocol::GameRankResponse& answer);
 
-// Coins for a place: Globals.BONUS_COINS_1 for the first, Globals.BONUS_COINS_2 for the
-// second, none otherwise.
-int coinsForPlace(int place);
+// Coins for a place: rules.BONUS_COINS_1 for the first, rules.BONUS_COINS_2 for the second,
+// none otherwise.
+int coinsForPlace(int place, const BoardRules& rules);
 
 // A best score to beat exists and `score` is above it (a new board, targetPoint -1, has
 // none to beat).
@@ -33,6 +34,6 @@ struct ContestResult {
 
 // The player's result from the ranking (`ranking` empty when the answer could not be read).
 ContestResult resultOf(const std::vector<RankInfo>& ranking, const std::string& playerId,
-                       int localScore, int targetPoint);
+                       int localScore, int targetPoint, const BoardRules& rules);
 
 }  // namespace game::contest

@@ -168,7 +168,7 @@ void gameSceneScript2020::onRankError(engine::net::WebRequest&) {
 void gameSceneScript2020::showResult(const std::vector<RankInfo>& ranking, bool rankingRead) {
     if (rankShown) return;
     rankShown = true;
-    result = resultOf(ranking, Globals.id, localScore(), Globals.targetPoint);
+    result = resultOf(ranking, Globals.id, localScore(), Globals.targetPoint, Globals);
     if (!rankingRead) Globals.gamerank.clear();
 
     const bool first = result.place && *result.place == 1;

@@ -11,7 +11,7 @@
 #include "game/board/hintwordcontrollerSolo.h"
 #include "game/board/wordScript.h"
 #include "game/net/CoinBalance.h"
-#include "game/practice/BoardState.h"
+#include "game/practice/BoardCheck.h"
 #include "game/practice/PracticeJoin.h"
 #include "game/practice/ScrollArea.h"
 #include "game/start/LeaveGame.h"
@@ -53,7 +53,7 @@ void SoloGameSceneScript::start() {
     core->begin(Globals.words, Globals.extrawords);
     // No trace counts before the countdown starts.
     Globals.gameEnded = true;
-    if (auto fault = boardStateFault()) {
+    if (auto fault = boardStateFault(Globals)) {
         engine::log::error("Practice board can't be played: " + *fault);
         stage_ = Stage::Over;
         leaveForHome(&object(), Globals.connectionerrSoloTxt);

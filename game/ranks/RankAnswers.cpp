@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/ui/Utf8.h"
-#include "game/state/Globals.h"
 #include "game/widgets/ContentFillerRank.h"
 
 namespace game::ranks {
@@ -18,8 +17,8 @@ std::string nameText(const std::string& name) {
     return kept;
 }
 
-void applyGlobalrank(const protocol::GlobalrankResponse& answer) {
-    auto& board = Globals.leaderboard;
+void applyGlobalrank(const protocol::GlobalrankResponse& answer, PlayerState& player) {
+    auto& board = player.leaderboard;
     board.clear();
     const std::size_t shown = std::min(answer.score.size(), kLeaderboardRows);
     for (std::size_t i = 0; i < shown; ++i) {
@@ -28,18 +27,18 @@ void applyGlobalrank(const protocol::GlobalrankResponse& answer) {
         info.setRank(static_cast<int>(i) + 1);
         board.push_back(std::move(info));
     }
-    Globals.playerrank = placeText(answer.playerrank);
-    Globals.playerpoints = std::to_string(answer.playerpoints);
+    player.playerrank = placeText(answer.playerrank);
+    player.playerpoints = std::to_string(answer.playerpoints);
 }
 
-ProfileView applyProfile(const protocol::ProfileResponse& answer) {
-    Globals.hunterCount = std::max(answer.huntercount, 0);
-    Globals.masterCount = std::max(answer.mastercount, 0);
-    Globals.LegendCount = std::max(answer.legendcount, 0);
-    Globals.LeaderCount = std::max(answer.boardrecordcount, 0);
-    Globals.playerrank = placeText(answer.playerrank);
-    Globals.playerpoints = std::to_string(answer.points);
-    return {Globals.playerrank, Globals.playerpoints};
+ProfileView applyProfile(const protocol::ProfileResponse& answer, PlayerState& player) {
+    player.hunterCount = std::max(answer.huntercount, 0);
+    player.masterCount = std::max(answer.mastercount, 0);
+    player.LegendCount = std::max(answer.legendcount, 0);
+    player.LeaderCount = std::max(answer.boardrecordcount, 0);
+    player.playerrank = placeText(answer.playerrank);
+    player.playerpoints = std::to_string(answer.points);
+    return {player.playerrank, player.playerpoints};
 }
 
 }  // namespace game::ranks

@@ -23,7 +23,7 @@ void globalrankSceneScript2020::send() {
 void globalrankSceneScript2020::onGlobalrankComplete(engine::net::WebRequest& www) {
     const auto answer = read<protocol::GlobalrankResponse>(www, "Leaderboard", kUnreadableTxt);
     if (!answer) return;
-    ranks::applyGlobalrank(*answer);
+    ranks::applyGlobalrank(*answer, Globals);
     if (Globals.leaderboard.empty()) showNotice(kEmptyTxt);
     showOwnRow();
     refreshList();

@@ -50,7 +50,7 @@ void profileSceneScript2020::send() {
 void profileSceneScript2020::onProfileComplete(engine::net::WebRequest& www) {
     const auto answer = read<protocol::ProfileResponse>(www, "Profile", kUnreadableTxt);
     if (!answer) return;
-    const ranks::ProfileView view = ranks::applyProfile(*answer);
+    const ranks::ProfileView view = ranks::applyProfile(*answer, Globals);
     setNumber(rankTxt, placeShown(view.rank));
     setNumber(pointsTxt, view.points);
     refreshBadges();

@@ -43,17 +43,18 @@ std::optional<std::vector<int>> parseNumbers(const std::vector<std::string>& ent
 }
 
 // Classic words of more than two characters become records without cells.
-void fillClassicWords(std::vector<Globals::CLWORD>& list, const std::vector<std::string>& words) {
+void fillClassicWords(std::vector<GlobalsTypes::CLWORD>& list,
+                      const std::vector<std::string>& words) {
     list.clear();
     for (const auto& w : words) {
         if (text::utf16Length(w) <= 2) continue;
-        list.push_back(Globals::CLWORD{w, {}, false});
+        list.push_back(GlobalsTypes::CLWORD{w, {}, false});
     }
 }
 
 }  // namespace
 
-std::vector<std::string> Globals::setWords(const std::vector<std::string>& words) {
+std::vector<std::string> BoardState::setWords(const std::vector<std::string>& words) {
     maxWordLength = 0;
     std::vector<std::string> out;
     out.reserve(words.size());
@@ -65,18 +66,18 @@ std::vector<std::string> Globals::setWords(const std::vector<std::string>& words
     return out;
 }
 
-std::vector<std::string> Globals::setBoardLetters(const std::vector<std::string>& letters) {
+std::vector<std::string> BoardState::setBoardLetters(const std::vector<std::string>& letters) {
     std::vector<std::string> out;
     out.reserve(letters.size());
     for (const auto& l : letters) out.push_back(text::toUpper(l));
     return out;
 }
 
-std::optional<std::vector<int>> Globals::setKeywordPath(const std::vector<std::string>& path) {
+std::optional<std::vector<int>> BoardState::setKeywordPath(const std::vector<std::string>& path) {
     return parseNumbers(path, "Keyword path");
 }
 
-void Globals::setKeyword() {
+void BoardState::setKeyword() {
     keyword = "";
     std::string result;
     for (const int cellId : keywordpath) {
@@ -92,7 +93,7 @@ void Globals::setKeyword() {
     keyword = std::move(result);
 }
 
-std::optional<std::vector<std::vector<int>>> Globals::setWordPaths(
+std::optional<std::vector<std::vector<int>>> BoardState::setWordPaths(
     const std::vector<protocol::PathResponse>& paths) {
     std::vector<std::vector<int>> out;
     out.reserve(paths.size());
@@ -104,7 +105,7 @@ std::optional<std::vector<std::vector<int>>> Globals::setWordPaths(
     return out;
 }
 
-std::optional<std::vector<std::vector<int>>> Globals::setWordPaths(
+std::optional<std::vector<std::vector<int>>> BoardState::setWordPaths(
     const std::vector<std::vector<std::string>>& paths) {
     std::vector<std::vector<int>> out;
     out.reserve(paths.size());
@@ -116,11 +117,11 @@ std::optional<std::vector<std::vector<int>>> Globals::setWordPaths(
     return out;
 }
 
-void Globals::setClassicGames(std::optional<std::vector<protocol::JoinClassicGame>> games) {
+void ClassicState::setClassicGames(std::optional<std::vector<protocol::JoinClassicGame>> games) {
     classicGames = std::move(games);
 }
 
-void Globals::setClassicKeys(const std::optional<std::string>& keyword) {
+void ClassicState::setClassicKeys(const std::optional<std::string>& keyword) {
     classic_letters.clear();
     if (!keyword) {
         engine::log::error("Classic level has no rack letters");
@@ -130,7 +131,7 @@ void Globals::setClassicKeys(const std::optional<std::string>& keyword) {
     classic_letters = CLMix(letters);
 }
 
-std::vector<std::string> Globals::CLMix(std::vector<std::string>& letters) {
+std::vector<std::string> ClassicState::CLMix(std::vector<std::string>& letters) {
     // Each draw picks an index into the letters still left, in their order (the order a
     // seeded run has always produced). The k-th letter left is found in a Fenwick tree of
     // "still there" counts, so a rack of any length mixes in n log n steps, not n^2.
@@ -163,15 +164,15 @@ std::vector<std::string> Globals::CLMix(std::vector<std::string>& letters) {
     return result;
 }
 
-void Globals::setClassicWords(const std::vector<std::string>& words) {
+void ClassicState::setClassicWords(const std::vector<std::string>& words) {
     fillClassicWords(classic_words, words);
 }
 
-void Globals::setClassicRareWords(const std::vector<std::string>& words) {
+void ClassicState::setClassicRareWords(const std::vector<std::string>& words) {
     fillClassicWords(classic_rarewords, words);
 }
 
-bool Globals::setClassicTargetWords(const std::vector<protocol::ClassicWord>& words) {
+bool ClassicState::setClassicTargetWords(const std::vector<protocol::ClassicWord>& words) {
     classic_targetwords.clear();
     for (const auto& w : words) {
         CLWORD word{w.word.value_or(""), {}, false};
@@ -182,14 +183,14 @@ bool Globals::setClassicTargetWords(const std::vector<protocol::ClassicWord>& wo
                 engine::log::error("Classic word cell is not a number: " + shownEntry(entry));
                 return false;
             }
-            word.indexes.push_back(CLINDEXSATUS{*idx, false});
+            word.indexes.push_back(GlobalsTypes::CLINDEXSATUS{*idx, false});
         }
         if (text::utf16Length(word.word) > 2) classic_targetwords.push_back(std::move(word));
     }
     return true;
 }
 
-void Globals::setClassicBoard(const std::vector<std::string>& letters) {
+void ClassicState::setClassicBoard(const std::vector<std::string>& letters) {
     CLBoardletters.clear();
     const long long cells = static_cast<long long>(ROWS) * COLS;
     for (std::size_t i = 0; i < letters.size() && static_cast<long long>(i) < cells; ++i) {
@@ -205,7 +206,7 @@ void Globals::setClassicBoard(const std::vector<std::string>& letters) {
     }
 }
 
-bool Globals::AllRevealed() {
+bool ClassicState::AllRevealed() {
     for (const auto& cell : CLBoardletters)
         if (cell.status == CL_LETTER_STATUS::UNREVEALED) return false;
     return true;

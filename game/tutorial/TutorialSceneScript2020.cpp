@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/board/BoardPlay.h"
 #include "game/board/letterControllerScript.h"
-#include "game/practice/BoardState.h"
+#include "game/practice/BoardCheck.h"
 #include "game/practice/PracticeJoin.h"
 #include "game/start/LeaveGame.h"
 #include "game/start/UIManagerScript.h"
@@ -42,7 +42,7 @@ void TutorialSceneScript2020::start() {
     board::BoardPlay* core = play();
     // The tutorial's words are the only words it takes, one at a time.
     core->begin(words, {});
-    if (auto fault = practice::tutorialStateFault()) {
+    if (auto fault = practice::tutorialStateFault(Globals)) {
         engine::log::error("Tutorial can't be played: " + *fault);
         Globals.gameEnded = true;
         leaving_ = true;

@@ -213,5 +213,23 @@ TEST_F(BoardPlayTest, AWordTheSceneDoesNotAllowIsRefused) {
     EXPECT_EQ(Globals.foundWords, std::vector<std::string>({"USE"}));
 }
 
+// A core given a board area of its own plays on it and leaves the shared state's board alone.
+TEST_F(BoardPlayTest, ACoreOnABoardAreaOfItsOwnMirrorsIntoThatArea) {
+    BoardState own;
+    own.boardletters = Globals.boardletters;
+    own.framesAfterLastTouchInput = 7;
+    Tables tables;
+    tables.possiblePaths = Globals.possiblePaths;
+    auto* other = engine::ui::createCanvas("Second")->addComponent<board::BoardPlay>(own, tables);
+    other->begin({"USE"}, {});
+    EXPECT_EQ(own.framesAfterLastTouchInput, 0);
+    EXPECT_EQ(other->play("USE"), board::Verdict::New);
+    EXPECT_EQ(own.foundWords, std::vector<std::string>({"USE"}));
+    EXPECT_EQ(own.score, other->score());
+    EXPECT_GT(own.score, 0);
+    EXPECT_TRUE(Globals.foundWords.empty());
+    EXPECT_EQ(Globals.score, 0);
+}
+
 }  // namespace
 }  // namespace game::testing

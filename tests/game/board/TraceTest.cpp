@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+#include "game/state/Globals.h"
+
 namespace game::board {
 namespace {
 

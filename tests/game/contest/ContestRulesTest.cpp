@@ -62,6 +62,10 @@ TEST(ContestResult, PlacesTiesCoinsAndTheBoardRecord) {
     EXPECT_EQ(ranking[4].name, "");
     EXPECT_EQ(ranking[4].id, "");
 
+    // Rules of this test's own, so the coins come from the rules handed over.
+    BoardRules rules;
+    rules.BONUS_COINS_1 = 31;
+    rules.BONUS_COINS_2 = 17;
     struct Case {
         const char* id;
         int local, target;
@@ -70,24 +74,24 @@ TEST(ContestResult, PlacesTiesCoinsAndTheBoardRecord) {
         bool record;
     };
     for (const Case c : {
-             Case{"a", 100, 95, 1, 100, Globals.BONUS_COINS_1, true},
-             Case{"c", 90, 95, 2, 90, Globals.BONUS_COINS_2, false},  // tied second place
-             Case{"d", 80, -1, 4, 80, 0, false},                      // a new board: no record
-             Case{"b", 70, 60, 2, 90, Globals.BONUS_COINS_2, true},   // the ranking's score
-             Case{"x", 33, 20, std::nullopt, 33, 0, true},            // not ranked: local score
-             Case{"", 10, 5, std::nullopt, 10, 0, true},              // no id matches no row
-             Case{"d", 60, 80, 4, 80, 0, false},  // equalling the best score is no record
-             Case{"d", 60, 79, 4, 80, 0, true},   // one point above it is
+             Case{"a", 100, 95, 1, 100, 31, true},
+             Case{"c", 90, 95, 2, 90, 17, false},           // tied second place
+             Case{"d", 80, -1, 4, 80, 0, false},            // a new board: no record
+             Case{"b", 70, 60, 2, 90, 17, true},            // the ranking's score
+             Case{"x", 33, 20, std::nullopt, 33, 0, true},  // not ranked: local score
+             Case{"", 10, 5, std::nullopt, 10, 0, true},    // no id matches no row
+             Case{"d", 60, 80, 4, 80, 0, false},            // equalling the best score is no record
+             Case{"d", 60, 79, 4, 80, 0, true},             // one point above it is
          }) {
         SCOPED_TRACE(c.id);
-        const ContestResult r = resultOf(ranking, c.id, c.local, c.target);
+        const ContestResult r = resultOf(ranking, c.id, c.local, c.target, rules);
         EXPECT_EQ(r.place, c.place);
         EXPECT_EQ(r.score, c.score);
         EXPECT_EQ(r.coins, c.coins);
         EXPECT_EQ(r.boardRecord, c.record);
     }
     // An unreadable ranking leaves the local score.
-    EXPECT_EQ(resultOf({}, "a", 12, 20).score, 12);
+    EXPECT_EQ(resultOf({}, "a", 12, 20, rules).score, 12);
     EXPECT_FALSE(beatsBoardRecord(0, 0));
 }
 

@@ -187,7 +187,7 @@ TEST_F(RankWidgetsTest, GlobalrankAnswerIsCappedAndCleaned) {
         row.points = 1000 - i;
         answer.score.push_back(row);
     }
-    ranks::applyGlobalrank(answer);
+    ranks::applyGlobalrank(answer, Globals);
     ASSERT_EQ(Globals.leaderboard.size(), 50u);
     EXPECT_EQ(Globals.leaderboard[0].rank, 1);
     EXPECT_EQ(Globals.leaderboard[49].rank, 50);

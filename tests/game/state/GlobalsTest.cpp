@@ -211,6 +211,41 @@ TEST_F(GlobalsDefaults, ResetForTestsRestoresEveryDefault) {
     EXPECT_FALSE(G.eventSink);
 }
 
+// Each area of the shared state stands on its own: a module can keep one for a test, and
+// its reset puts back the defaults without touching the others.
+TEST(StateAreas, EachAreaResetsOnItsOwn) {
+    BoardState board;
+    board.foundWords = {"TEN"};
+    board.score = 40;
+    board.inputEnded = true;
+    ClassicState classic;
+    classic.CLlevel = 4;
+    board.reset();
+    EXPECT_TRUE(board.foundWords.empty());
+    EXPECT_EQ(board.score, 0);
+    EXPECT_FALSE(board.inputEnded);
+    EXPECT_EQ(classic.CLlevel, 4);
+}
+
+// The texts holding a number are built from the rules they are given, so a rule and its
+// text cannot disagree.
+TEST(StateAreas, TextsWithANumberAreBuiltFromTheirRules) {
+    BoardRules rules;
+    rules.BONUS_COINS_1 = 35;
+    rules.hintCoins = 7;
+    rules.minSoloScore = 300;
+    ClassicState classic;
+    classic.CLEXTENDSECONDS = 45;
+    const UserTexts texts(rules, classic);
+    EXPECT_EQ(texts.winCoinTxt, "Great! You win. +35 coins!");
+    EXPECT_EQ(texts.winCoinTxt2, "Great! You win. +10 coins!");
+    EXPECT_EQ(texts.hintCoinsTxt3, "for 7 coins?");
+    EXPECT_EQ(texts.notYetTxt, "Score at least 300 points to see the results!");
+    EXPECT_EQ(texts.soloTxt2, "\nScore at least 300 points\n");
+    EXPECT_EQ(texts.msgClPlayMore, "Time is Up.\n Continue playing 45 seconds more?");
+    EXPECT_EQ(texts.backTxt, "Back");
+}
+
 TEST(RankInfoTest, ConstructorSetsPlaceOneAndAccessorsWork) {
     RankInfo r("ann", 420, "2024");
     EXPECT_EQ(r.getName(), "ann");
