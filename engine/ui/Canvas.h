@@ -14,6 +14,7 @@
 // A Canvas whose object has no Canvas above it is a root canvas: the layout pass gives its
 // RectTransform the canvas size (pivot and anchors at the centre) and its object the identity
 // transform. Objects outside any canvas are drawn and hit with the default mapping.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -70,11 +71,17 @@ class Canvas : public Component, public PassiveComponent {
     void setSortingOrder(int o) { sortingOrder_ = o; }
     // The mapping of this canvas for a screen size (its scaler's, or the default one).
     CanvasMapping mappingFor(Vec2 screenSize) const;
+    // The colour the screen is cleared to behind this canvas, the letterbox bars included;
+    // none leaves it to the other canvases or the renderer. The first root canvas in drawing
+    // order that names one decides (backdropOf).
+    const std::optional<Color>& backdrop() const { return backdrop_; }
+    void setBackdrop(std::optional<Color> c) { backdrop_ = c; }
 
     void awake() override;
 
   private:
     int sortingOrder_ = 0;
+    std::optional<Color> backdrop_;
 };
 
 // Alpha and interaction for a whole subtree: alpha multiplies the colours of every graphic

@@ -104,6 +104,17 @@ int sortingOrderOf(const Object& root) {
     return c ? c->sortingOrder() : 0;
 }
 
+// The active root objects, in the order their canvases draw.
+std::vector<const Object*> rootsInDrawOrder(Engine& engine) {
+    std::vector<const Object*> roots;
+    for (const auto& r : engine.roots())
+        if (!r->isDestroyed() && r->activeSelf()) roots.push_back(r.get());
+    std::stable_sort(roots.begin(), roots.end(), [](const Object* a, const Object* b) {
+        return sortingOrderOf(*a) < sortingOrderOf(*b);
+    });
+    return roots;
+}
+
 }  // namespace
 
 CanvasMapping mappingOf(const Object& o) {
@@ -128,16 +139,17 @@ void updateLayout(Engine& engine, Vec2 screen) {
     for (std::size_t i = 0; i < roots.size(); ++i) layoutTree(*roots[i], false, screen);
 }
 
+std::optional<Color> backdropOf(Engine& engine) {
+    for (const Object* r : rootsInDrawOrder(engine))
+        if (const Canvas* c = enabledCanvas(*r); c && c->backdrop()) return c->backdrop();
+    return std::nullopt;
+}
+
 void collectUiNodes(Engine& engine, Vec2 screen, std::vector<UiNode>& out,
                     std::vector<const Button*>* buttons) {
     out.clear();
     if (buttons) buttons->clear();
-    std::vector<const Object*> roots;
-    for (const auto& r : engine.roots())
-        if (!r->isDestroyed() && r->activeSelf()) roots.push_back(r.get());
-    std::stable_sort(roots.begin(), roots.end(), [](const Object* a, const Object* b) {
-        return sortingOrderOf(*a) < sortingOrderOf(*b);
-    });
+    const std::vector<const Object*> roots = rootsInDrawOrder(engine);
     WalkState st;
     st.mapping = CanvasMapping::compute(screen);
     st.clip = st.mapping.viewport;

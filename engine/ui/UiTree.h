@@ -5,6 +5,7 @@
 // Draw order: root objects by the sorting order of their canvas (0 without one), equal
 // orders in scene order; inside a root depth first, a parent before its children, children
 // in sibling order (later ones on top). Inactive objects and their subtrees are skipped.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -36,6 +37,10 @@ void updateLayout(Engine& engine, Vec2 screenSize);
 // the enabled buttons of those objects (cleared first), in the same order.
 void collectUiNodes(Engine& engine, Vec2 screenSize, std::vector<UiNode>& out,
                     std::vector<const Button*>* buttons = nullptr);
+
+// The backdrop of the first active root canvas, in drawing order, that names one; none when
+// no canvas does.
+std::optional<Color> backdropOf(Engine& engine);
 
 // The canvas mapping that applies to `o` (its outermost canvas's, else the default) for the
 // current Screen size.

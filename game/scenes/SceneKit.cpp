@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
@@ -89,6 +90,10 @@ void enablePointerEvents() {
 }
 
 engine::Object* background(engine::Object* canvas) {
+    // The screen behind the canvas (the letterbox bars of a screen of another shape) takes
+    // the top colour of the gradient.
+    for (engine::Object* o = canvas; o; o = o->parent())
+        if (auto* c = o->getComponent<ui::Canvas>()) c->setBackdrop(ui::palette::backgroundTop);
     engine::Object* bg = fill(canvas, "Background");
     image(bg, ui::Sprite::gradient({kLayoutWidth, kLayoutHeight}, ui::palette::backgroundTop,
                                    ui::palette::backgroundBottom));

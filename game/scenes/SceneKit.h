@@ -77,7 +77,8 @@ game::TimerController* countdownLabel(engine::Object* parent, engine::Vec2 size,
 // Makes sure the pointer events of the current engine are delivered.
 void enablePointerEvents();
 
-// The background of every screen: a vertical gradient over the whole canvas.
+// The background of every screen: a vertical gradient over the whole canvas, and its top
+// colour as the canvas's backdrop (the screen around a letterboxed canvas).
 engine::Object* background(engine::Object* canvas);
 
 }  // namespace game::scenes

@@ -473,6 +473,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
+    clear_ = ui::backdropOf(engine).value_or(clearColor);
     shown_.forget();  // not kept: the next renderIfChanged draws
     draw();
 }
@@ -482,8 +483,9 @@ bool SceneRenderer::renderIfChanged(Engine& engine, int width, int height) {
     stats_ = {};
     const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     ui::buildDrawList(engine, screen, *this, items_);
-    if (shown_.same(items_, width, height, clearColor)) return false;
-    shown_.keep(items_, width, height, clearColor);
+    clear_ = ui::backdropOf(engine).value_or(clearColor);
+    if (shown_.same(items_, width, height, clear_)) return false;
+    shown_.keep(items_, width, height, clear_);
     draw();
     return true;
 }
@@ -493,7 +495,7 @@ void SceneRenderer::draw() {
 
     sdlClip(nullptr);
     clipSet_ = false;
-    sdlClear(sdlColor(clearColor));
+    sdlClear(sdlColor(clear_));
 
     for (const ui::DrawItem& item : items_) {
         applyClip(item.node.clip);

@@ -24,7 +24,6 @@
 #include "engine/render/sdl/TextRaster.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTree.h"
@@ -68,8 +67,9 @@ class SceneRenderer : private ui::TextMeasure {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // The colour behind everything (and of the letterbox bars).
-    ui::Color clearColor = ui::palette::backgroundTop;
+    // The colour behind everything (and of the letterbox bars) when no canvas of the scene
+    // names a backdrop (ui::Canvas::setBackdrop).
+    ui::Color clearColor = ui::Color(0, 0, 0, 1);
 
     // Lays the scene out for a width x height output and draws it. Does not present.
     void render(Engine& engine, int width, int height);
@@ -130,6 +130,7 @@ class SceneRenderer : private ui::TextMeasure {
     SDL_Texture* white_ = nullptr;
     std::vector<ui::DrawItem> items_;
     ShownFrame shown_;  // the last frame drawn by renderIfChanged
+    ui::Color clear_;   // this frame's: the scene's backdrop, else clearColor
     std::int64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawCall>* record_ = nullptr;

@@ -460,6 +460,7 @@ Vec2 CanvasRenderer::beginFrame(Engine& engine) {
     ++frame_;
     const Vec2 size = pageSize();
     ui::buildDrawList(engine, size, *this, items_);
+    clear_ = ui::backdropOf(engine).value_or(clearColor);
     return size;
 }
 
@@ -481,7 +482,7 @@ bool CanvasRenderer::overBudget() {
 double CanvasRenderer::renderIfChanged(Engine& engine) {
     const Vec2 size = beginFrame(engine);
     const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    std::optional<ui::Rect> area = shown_.changedArea(items_, width, height, clearColor);
+    std::optional<ui::Rect> area = shown_.changedArea(items_, width, height, clear_);
     if (area) {
         // Whole pixels, inside the canvas.
         const float x0 = std::max(0.0f, std::floor(area->xMin())),
@@ -495,7 +496,7 @@ double CanvasRenderer::renderIfChanged(Engine& engine) {
             return 0;
         }
     }
-    shown_.keep(items_, width, height, clearColor);
+    shown_.keep(items_, width, height, clear_);
     draw(width, height, area);
     // What was left for later is drawn by the next frame, whole.
     if (deferred_) shown_.forget();
@@ -509,8 +510,7 @@ void CanvasRenderer::draw(int width, int height, const std::optional<ui::Rect>& 
     const ui::Rect& a = area ? *area : all;
     lexi_canvas_begin(width, height, static_cast<int>(a.x), static_cast<int>(a.y),
                       static_cast<int>(a.width), static_cast<int>(a.height),
-                      ui::Color::to8(clearColor.r), ui::Color::to8(clearColor.g),
-                      ui::Color::to8(clearColor.b));
+                      ui::Color::to8(clear_.r), ui::Color::to8(clear_.g), ui::Color::to8(clear_.b));
     clipSet_ = false;
     for (const ui::DrawItem& item : items_) {
         // Items wholly outside the part drawn keep the pixels they left there.

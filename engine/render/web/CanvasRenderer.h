@@ -28,7 +28,6 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
 
@@ -46,7 +45,9 @@ class CanvasRenderer : private ui::TextMeasure {
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    ui::Color clearColor = ui::palette::backgroundTop;
+    // The colour behind everything (and of the letterbox bars) when no canvas of the scene
+    // names a backdrop (ui::Canvas::setBackdrop).
+    ui::Color clearColor = ui::Color(0, 0, 0, 1);
 
     // The canvas's size in device pixels as the page lays it out now (its backing store is
     // resized to it on the next render).
@@ -97,6 +98,7 @@ class CanvasRenderer : private ui::TextMeasure {
     ui::Rect clip_{};
     bool clipSet_ = false;
     ShownFrame shown_;  // the last frame drawn by renderIfChanged
+    ui::Color clear_;   // this frame's: the scene's backdrop, else clearColor
     double rasterBudgetMs_ = 0, frameStart_ = 0;
     bool deferred_ = false;  // images were left for the next frame
 };

@@ -29,7 +29,8 @@ Color probe(const OffscreenRenderer& r, Vec2 p) {
     return r.pixel(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
-const Color kBackground = palette::backgroundTop;
+// The renderer clears to black where no canvas names a backdrop.
+const Color kBackground = Color(0, 0, 0);
 
 }  // namespace
 
@@ -194,6 +195,16 @@ TEST(OffscreenRender, LetterboxBarsAndMasks) {
     EXPECT_LE(diff(r.pixel(10, 500), Color(0, 0, 0)), 1);
     EXPECT_LE(diff(r.pixel(990, 500), Color(0, 0, 0)), 1);
     EXPECT_LE(diff(r.pixel(500, 10), Color(1, 1, 1)), 1);
+    // A canvas's backdrop colours the bars, over the renderer's own colour; a frame that
+    // changed only the backdrop is drawn.
+    EXPECT_TRUE(r.scene()->renderIfChanged(d.engine(), 1000, 1000));
+    EXPECT_FALSE(r.scene()->renderIfChanged(d.engine(), 1000, 1000));
+    canvas->getComponent<Canvas>()->setBackdrop(Color(0, 0.5f, 0));
+    EXPECT_TRUE(r.scene()->renderIfChanged(d.engine(), 1000, 1000));
+    EXPECT_LE(diff(r.pixel(10, 500), Color(0, 0.5f, 0)), 1);
+    canvas->getComponent<Canvas>()->setBackdrop(std::nullopt);
+    r.render(d.engine());
+    EXPECT_LE(diff(r.pixel(10, 500), Color(0, 0, 0)), 1);
     const Vec2 inside = pixelOf({50, 0}, 1000, 1000), outside = pixelOf({250, 0}, 1000, 1000);
     EXPECT_LE(diff(probe(r, inside), Color(1, 0, 0)), 1);
     EXPECT_LE(diff(probe(r, outside), Color(1, 1, 1)), 1);  // the mask cut the red bar off
