@@ -49,6 +49,15 @@ bool headerIsSafe(const std::string& name, const std::string& value) {
     return true;
 }
 
+std::optional<std::string> startRefusal(std::string_view address,
+                                        const WebRequests::Headers& headers) {
+    if (!startsWithNoCase(address, "https://") && !startsWithNoCase(address, "http://"))
+        return "Unsupported address: only http and https are used";
+    for (const auto& [name, value] : headers)
+        if (!headerIsSafe(name, value)) return "Refused an unsafe request header";
+    return std::nullopt;
+}
+
 void runCallback(WebRequest& request, WebRequest::Callback callback) {
     if (!callback) return;
     try {

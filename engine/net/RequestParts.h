@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ namespace detail {
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // A header whose name is a plain token and whose value holds no line break or NUL.
 bool headerIsSafe(const std::string& name, const std::string& value);
+// Why a request may not start, before any transfer is made: an address that is neither http
+// nor https, or a header that is not safe. None when it may.
+std::optional<std::string> startRefusal(std::string_view address,
+                                        const WebRequests::Headers& headers);
 // Runs the callback of a request that has its result, once: an exception from it is logged
 // and goes no further.
 void runCallback(WebRequest& request, WebRequest::Callback callback);

@@ -200,20 +200,16 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
     };
 
     const std::string& address = request->url();
+    if (auto why = detail::startRefusal(address, headers)) return failStart(std::move(*why));
     const bool https = detail::startsWithNoCase(address, "https://");
-    if (!https && !detail::startsWithNoCase(address, "http://"))
-        return failStart("Unsupported address: only http and https are used");
     if (!impl_->ready()) return failStart("Web requests are not available");
     t.easy = lib().easy_init();
     if (!t.easy) return failStart("Could not create a transfer");
 
     CURL* e = t.easy;
     t.headers = lib().slist_append(nullptr, "Expect:");  // no 100-continue round trip
-    for (const auto& [name, value] : headers) {
-        if (!detail::headerIsSafe(name, value))
-            return failStart("Refused an unsafe request header");
+    for (const auto& [name, value] : headers)
         t.headers = lib().slist_append(t.headers, (name + ": " + value).c_str());
-    }
     const auto privateId = reinterpret_cast<char*>(static_cast<std::uintptr_t>(t.id));
     bool ok = lib().easy_setopt(e, CURLOPT_URL, address.c_str()) == CURLE_OK &&
               lib().easy_setopt(e, CURLOPT_PRIVATE, privateId) == CURLE_OK &&

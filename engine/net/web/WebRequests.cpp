@@ -198,12 +198,8 @@ std::shared_ptr<WebRequest> WebRequests::start(std::string url, WebMethod method
         return request;
     };
     const std::string& address = request->url();
-    if (!detail::startsWithNoCase(address, "https://") &&
-        !detail::startsWithNoCase(address, "http://"))
-        return failStart("Unsupported address: only http and https are used");
+    if (auto why = detail::startRefusal(address, headers)) return failStart(std::move(*why));
     for (const auto& [name, value] : headers) {
-        if (!detail::headerIsSafe(name, value))
-            return failStart("Refused an unsafe request header");
         t.headerText.push_back(name);
         t.headerText.push_back(value);
     }
