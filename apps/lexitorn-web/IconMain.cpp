@@ -10,14 +10,14 @@
 #include <string>
 
 #include "engine/render/SpriteRaster.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/Sprite.h"
+#include "game/widgets/Palette.h"
 
 namespace {
 
 using engine::render::PixelImage;
 using engine::ui::Sprite;
-namespace palette = engine::ui::palette;
+namespace palette = game::palette;
 
 // Draws `part` over `out` with its top left at (x, y).
 void drawOver(PixelImage& out, const PixelImage& part, int x, int y) {

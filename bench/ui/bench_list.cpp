@@ -14,7 +14,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListFiller.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
@@ -23,6 +22,14 @@ namespace {
 
 using namespace engine;
 using namespace engine::ui;
+// Colours of the drawn items: any will do.
+namespace palette {
+const Color backgroundTop = Color::hex(0x1E2A3A);
+const Color panel = Color::hex(0xF2F4F8);
+const Color hiddenCell = Color::hex(0x56708F);
+const Color letterPurple = Color::hex(0x3B4C9B);
+const Color accent = Color::hex(0xF2C14E);
+}  // namespace palette
 
 // Rank-like rows: a panel with a place, a name and points.
 class RowFiller : public ListFiller {

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "engine/ui/Palette.h"
+#include "game/widgets/Palette.h"
 
 namespace game::board::look {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 
 ui::Color mix(ui::Color a, ui::Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/Text.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/TimerController.h"
 #include "game/widgets/dialogController.h"
@@ -98,7 +98,7 @@ void ClassicGameSceneScript::onTimerTick(const std::string& /*time*/) {
     auto* label = timer ? timer->timerLabel.get() : nullptr;
     if (!label) return;
     const bool runningOut = timer->GetRemainingTime() <= kDangerSeconds;
-    label->setColor(runningOut ? engine::ui::palette::danger : engine::ui::palette::white);
+    label->setColor(runningOut ? game::palette::danger : game::palette::white);
     // The top bar pulses while time runs short.
     zeminbarscaler::colorTween = runningOut;
 }

@@ -9,7 +9,6 @@
 #include "engine/core/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/classic/CLFoundWordsList.h"
 #include "game/classic/CLGuessLetterController.h"
 #include "game/classic/CLTouchLetterScript.h"
@@ -18,6 +17,7 @@
 #include "game/classic/ClassicLevelAnalytics.h"
 #include "game/start/UIManagerScript.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/topinfoController.h"
 
@@ -355,7 +355,7 @@ void ClassicLevelScript::showInfo(const std::string& msg, bool refusal) {
     });
     if (auto* label = o.getComponentInChildren<engine::ui::Text>(true)) {
         label->setText(msg);
-        label->setColor(refusal ? engine::ui::palette::danger : engine::ui::palette::letterPurple);
+        label->setColor(refusal ? game::palette::danger : game::palette::letterPurple);
     }
 }
 

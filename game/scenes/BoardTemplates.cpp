@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/BoardLook.h"
 #include "game/board/bordController.h"
@@ -21,6 +20,7 @@
 #include "game/lookup/DefinitionCard.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/hintButtonController.h"
@@ -29,7 +29,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 namespace look = game::board::look;
 using engine::Object;
 using engine::Template;

@@ -11,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "game/classic/ClassicGameEnd.h"
@@ -26,6 +25,7 @@
 #include "game/services/ResultShare.h"
 #include "game/start/BackKey.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 
@@ -33,7 +33,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Ref;
 using engine::Vec2;
@@ -271,13 +271,14 @@ void buildClassicGameEnd() {
 
     // New game and Home screen of one size, Share between them, filling the panel's width.
     const float buttonsY = boardTop + viewHeight + 180;
-    constexpr float gap = 20, shareWidth = 220, buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
+    constexpr float gap = 20, shareWidth = 220,
+                    buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
     constexpr float offset = (buttonWidth + shareWidth) / 2 + gap;
     s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(kCentreX - offset, buttonsY),
                           {buttonWidth, 190}, kPrimary, call(s, &ClassicGameEnd::restartClicked))
                        ->refAs<ui::Button>();
-    button(canvas, "ShareButton", "Share", fromTop(kCentreX, buttonsY), {shareWidth, 190}, kSecondary,
-           [self = s.refAs<ClassicGameEnd>()] {
+    button(canvas, "ShareButton", "Share", fromTop(kCentreX, buttonsY), {shareWidth, 190},
+           kSecondary, [self = s.refAs<ClassicGameEnd>()] {
                SoundManager::playIfPresent(&SoundManager::buttonClick);
                auto* end = self.get();
                if (!end) return;

@@ -6,7 +6,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classic/CLFoundWordsList.h"
 #include "game/classic/CLGuessLetterController.h"
@@ -19,6 +18,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/start/BackKey.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
 #include "game/widgets/zeminbarscaler.h"
@@ -27,7 +27,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;

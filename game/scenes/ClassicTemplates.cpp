@@ -4,11 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classic/CLStarController.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/soundBtnController.h"
 
@@ -21,7 +21,7 @@ using engine::Object;
 Object* buildStar() {
     Object* star = engine::createObject(std::string(kClassicStarTemplate));
     ui::rectTransformOf(*star).setSizeDelta({90, 90});
-    image(star, ui::Sprite::star(90, ui::palette::accent));
+    image(star, ui::Sprite::star(90, palette::accent));
     star->addComponent<CLStarController>();
     return star;
 }

@@ -7,7 +7,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
@@ -26,6 +25,7 @@
 #include "game/state/Globals.h"
 #include "game/state/Text.h"
 #include "game/widgets/ContentFillerGameRank.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
@@ -34,7 +34,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;

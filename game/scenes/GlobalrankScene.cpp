@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "game/net/REST2020.h"
@@ -14,6 +13,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
 #include "game/widgets/ContentFillerRank.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/spinnerController.h"
 
@@ -21,7 +21,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Vec2;
 

@@ -3,18 +3,18 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RecyclingListView.h"
 #include "game/board/BoardLook.h"
 #include "game/classic/LevelWordsFiller.h"
 #include "game/scenes/SceneKit.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 
 namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Vec2;
 

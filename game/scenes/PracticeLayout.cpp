@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
 #include "game/board/BoardLook.h"
@@ -13,13 +12,14 @@
 #include "game/practice/ScrollArea.h"
 #include "game/scenes/BoardTemplates.h"
 #include "game/scenes/SceneKit.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
 
 namespace game::scenes {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using namespace practiceLayout;
 

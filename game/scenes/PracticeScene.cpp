@@ -4,7 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/board/BoardLook.h"
 #include "game/board/hintwordcontrollerSolo.h"
 #include "game/board/wordScript.h"
@@ -14,13 +13,14 @@
 #include "game/scenes/PracticeLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
 
 namespace game::scenes {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Vec2;
 using practice::SoloGameSceneScript;

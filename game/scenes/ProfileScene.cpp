@@ -4,19 +4,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Palette.h"
 #include "game/ranks/BadgeHighlight.h"
 #include "game/ranks/profileSceneScript2020.h"
 #include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/SceneKit.h"
 #include "game/start/UIManagerScript.h"
 #include "game/widgets/BadgeController.h"
+#include "game/widgets/Palette.h"
 
 namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Vec2;
 

@@ -2,16 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/SceneKit.h"
 #include "game/widgets/ContentFillerRank.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/listitemRankController.h"
 
 namespace game::scenes {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Ref;
 

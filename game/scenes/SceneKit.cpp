@@ -6,8 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
 
@@ -38,7 +38,7 @@ game::TimerController* countdownLabel(engine::Object* parent, engine::Vec2 size,
     if (auto* text = t.getComponent<ui::Text>()) {
         text->setWrap(false);
         text->setFontSize(64);
-        text->setColor(ui::palette::white);
+        text->setColor(palette::white);
         text->setFontStyle(ui::FontStyle::Bold);
         text->setAlignment(ui::TextAnchor::MiddleCenter);
         text->setText(game::TimerController::formatLabel(seconds, false));
@@ -93,10 +93,10 @@ engine::Object* background(engine::Object* canvas) {
     // The screen behind the canvas (the letterbox bars of a screen of another shape) takes
     // the top colour of the gradient.
     for (engine::Object* o = canvas; o; o = o->parent())
-        if (auto* c = o->getComponent<ui::Canvas>()) c->setBackdrop(ui::palette::backgroundTop);
+        if (auto* c = o->getComponent<ui::Canvas>()) c->setBackdrop(palette::backgroundTop);
     engine::Object* bg = fill(canvas, "Background");
-    image(bg, ui::Sprite::gradient({kLayoutWidth, kLayoutHeight}, ui::palette::backgroundTop,
-                                   ui::palette::backgroundBottom));
+    image(bg, ui::Sprite::gradient({kLayoutWidth, kLayoutHeight}, palette::backgroundTop,
+                                   palette::backgroundBottom));
     return bg;
 }
 

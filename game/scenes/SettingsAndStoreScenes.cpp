@@ -3,7 +3,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/net/REST2020.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
@@ -12,6 +11,7 @@
 #include "game/start/buySceneScript2020.h"
 #include "game/start/settingsSceneScript2020.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/soundBtnController.h"
@@ -20,7 +20,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 
 const ui::Color kCard = ui::Color(1, 1, 1, 0.12f);

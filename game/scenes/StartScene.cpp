@@ -3,13 +3,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/net/REST2020.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
 #include "game/services/ServiceStartup.h"
 #include "game/start/startSceneScript2020.h"
 #include "game/state/Globals.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/soundBtnController.h"
 
@@ -17,7 +17,7 @@ namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using Script = startSceneScript2020;
 

@@ -5,12 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 #include "game/widgets/TimerController.h"
 #include "game/widgets/dialogController.h"
@@ -59,7 +59,7 @@ Object* buildCountdownDialog() {
     if (auto* dc = window ? window->getComponent<dialogController>() : nullptr)
         dc->buttonTemplate = engine::Template::named(kWideDialogButton);
     // The timer's own label: the window shows the seconds in its large middle text.
-    ui::Text* hidden = label(root, "TimerText", "", {56, ui::palette::white}, {300, 100});
+    ui::Text* hidden = label(root, "TimerText", "", {56, palette::white}, {300, 100});
     hidden->object().setActive(false);
     auto* timer = root->addComponent<TimerController>();
     timer->setTimerLabel(hidden);

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Palette.h"
 #include "game/ranks/ScoreChart.h"
 #include "game/ranks/statisticsSceneScript2020.h"
 #include "game/scenes/GlobalrankScene.h"
 #include "game/scenes/SceneKit.h"
+#include "game/widgets/Palette.h"
 
 namespace game::scenes {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 
 // Vertical layout, in units from the top.

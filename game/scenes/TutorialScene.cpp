@@ -4,19 +4,19 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/board/BoardLook.h"
 #include "game/scenes/BoardTemplates.h"
 #include "game/scenes/PracticeLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/state/Globals.h"
 #include "game/tutorial/TutorialSceneScript2020.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/Templates.h"
 
 namespace game::scenes {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using engine::Object;
 using engine::Template;
 using engine::Vec2;

@@ -7,13 +7,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/state/Globals.h"
 #include "game/widgets/AudioSource.h"
 #include "game/widgets/DialogButtonScript.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/RowLayout.h"
 #include "game/widgets/SoundManager.h"
 #include "game/widgets/TimerController.h"
@@ -31,7 +31,7 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 using engine::ui::Color;
-namespace palette = engine::ui::palette;
+namespace palette = game::palette;
 
 // Far larger than any screen: the dimmer behind a modal window covers everything whatever
 // the parent's rectangle is, and catches the presses meant for what lies below.

@@ -11,7 +11,6 @@
 #include "engine/render/Offscreen.h"
 #include "engine/render/SpriteRaster.h"
 #include "engine/render/sdl/SceneRenderer.h"
-#include "engine/ui/Palette.h"
 
 using namespace rendertest;
 using engine::render::OffscreenRenderer;

@@ -8,10 +8,23 @@
 #include "RenderTestSupport.h"
 #include "engine/headless/Driver.h"
 #include "engine/render/Offscreen.h"
-#include "engine/ui/Palette.h"
 
 using namespace rendertest;
-namespace pal = engine::ui::palette;
+// Colours of this showcase: a dark slate ground, light tiles and four easily told glyph and
+// shape colours.
+namespace pal {
+const Color backgroundTop = Color::hex(0x1E2A3A);
+const Color backgroundBottom = Color::hex(0x34506E);
+const Color panel = Color::hex(0xF2F4F8);
+const Color hiddenCell = Color::hex(0x56708F);
+const Color letterPurple = Color::hex(0x3B4C9B);
+const Color letterGreen = Color::hex(0x1F9E6E);
+const Color letterBrown = Color::hex(0xB5651D);
+const Color accent = Color::hex(0xF2C14E);
+const Color onAccent = Color::hex(0x1E2A3A);
+const Color danger = Color::hex(0xD7263D);
+const Color mutedText = Color::hex(0xA9B8CC);
+}  // namespace pal
 
 TEST(Showcase, DrawsTextShapesAlphaAndRotation) {
     headless::Driver d;

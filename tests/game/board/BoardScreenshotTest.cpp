@@ -8,16 +8,16 @@
 #include <filesystem>
 
 #include "engine/render/Offscreen.h"
-#include "engine/ui/Palette.h"
 #include "game/board/ContentFillerWord.h"
 #include "game/board/hintwordcontroller.h"
 #include "game/board/wordScript.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/board/BoardFixture.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using scenes::fromTop;
 
 class BoardScreenshotTest : public BoardTest {

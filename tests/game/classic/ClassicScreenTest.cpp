@@ -8,9 +8,9 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "game/classic/CLFoundWordsList.h"
+#include "game/widgets/Palette.h"
 #include "game/widgets/TimerController.h"
 #include "game/widgets/topinfoController.h"
 #include "game/widgets/zeminbarscaler.h"
@@ -20,7 +20,7 @@ namespace game::testing {
 namespace {
 
 namespace ui = engine::ui;
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 
 bool isUnder(const engine::Object* o, const engine::Object* ancestor) {
     for (; o; o = o->parent())

@@ -8,15 +8,15 @@
 
 #include "engine/render/Offscreen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoardModel.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/contest/ContestFixture.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 
 class ContestScreenshotTest : public ContestTest {
   protected:

@@ -2,15 +2,15 @@
 // a trace held with its arrows), its result panel and its word list. Writes
 // practice-opening.png, practice-midplay.png, practice-result.png and practice-wordlist.png
 // into the build folder and probes pixels.
-#include "engine/ui/Palette.h"
 #include "game/board/BoardLook.h"
 #include "game/practice/SoloGameSceneScript.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/practice/PracticeShots.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using practice::SoloGameSceneScript;
 
 TEST_F(PracticeShots, ASoloGameMidPlayItsResultAndItsWordList) {

@@ -7,14 +7,14 @@
 
 #include "engine/render/Offscreen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/net/NetTestSupport.h"
 #include "tests/game/ranks/RankScreenFixture.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 
 constexpr int kW = 632, kH = 1366;
 

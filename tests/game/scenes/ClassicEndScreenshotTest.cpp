@@ -7,15 +7,15 @@
 #include "engine/net/WebRequests.h"
 #include "engine/render/Offscreen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "engine/ui/RecyclingListView.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/classic/ClassicFixture.h"
 #include "tests/game/net/NetTestSupport.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 
 constexpr int kW = 632, kH = 1366;
 

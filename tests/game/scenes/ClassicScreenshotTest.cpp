@@ -6,14 +6,14 @@
 
 #include "engine/render/Offscreen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Palette.h"
 #include "game/scenes/DemoClassicGame.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/classic/ClassicFixture.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 
 class ClassicScreenshotTest : public ClassicTest {
   protected:

@@ -1,15 +1,15 @@
 // The home screen, the contest countdown, the settings, the store and the connection
 // dialog drawn offscreen. Each
 // picture is written into the build folder (start-*.png) and probed at a few pixels.
-#include "engine/ui/Palette.h"
 #include "game/state/TutorialHelperCls.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/start/StartFixture.h"
 #include "tests/support/Snapshot.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 constexpr int kW = 632, kH = 1366;
 
 class StartScreenshots : public StartTest {

@@ -1,15 +1,15 @@
 // The tutorial's first step drawn offscreen: the message asking for the first word, its path
 // ringed and numbered on the board and the hand on its way along it. Writes
 // tutorial-first-step.png into the build folder and probes pixels.
-#include "engine/ui/Palette.h"
 #include "game/board/BoardLook.h"
 #include "game/tutorial/TutorialSceneScript2020.h"
+#include "game/widgets/Palette.h"
 #include "tests/game/practice/PracticeShots.h"
 
 namespace game::testing {
 namespace {
 
-namespace pal = engine::ui::palette;
+namespace pal = game::palette;
 using tutorial::TutorialSceneScript2020;
 
 TEST_F(PracticeShots, TheTutorialsFirstStepWithItsPath) {

@@ -2,7 +2,9 @@
 // The game's named colours, so that screens built at different times look like one game.
 #include "engine/ui/Color.h"
 
-namespace engine::ui::palette {
+namespace game::palette {
+
+using engine::ui::Color;
 
 inline constexpr Color backgroundTop = Color::hex(0x2B1646);     // deep purple
 inline constexpr Color backgroundBottom = Color::hex(0x4A2377);  // lower end of the gradient
@@ -25,4 +27,4 @@ constexpr Color shade(const Color& c, float amount = 0.03f) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-}  // namespace engine::ui::palette
+}  // namespace game::palette
