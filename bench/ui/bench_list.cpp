@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/ui/BenchColours.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/headless/Driver.h"
@@ -22,14 +23,7 @@ namespace {
 
 using namespace engine;
 using namespace engine::ui;
-// Colours of the drawn items: any will do.
-namespace palette {
-const Color backgroundTop = Color::hex(0x1E2A3A);
-const Color panel = Color::hex(0xF2F4F8);
-const Color hiddenCell = Color::hex(0x56708F);
-const Color letterPurple = Color::hex(0x3B4C9B);
-const Color accent = Color::hex(0xF2C14E);
-}  // namespace palette
+namespace colours = bench_colours;
 
 // Rank-like rows: a panel with a place, a name and points.
 class RowFiller : public ListFiller {
@@ -43,12 +37,12 @@ class RowFiller : public ListFiller {
             row = createObject("Row");
             rectTransformOf(*row).setSizeDelta({1000, 120});
             row->addComponent<Image>()->setSprite(
-                Sprite::roundedRect({1000, 120}, 0.2f, palette::panel));
+                Sprite::roundedRect({1000, 120}, 0.2f, colours::tile));
             for (const char* name : {"Rank", "Name", "Points"}) {
                 Object* o = createObject(name, row);
                 auto* t = o->addComponent<Text>();
                 t->setFontSize(56);
-                t->setColor(palette::letterPurple);
+                t->setColor(colours::glyph);
                 rectTransformOf(*o).setSizeDelta({300, 100});
             }
             row->findChild("Rank")->setLocalPosition({-380, 0, 0});
@@ -66,7 +60,7 @@ struct ListScene {
         Object* canvas = createCanvas();
         Object* viewport = createObject("List", canvas);
         rectTransformOf(*viewport).setSizeDelta({1100, 1800});
-        viewport->addComponent<Image>()->setColor(palette::backgroundTop);
+        viewport->addComponent<Image>()->setColor(colours::ground);
         list = viewport->addComponent<RecyclingListView>();
         d.step();
         list->setFiller(&filler);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/ui/BenchColours.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/Driver.h"
 #include "engine/render/Offscreen.h"
@@ -18,14 +19,7 @@ namespace {
 
 using namespace engine;
 using namespace engine::ui;
-// Colours of the drawn items: any will do.
-namespace palette {
-const Color backgroundTop = Color::hex(0x1E2A3A);
-const Color panel = Color::hex(0xF2F4F8);
-const Color hiddenCell = Color::hex(0x56708F);
-const Color letterPurple = Color::hex(0x3B4C9B);
-const Color accent = Color::hex(0xF2C14E);
-}  // namespace palette
+namespace colours = bench_colours;
 
 struct Scene {
     std::vector<Text*> labels;
@@ -34,10 +28,10 @@ struct Scene {
 Scene build() {
     Scene s;
     Object* canvas = createCanvas();
-    const Sprite sprites[] = {Sprite::roundedRect({140, 140}, 0.18f, palette::panel, 0.3f),
-                              Sprite::circle(140, palette::accent),
-                              Sprite::star(140, palette::accent),
-                              Sprite::plain({140, 140}, palette::hiddenCell)};
+    const Sprite sprites[] = {Sprite::roundedRect({140, 140}, 0.18f, colours::tile, 0.3f),
+                              Sprite::circle(140, colours::accent),
+                              Sprite::star(140, colours::accent),
+                              Sprite::plain({140, 140}, colours::covered)};
     // 300 tiles in a 15 x 20 grid, turned a little every seventh one.
     for (int i = 0; i < 300; ++i) {
         Object* o = createObject("tile", canvas);
@@ -53,7 +47,7 @@ Scene build() {
         auto* t = o->addComponent<Text>();
         t->setText("Label " + std::to_string(i));
         t->setFontSize(48);
-        t->setColor(palette::panel);
+        t->setColor(colours::tile);
         RectTransform& rt = rectTransformOf(*o);
         rt.setSizeDelta({300, 60});
         rt.setAnchoredPosition({-450.0f + 300 * (i % 4), 1250.0f - 100 * (i / 4)});
