@@ -113,5 +113,23 @@ int main(int argc, char** argv) {
     std::printf("pair: one definition looked up in %.2f us (goal <= 1000 us)\n",
                 shown.empty() ? 0.0 : seconds * 1e6 / static_cast<double>(shown.size()));
     std::printf("pair: memory grown by loading WordNet %.1f MiB (goal <= 60 MiB)\n", grown);
+
+    // What each source adds: the share with WordNet alone, then with GCIDE, then with all.
+    words::DefinitionSources noGlossary;
+    noGlossary.glossary = false;
+    const auto wordnetOnly = words::Definitions::load(
+        words::kDefaultWordNetFolder, [&](std::string_view w) { return dict->isBlocked(w); });
+    const auto dictionaries = words::Definitions::load(
+        noGlossary, dict->words(), [&](std::string_view w) { return dict->isBlocked(w); });
+    if (!wordnetOnly || !dictionaries) return 1;
+    const auto shareOf = [&](const words::Definitions& d) {
+        const auto n = std::count_if(shown.begin(), shown.end(),
+                                     [&](const std::string& w) { return !d.define(w, 1).empty(); });
+        return 100.0 * static_cast<double>(n) / static_cast<double>(shown.size());
+    };
+    std::printf(
+        "shown words defined by WordNet alone %.2f %%, with GCIDE %.2f %%, with our glossary "
+        "(%zu words) %.2f %%\n",
+        shareOf(*wordnetOnly), shareOf(*dictionaries), defs->glossaryCount(), share);
     return 0;
 }
