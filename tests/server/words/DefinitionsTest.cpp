@@ -125,6 +125,11 @@ TEST(Definitions, SecondSourceEntriesAreFoundUnderVariantsFormsAndBasesAndTheGlo
         {"WAST", PartOfSpeech::Other, "wast", "The second person singular of the verb be"},
         // A numbered sense ends at its source line, before the quotation under it.
         {"SONDE", PartOfSpeech::Noun, "sonde", "That which is sent"},
+        // A sense that only refers to another spelling gives way to that word's senses.
+        {"ARTSY", PartOfSpeech::Adjective, "arty", "showily imitative of art"},  // "same as arty"
+        {"CHICCORY", PartOfSpeech::Noun, "chicory", "the dried root of the chicory plant"},
+        // ... but not one naming a part of the word: "Unmet: See met." is about un-, not meet.
+        {"UNMET", PartOfSpeech::Other, "unmet", "See met"},
         // Latin plurals of WordNet's nouns.
         {"ILEA", PartOfSpeech::Noun, "ileum", "the part of the small intestine"},
         // Our glossary: NAE is no plural of Na, TASS no plural of "tas, a heap".
