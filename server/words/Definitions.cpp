@@ -525,28 +525,40 @@ std::string definitionText(std::string_view body) {
     const auto skipSpace = [&] {
         while (at < body.size() && (body[at] == ' ' || body[at] == '\n')) ++at;
     };
-    skipSpace();
-    while (at < body.size() && (body[at] == '[' || body[at] == '(')) {
+    // Where the paragraph starting at `from` ends: the line that starts its source.
+    const auto sourceLine = [&](std::size_t from) {
         int depth = 0;
-        for (; at < body.size(); ++at) {
-            if (body[at] == '[' || body[at] == '(') ++depth;
-            if ((body[at] == ']' || body[at] == ')') && --depth == 0) break;
+        for (std::size_t end = from; end < body.size(); ++end) {
+            const char c = body[end];
+            if (c == '[' || c == '(') ++depth;
+            if ((c == ']' || c == ')') && depth > 0) --depth;
+            if (c == '\n' && depth == 0) {
+                const auto next = body.find_first_not_of(' ', end + 1);
+                if (next != std::string_view::npos && body[next] == '[') return end;
+            }
         }
-        ++at;
+        return body.size();
+    };
+    skipSpace();
+    while (at < body.size()) {
+        if (body[at] == '[' || body[at] == '(') {
+            int depth = 0;
+            for (; at < body.size(); ++at) {
+                if (body[at] == '[' || body[at] == '(') ++depth;
+                if ((body[at] == ']' || body[at] == ')') && --depth == 0) break;
+            }
+            ++at;
+        } else if (body.substr(at).starts_with("Usage:")) {
+            // A usage note before the definitions ("Usage: [Formerly other was used ...]"),
+            // with its source line.
+            at = std::min(body.find('\n', sourceLine(at) + 1), body.size());
+        } else {
+            break;
+        }
         skipSpace();
     }
-    std::size_t end = at;
-    int depth = 0;
-    for (; end < body.size(); ++end) {
-        const char c = body[end];
-        if (c == '[' || c == '(') ++depth;
-        if ((c == ']' || c == ')') && depth > 0) --depth;
-        if (c == '\n' && depth == 0) {
-            const auto next = body.find_first_not_of(' ', end + 1);
-            if (next != std::string_view::npos && body[next] == '[') break;
-        }
-    }
-    return plainText(body.substr(std::min(at, body.size()), end - std::min(at, end)));
+    at = std::min(at, body.size());
+    return plainText(body.substr(at, sourceLine(at) - at));
 }
 
 // The text after an entry head's last pronunciation, without spaces and commas ("" for
@@ -608,7 +620,6 @@ std::optional<SecondEntry> parseEntry(std::string_view block) {
     e.parts = bit(e.part) | (part ? partsNamed(part->second) : 0);
     while (!text.empty() && (text.front() == '.' || text.front() == ',' || text.front() == ' '))
         text.erase(0, 1);
-    if (text.starts_with("Usage: ")) text.erase(0, 7);
     if (text.starts_with("1. ")) {
         text.erase(0, 3);
         if (const auto next = text.find(" 2. "); next != std::string::npos) text.erase(next);

@@ -123,6 +123,8 @@ TEST(Definitions, SecondSourceEntriesAreFoundUnderVariantsFormsAndBasesAndTheGlo
         // Entries whose part of speech, if any, leads the line after the headword.
         {"SAITH", PartOfSpeech::Verb, "saith", "3d pers. sing. pres. of Say"},
         {"WAST", PartOfSpeech::Other, "wast", "The second person singular of the verb be"},
+        // A usage note before the numbered senses is no definition.
+        {"OTHERS", PartOfSpeech::Pronoun, "other", "Different from that which"},
         // A numbered sense ends at its source line, before the quotation under it.
         {"SONDE", PartOfSpeech::Noun, "sonde", "That which is sent"},
         // A sense that only refers to another spelling gives way to that word's senses.
