@@ -1,14 +1,16 @@
 // How many of the words players are shown get a definition, how fast one is found, and what
 // loading WordNet costs in memory. The words: every shown word of 300 seeded contest and solo
 // boards and every word of 100 seeded classic games (what their word lists show after play).
-// Prints "pair:" lines for scripts/bench's summary. Google Benchmark options are ignored.
+// Prints "pair:" lines for scripts/bench's summary. Google Benchmark options are ignored;
+// --misses lists every undefined word with how often players are shown it, most shown first
+// (boards and classic levels apart).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "server/classic/ClassicGenerator.h"
@@ -28,7 +30,9 @@ double residentMiB() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool listMisses = std::any_of(
+        argv + 1, argv + argc, [](const char* a) { return std::string_view(a) == "--misses"; });
     using namespace server;
     const auto dict = words::Dictionary::load();
     if (!dict) return 1;
@@ -60,27 +64,43 @@ int main() {
     const double grown = residentMiB() - before;
 
     std::size_t defined = 0, boardsDefined = 0;
-    std::unordered_set<std::string> missing;
+    struct Missed {
+        std::size_t boards = 0, classic = 0;
+    };
+    std::unordered_map<std::string, Missed> missing;
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (!defs->define(shown[i]).empty()) {
             ++defined;
             if (i < boardWords) ++boardsDefined;
         } else {
-            missing.insert(shown[i]);
+            auto& m = missing[shown[i]];
+            ++(i < boardWords ? m.boards : m.classic);
         }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double share = shown.empty() ? 0 : 100.0 * static_cast<double>(defined) / shown.size();
 
-    std::vector<std::string> sample(missing.begin(), missing.end());
+    std::vector<std::string> sample;
+    for (const auto& [word, m] : missing) sample.push_back(word);
     std::sort(sample.begin(), sample.end());
     std::printf("shown words: %zu (%zu distinct undefined); WordNet loaded in %.2f s\n",
                 shown.size(), missing.size(), loadSeconds);
-    if (std::getenv("LEXITORN_BENCH_LIST_UNDEFINED"))
-        for (const auto& w : shown)
-            if (missing.count(w)) std::printf("U %s %d\n", w.c_str(), dict->sizeOf(w));
+    if (listMisses) {
+        std::vector<std::string> byCount = sample;
+        std::stable_sort(byCount.begin(), byCount.end(), [&](const auto& a, const auto& b) {
+            const auto& ma = missing[a];
+            const auto& mb = missing[b];
+            return ma.boards + ma.classic > mb.boards + mb.classic;
+        });
+        std::printf("undefined words (times shown: all, on boards, in classic levels):\n");
+        for (const auto& w : byCount) {
+            const auto& m = missing[w];
+            std::printf("  %-24s %5zu %5zu %5zu\n", w.c_str(), m.boards + m.classic, m.boards,
+                        m.classic);
+        }
+    }
     std::printf("undefined, first 40:");
     for (std::size_t i = 0; i < sample.size() && i < 40; ++i) std::printf(" %s", sample[i].c_str());
     std::printf("\n");
@@ -93,5 +113,23 @@ int main() {
     std::printf("pair: one definition looked up in %.2f us (goal <= 1000 us)\n",
                 shown.empty() ? 0.0 : seconds * 1e6 / static_cast<double>(shown.size()));
     std::printf("pair: memory grown by loading WordNet %.1f MiB (goal <= 60 MiB)\n", grown);
+
+    // What each source adds: the share with WordNet alone, then with GCIDE, then with all.
+    words::DefinitionSources noGlossary;
+    noGlossary.glossary = false;
+    const auto wordnetOnly = words::Definitions::load(
+        words::kDefaultWordNetFolder, [&](std::string_view w) { return dict->isBlocked(w); });
+    const auto dictionaries = words::Definitions::load(
+        noGlossary, dict->words(), [&](std::string_view w) { return dict->isBlocked(w); });
+    if (!wordnetOnly || !dictionaries) return 1;
+    const auto shareOf = [&](const words::Definitions& d) {
+        const auto n = std::count_if(shown.begin(), shown.end(),
+                                     [&](const std::string& w) { return !d.define(w, 1).empty(); });
+        return 100.0 * static_cast<double>(n) / static_cast<double>(shown.size());
+    };
+    std::printf(
+        "shown words defined by WordNet alone %.2f %%, with GCIDE %.2f %%, with our glossary "
+        "(%zu words) %.2f %%\n",
+        shareOf(*wordnetOnly), shareOf(*dictionaries), defs->glossaryCount(), share);
     return 0;
 }

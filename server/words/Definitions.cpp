@@ -16,6 +16,9 @@
 #include "engine/core/Log.h"
 
 namespace server::words {
+namespace detail {
+std::string_view builtinGlossaryText();
+}  // namespace detail
 namespace {
 
 constexpr std::array<const char*, 4> kFileSuffix = {"noun", "verb", "adj", "adv"};
@@ -29,7 +32,13 @@ constexpr Rule kNounRules[] = {{"s", ""},      {"ses", "s"},   {"xes", "x"},   {
                                {"ches", "ch"}, {"shes", "sh"}, {"men", "man"}, {"ies", "y"}};
 constexpr Rule kVerbRules[] = {{"s", ""},   {"ies", "y"}, {"es", "e"},  {"es", ""},
                                {"ed", "e"}, {"ed", ""},   {"ing", "e"}, {"ing", ""}};
-constexpr Rule kAdjectiveRules[] = {{"er", ""}, {"est", ""}, {"er", "e"}, {"est", "e"}};
+// Beyond WordNet's own: -ier and -iest after a y (SWEATIER, NERDIEST), which its exception
+// lists hold only for some adjectives.
+constexpr Rule kAdjectiveRules[] = {{"er", ""},   {"est", ""},  {"er", "e"},
+                                    {"est", "e"}, {"ier", "y"}, {"iest", "y"}};
+// Latin plurals (ILEA: ileum, NODI: nodus, VITAE: vita), tried only for a word of four letters
+// or more that is not a noun itself, so TAXI stays a taxi and NAE is not a plural of Na.
+constexpr Rule kLatinNounRules[] = {{"a", "um"}, {"i", "us"}, {"ae", "a"}};
 
 std::pair<const Rule*, const Rule*> rulesOf(PartOfSpeech part) {
     switch (part) {
@@ -43,6 +52,75 @@ std::pair<const Rule*, const Rule*> rulesOf(PartOfSpeech part) {
             break;
     }
     return {nullptr, nullptr};
+}
+
+constexpr std::uint32_t bit(PartOfSpeech part) {
+    return 1u << static_cast<unsigned>(part);
+}
+
+bool isVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+// The base forms an inflected word may come from, each with the parts of speech its ending
+// allows (BOXES: box, a noun or a verb; SLEDDED: sled, a verb; SWEATIER: sweaty, an
+// adjective), for a dictionary that holds base forms only. A word ending in -ss is no plural
+// (TASS is not a plural of tas).
+std::vector<std::pair<std::string, std::uint32_t>> derivedBases(const std::string& lower) {
+    std::vector<std::pair<std::string, std::uint32_t>> out;
+    const auto add = [&](std::string base, std::uint32_t parts) {
+        for (auto& [b, p] : out)
+            if (b == base) {
+                p |= parts;
+                return;
+            }
+        out.emplace_back(std::move(base), parts);
+    };
+    for (const auto part : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective}) {
+        const auto [first, last] = rulesOf(part);
+        const std::uint32_t parts =
+            part == PartOfSpeech::Noun ? bit(part) | bit(PartOfSpeech::Pronoun) : bit(part);
+        for (const Rule* r = first; r != last; ++r)
+            if (lower.size() > r->ending.size() + 1 && lower.ends_with(r->ending) &&
+                !(r->ending == "s" && lower.ends_with("ss")))
+                add(lower.substr(0, lower.size() - r->ending.size()) + std::string(r->base), parts);
+    }
+    // A doubled last consonant before -ed or -ing (SLEDDED, GAFFING): the verb ends once.
+    for (const std::string_view ending : {"ed", "ing"}) {
+        if (lower.size() < ending.size() + 3 || !lower.ends_with(ending)) continue;
+        const std::size_t n = lower.size() - ending.size();
+        if (lower[n - 1] == lower[n - 2] && !isVowel(lower[n - 1]))
+            add(lower.substr(0, n - 1), bit(PartOfSpeech::Verb));
+    }
+    return out;
+}
+
+// The word a gloss only refers to ("See Chicory.", "Same as Achene.", "same as arty"), lower
+// case; nothing for a gloss that says more.
+std::optional<std::string> referenceTarget(std::string_view gloss) {
+    for (const std::string_view lead : {"See ", "Same as ", "same as "}) {
+        if (!gloss.starts_with(lead)) continue;
+        std::string_view rest = gloss.substr(lead.size());
+        if (rest.ends_with('.')) rest.remove_suffix(1);
+        if (rest.empty() || rest.size() > Definitions::kMaxWordLength) return std::nullopt;
+        std::string out;
+        for (const char c : rest) {
+            if (c >= 'A' && c <= 'Z')
+                out.push_back(static_cast<char>(c | 0x20));
+            else if (c >= 'a' && c <= 'z')
+                out.push_back(c);
+            else
+                return std::nullopt;
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::string lowerCase(std::string_view word) {
+    std::string out(word);
+    for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? (c | 0x20) : c);
+    return out;
 }
 
 bool plainLetters(std::string_view w) {
@@ -261,6 +339,10 @@ std::optional<std::pair<PartOfSpeech, std::string>> headPart(std::string_view he
         {"imp.", PartOfSpeech::Verb},
         {"p. p.", PartOfSpeech::Verb},
         {"3d pers.", PartOfSpeech::Verb},
+        {"1st & 3d pers.", PartOfSpeech::Verb},
+        {"imperative", PartOfSpeech::Verb},
+        {"p. pr.", PartOfSpeech::Verb},
+        {"phrase", PartOfSpeech::Other},
         {"2d pers.", PartOfSpeech::Verb},
         {"adv.", PartOfSpeech::Adverb},
         {"a.", PartOfSpeech::Adjective},
@@ -287,24 +369,221 @@ std::optional<std::pair<PartOfSpeech, std::string>> headPart(std::string_view he
     return std::nullopt;
 }
 
+// A headword or listed form as the game spells it: letters only, lower case ("Co-ed" -> "coed",
+// "'Neath" -> "neath", "De\"va" -> "deva", "Wist(e)" -> "wist"); empty for a prefix or suffix
+// ("Meg-", "-ria"), a phrase ("log in") or anything holding other characters.
+std::string foldedHeadword(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.remove_suffix(1);
+    if (text.empty() || text.front() == '-' || text.back() == '-') return {};
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth < 0) return {};
+        } else if (depth > 0) {
+            continue;
+        } else if (c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c | 0x20));
+        } else if (c >= 'a' && c <= 'z') {
+            out.push_back(c);
+        } else if (c != '-' && c != '\'' && c != '"' && c != '*' && c != '`') {
+            return {};
+        }
+    }
+    return out.size() <= Definitions::kMaxWordLength ? out : std::string{};
+}
+
+// The headwords an entry opens with, folded: "Rath \Rath\, Rathe \Rathe\ (...), a." gives rath
+// and rathe, "Dev \Dev\, or Deva \De"va\" dev and deva. Nothing when one of them is a prefix or
+// suffix (the entry defines a word part, not a word).
+std::vector<std::string> headwords(std::string_view block) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < block.size()) {
+        const auto open = block.find('\\', at);
+        const auto close = open == std::string_view::npos ? open : block.find('\\', open + 1);
+        if (close == std::string_view::npos || open - at > 40) break;
+        std::string_view name = block.substr(at, open - at);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\n'))
+            name.remove_prefix(1);
+        if (name.starts_with("or ")) name.remove_prefix(3);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!name.empty() && (name.front() == '-' || name.back() == '-')) return {};
+        std::string folded = foldedHeadword(name);
+        if (folded.empty()) break;
+        out.push_back(std::move(folded));
+        // Past the pronunciation to a ", " that brings the next headword.
+        at = close + 1;
+        while (at < block.size() && block[at] == ' ') ++at;
+        if (at < block.size() && block[at] == '(') {
+            int depth = 0;
+            for (; at < block.size(); ++at) {
+                if (block[at] == '(') ++depth;
+                if (block[at] == ')' && --depth == 0) break;
+            }
+            ++at;
+        }
+        if (at >= block.size() || block[at] != ',') break;
+        ++at;
+    }
+    return out;
+}
+
+// The inflected forms a head lists, folded: the braces of its inflection group ("[imp. & p. p.
+// {Sledded}; p. pr. & vb. n. {Sledding}.]", "[Compar. {Sweatier}; ...]") and of a plural
+// ("n.; pl. {Obeli}"), and the other spellings the entry names ("[Written also {dob}.]",
+// "[Also spelled {bratch} ...]"). Braces elsewhere (etymologies, "See {Wit}") are references,
+// not forms.
+std::vector<std::string> listedForms(std::string_view head, std::string_view block) {
+    static constexpr std::string_view kGroupStarts[] = {"imp.", "p. p.",   "p. pr.",  "pres.",
+                                                        "inf.", "Compar.", "compar.", "superl.",
+                                                        "pl.",  "sing."};
+    std::vector<std::string> out;
+    const auto braces = [&](std::string_view text) {
+        std::size_t at = 0;
+        while ((at = text.find('{', at)) != std::string_view::npos) {
+            const auto end = text.find('}', at);
+            if (end == std::string_view::npos) break;
+            if (auto f = foldedHeadword(text.substr(at + 1, end - at - 1)); !f.empty())
+                out.push_back(std::move(f));
+            at = end + 1;
+        }
+    };
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] == '[') {
+            int depth = 0;
+            std::size_t end = i;
+            for (; end < head.size(); ++end) {
+                if (head[end] == '[') ++depth;
+                if (head[end] == ']' && --depth == 0) break;
+            }
+            std::string_view group = head.substr(i + 1, end - i - 1);
+            while (!group.empty() && (group.front() == ' ' || group.front() == '\n'))
+                group.remove_prefix(1);
+            if (std::any_of(std::begin(kGroupStarts), std::end(kGroupStarts),
+                            [&](std::string_view s) { return group.starts_with(s); }))
+                braces(group);
+            i = end;
+        } else if (head.substr(i).starts_with("pl. {")) {
+            std::string_view rest = head.substr(i);
+            rest = rest.substr(0, rest.find_first_of(";[", 0));
+            braces(rest);
+            i += rest.size() - 1;
+        }
+    }
+    for (const std::string_view spelled : {"[Written also ", "[Also spelled "}) {
+        for (std::size_t at = block.find(spelled); at != std::string_view::npos;
+             at = block.find(spelled, at + 1))
+            braces(block.substr(at, block.find(']', at) - at));
+    }
+    return out;
+}
+
+// One dictd entry, read: its headwords and listed forms, its part of speech and its first
+// definition.
 struct SecondEntry {
-    Sense sense;
-    bool weak = false;  // obsolete, dialect or only a reference ("See ...")
+    std::vector<std::string> heads;
+    std::vector<std::string> forms;
+    PartOfSpeech part = PartOfSpeech::Other;
+    std::string gloss;
+    bool weak = false;        // obsolete, dialect or only a reference ("See ...")
+    bool isForm = false;      // the entry of an inflected form ("imp. & p. p. of Meet")
+    std::uint32_t parts = 0;  // every part of speech the head names ("interj. & n.")
 };
 
-// The first definition of one dictd entry of `lower`, or nothing when the entry is another
-// word's (a mention), a proper name, or holds no clean definition.
-std::optional<SecondEntry> parseEntry(std::string_view block, const std::string& lower) {
-    // The entry's own head: "Word \Word\ ...". Case is ignored; anything else is a mention.
-    const auto slash = block.find(" \\");
-    if (slash == std::string_view::npos || slash != lower.size()) return std::nullopt;
-    for (std::size_t i = 0; i < slash; ++i)
-        if ((block[i] | 0x20) != lower[i]) return std::nullopt;
+// The parts of speech named by the words naming an entry's ("interj. & n.", "a. & adv.").
+std::uint32_t partsNamed(std::string_view named) {
+    std::uint32_t out = 0;
+    std::size_t at = 0;
+    while (at < named.size()) {
+        const auto end = std::min(named.find('&', at), named.size());
+        std::string piece(1, '\\');  // what follows a headword's pronunciation
+        piece.append(named.substr(at, end - at));
+        if (const auto part = headPart(piece)) out |= bit(part->first);
+        at = end + 1;
+    }
+    return out;
+}
+
+// True when the words naming an entry's part of speech name an inflected form of another
+// word ("3d pers. sing. pres.", "imp. & p. p.") rather than a word of its own.
+bool namesAForm(std::string_view named) {
+    static constexpr std::string_view kForms[] = {
+        "imp.", "p. p.", "p. pr.", "3d pers.", "2d pers.", "1st & 3d pers.", "imperative"};
+    return std::any_of(std::begin(kForms), std::end(kForms),
+                       [&](std::string_view f) { return named.starts_with(f); });
+}
+
+// The words an entry's definition gives: after the etymology and field labels that may lead
+// the body ("[AS. ...]", "(Zool.)") and up to the first line that starts a bracket outside
+// any group (the source, "[1913 Webster]"), as plain text.
+std::string definitionText(std::string_view body) {
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < body.size() && (body[at] == ' ' || body[at] == '\n')) ++at;
+    };
+    // Where the paragraph starting at `from` ends: the line that starts its source.
+    const auto sourceLine = [&](std::size_t from) {
+        int depth = 0;
+        for (std::size_t end = from; end < body.size(); ++end) {
+            const char c = body[end];
+            if (c == '[' || c == '(') ++depth;
+            if ((c == ']' || c == ')') && depth > 0) --depth;
+            if (c == '\n' && depth == 0) {
+                const auto next = body.find_first_not_of(' ', end + 1);
+                if (next != std::string_view::npos && body[next] == '[') return end;
+            }
+        }
+        return body.size();
+    };
+    skipSpace();
+    while (at < body.size()) {
+        if (body[at] == '[' || body[at] == '(') {
+            int depth = 0;
+            for (; at < body.size(); ++at) {
+                if (body[at] == '[' || body[at] == '(') ++depth;
+                if ((body[at] == ']' || body[at] == ')') && --depth == 0) break;
+            }
+            ++at;
+        } else if (body.substr(at).starts_with("Usage:")) {
+            // A usage note before the definitions ("Usage: [Formerly other was used ...]"),
+            // with its source line.
+            at = std::min(body.find('\n', sourceLine(at) + 1), body.size());
+        } else {
+            break;
+        }
+        skipSpace();
+    }
+    at = std::min(at, body.size());
+    return plainText(body.substr(at, sourceLine(at) - at));
+}
+
+// The text after an entry head's last pronunciation, without spaces and commas ("" for
+// "Wast \Wast\", "archaic" for "Spake \Spake\, archaic").
+std::string afterPronunciation(std::string_view head) {
+    std::string rest = plainText(head);
+    if (const auto slash = rest.rfind('\\'); slash != std::string::npos) rest.erase(0, slash + 1);
+    std::erase_if(rest, [](char c) { return c == ' ' || c == ',' || c == '.'; });
+    return rest;
+}
+
+// The entry's first definition, or nothing for a proper name or an entry without a clean
+// definition. The part of speech is named in the head ("Ort \Ort\, n.") or, for an inflected
+// form that has an entry of its own, by the line after it ("Saith \Saith\,\n 3d pers. sing.
+// pres. of {Say}."; "Wast \Wast\\n The second person singular of the verb be, ...").
+std::optional<SecondEntry> parseEntry(std::string_view block) {
+    SecondEntry e;
+    e.heads = headwords(block);
+    if (e.heads.empty()) return std::nullopt;
     // The head runs on while a group is open or until it has named a part of speech.
     std::size_t at = 0;
     int depth = 0;
     std::optional<std::pair<PartOfSpeech, std::string>> part;
     std::string_view head;
+    bool namedBelow = false;  // the part of speech, if any, leads the body
     while (at < block.size()) {
         const std::size_t end = std::min(block.find('\n', at), block.size());
         for (std::size_t i = at; i < end; ++i) {
@@ -316,36 +595,57 @@ std::optional<SecondEntry> parseEntry(std::string_view block, const std::string&
         head = block.substr(0, end);
         at = end + 1;
         if (depth == 0 && (part = headPart(head))) break;
+        if (depth == 0 && head.find('\n') == std::string_view::npos) {
+            if (const auto rest = afterPronunciation(head); rest.empty() || rest == "archaic") {
+                namedBelow = true;
+                break;
+            }
+        }
         if (at > 800) return std::nullopt;  // a head this long is not one we can read
     }
-    if (!part || at >= block.size()) return std::nullopt;
-    // The body up to the first source line ("[1913 Webster]"); of numbered senses, the first.
-    std::string_view body = block.substr(at);
-    if (const auto source = body.find("\n   ["); source != std::string_view::npos)
-        body = body.substr(0, source);
-    std::string text = plainText(body);
+    if ((!part && !namedBelow) || at >= block.size()) return std::nullopt;
+    // Of numbered senses, the first.
+    const std::string_view body = block.substr(at);
+    std::string text = definitionText(body);
+    if (namedBelow) {
+        // "imp. of Speak", "3d pers. sing. pres. of Say": a verb's form; else a word of no part.
+        std::string line(1, '\\');
+        line += text;
+        part = headPart(line);
+        e.part = part ? part->first : PartOfSpeech::Other;
+    } else {
+        e.part = part->first;
+    }
+    e.isForm = part && namesAForm(part->second);
+    e.parts = bit(e.part) | (part ? partsNamed(part->second) : 0);
+    while (!text.empty() && (text.front() == '.' || text.front() == ',' || text.front() == ' '))
+        text.erase(0, 1);
     if (text.starts_with("1. ")) {
         text.erase(0, 3);
         if (const auto next = text.find(" 2. "); next != std::string::npos) text.erase(next);
     }
-    // Quotations' authors ("--Milton.") and usage notes ("; -- commonly used ...") go.
+    // Quotations' authors ("--Milton."), usage notes ("; -- commonly used ...") and synonyms
+    // ("Syn: college girl.") go.
     if (const auto dash = text.find("--"); dash != std::string::npos) text.erase(dash);
+    if (const auto syn = text.find(" Syn: "); syn != std::string::npos) text.erase(syn);
+    // A quotation after the definition ("Dear; beloved. \"My liefe mother.\"") goes too.
+    if (const auto quote = text.find(". \""); quote != std::string::npos) text.erase(quote + 1);
     while (!text.empty() &&
            (text.back() == ' ' || text.back() == ';' || text.back() == ',' || text.back() == ':'))
         text.pop_back();
     // "Doth: 3d pers. sing. pres. of Do": the inflection's name leads its base.
-    if (text.starts_with("of ") && part->first == PartOfSpeech::Verb)
+    if (!namedBelow && text.starts_with("of ") && part->first == PartOfSpeech::Verb)
         text = part->second + " " + text;
     if (text.size() < 3 || text.find_first_of("\\{}[]|") != std::string::npos) return std::nullopt;
     if (std::any_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return std::nullopt;
-    SecondEntry e;
+    e.forms = listedForms(head, block);
     e.weak = text.starts_with("See ") || body.find("[Obs.]") != std::string_view::npos ||
              head.find("[Obs.]") != std::string_view::npos ||
              body.find("[Scot.]") != std::string_view::npos ||
              body.find("[Prov. Eng.]") != std::string_view::npos;
-    e.sense = {part->first, lower, shortGloss(text)};
+    e.gloss = shortGloss(text);
     return e;
 }
 
@@ -451,30 +751,44 @@ std::optional<Definitions> Definitions::load(const DefinitionSources& sources,
     if (out && !sources.gcide.empty() && !out->loadSecond(sources.gcide, wanted, refused))
         engine::log::error("Definitions: cannot read " + sources.gcide.string() +
                            ".index/.dict.dz; words WordNet lacks stay undefined");
+    if (out && sources.glossary) out->loadGlossary(detail::builtinGlossaryText(), refused);
     return out;
 }
 
 bool Definitions::loadSecond(const std::filesystem::path& files,
                              const std::vector<std::string>& wanted,
                              const std::function<bool(std::string_view)>& refused) {
-    std::unordered_set<std::string> open;  // wanted words nothing defines yet
+    // What each index headword is read for: a wanted word nothing defines yet (its own entry,
+    // or an entry listing it as a form), or the base of such a word, in the parts of speech
+    // its ending allows.
+    struct Request {
+        std::string word;
+        std::uint32_t parts = 0;  // 0: the word itself
+    };
+    std::unordered_map<std::string, std::vector<Request>> requests;
+    std::unordered_set<std::string> seen;
     for (const auto& w : wanted) {
-        std::string lower(w);
-        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? (c | 0x20) : c);
-        if (define(lower, 1).empty()) open.insert(std::move(lower));
+        std::string lower = lowerCase(w);
+        if (!define(lower, 1).empty() || !seen.insert(lower).second) continue;
+        for (auto& [base, parts] : derivedBases(lower)) requests[base].push_back({lower, parts});
+        requests[lower].push_back({lower, 0});
     }
-    if (open.empty()) return true;
+    if (requests.empty()) return true;
     const auto index = readFile(std::filesystem::path(files.string() + ".index"));
     const auto data =
         index ? readGzip(std::filesystem::path(files.string() + ".dict.dz")) : std::nullopt;
     if (!index || !data) return false;
-    std::unordered_map<std::string, std::vector<SecondEntry>> found;
+    struct Found {
+        Sense sense;
+        int rank = 0;  // 0 the word's own entry, 1 an entry listing it, 2 its base's entry
+        bool weak = false;
+    };
+    std::unordered_map<std::string, std::vector<Found>> found;
     forEachLine(index->view(), [&](std::string_view line) {
         const auto tab = line.find('\t');
         if (tab == std::string_view::npos || tab == 0 || tab > kMaxWordLength) return;
-        std::string lower(line.substr(0, tab));
-        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? (c | 0x20) : c);
-        if (!open.count(lower)) return;
+        const auto asked = requests.find(foldedHeadword(line.substr(0, tab)));
+        if (asked == requests.end()) return;
         const auto rest = line.substr(tab + 1);
         const auto tab2 = rest.find('\t');
         if (tab2 == std::string_view::npos) return;
@@ -483,19 +797,45 @@ bool Definitions::loadSecond(const std::filesystem::path& files,
             base64Number(rest.substr(tab2 + 1, rest.find('\t', tab2 + 1) - tab2 - 1));
         if (!offset || !length || *offset > data->size() || *length > data->size() - *offset)
             return;
-        if (auto e = parseEntry(std::string_view(*data).substr(*offset, *length), lower)) {
-            if (refused && holdsRefusedWord(e->sense.gloss, refused)) return;
-            auto& list = found[lower];
-            const bool repeat = std::any_of(list.begin(), list.end(), [&](const SecondEntry& o) {
-                return o.sense.gloss == e->sense.gloss;
+        const auto e = parseEntry(std::string_view(*data).substr(*offset, *length));
+        if (!e || (refused && holdsRefusedWord(e->gloss, refused))) return;
+        const auto holds = [](const std::vector<std::string>& list, const std::string& w) {
+            return std::find(list.begin(), list.end(), w) != list.end();
+        };
+        for (const auto& r : asked->second) {
+            Found f{{e->part, r.word, e->gloss}, 0, e->weak};
+            if (r.parts != 0) {
+                // asked->first is the base: its own entry, in a part the ending allows, and
+                // not itself a form of another word (METED is not "met" + ed).
+                if (e->isForm || !holds(e->heads, asked->first) || (r.parts & e->parts) == 0)
+                    continue;
+                f.sense.lemma = asked->first;
+                // The part the ending makes of it ("Om, interj. & n.": OMS, a noun).
+                if ((r.parts & bit(e->part)) == 0)
+                    for (std::uint32_t p = 0; p < 32; ++p)
+                        if ((r.parts & e->parts & (1u << p)) != 0) {
+                            f.sense.part = static_cast<PartOfSpeech>(p);
+                            break;
+                        }
+                f.rank = 2;
+            } else if (!holds(e->heads, r.word)) {
+                if (!holds(e->forms, r.word)) continue;  // only mentioned there
+                f.sense.lemma = e->heads.front();
+                f.rank = 1;
+            }
+            auto& list = found[r.word];
+            const bool repeat = std::any_of(list.begin(), list.end(), [&](const Found& o) {
+                return o.sense.gloss == f.sense.gloss;
             });
-            if (!repeat) list.push_back(std::move(*e));
+            if (!repeat) list.push_back(std::move(f));
         }
     });
     for (auto& [word, entries] : found) {
-        // Current senses before obsolete, dialect and reference-only ones; each kept in order.
-        std::stable_partition(entries.begin(), entries.end(),
-                              [](const SecondEntry& e) { return !e.weak; });
+        // The word's own entries before those listing it and those of its bases; current
+        // senses before obsolete, dialect and reference-only ones; each kept in order.
+        std::stable_sort(entries.begin(), entries.end(), [](const Found& a, const Found& b) {
+            return std::pair(a.rank, a.weak) < std::pair(b.rank, b.weak);
+        });
         auto& senses = second_[word];
         for (std::size_t i = 0; i < entries.size() && i < kSensesPerPart; ++i)
             senses.push_back(std::move(entries[i].sense));
@@ -503,23 +843,51 @@ bool Definitions::loadSecond(const std::filesystem::path& files,
     return true;
 }
 
-std::vector<Sense> Definitions::defineFromSecond(const std::string& lower,
-                                                 std::size_t limit) const {
-    std::vector<std::string> candidates{lower};
-    for (const auto part : {PartOfSpeech::Noun, PartOfSpeech::Verb, PartOfSpeech::Adjective}) {
-        const auto [first, last] = rulesOf(part);
-        for (const Rule* r = first; r != last; ++r)
-            if (lower.size() > r->ending.size() && lower.ends_with(r->ending))
-                candidates.push_back(lower.substr(0, lower.size() - r->ending.size()) +
-                                     std::string(r->base));
-    }
-    for (const auto& c : candidates) {
-        const auto it = second_.find(c);
-        if (it == second_.end()) continue;
-        std::vector<Sense> out(
-            it->second.begin(),
-            it->second.begin() + static_cast<std::ptrdiff_t>(std::min(limit, it->second.size())));
+void Definitions::loadGlossary(std::string_view text,
+                               const std::function<bool(std::string_view)>& refused) {
+    static constexpr PartOfSpeech kParts[] = {
+        PartOfSpeech::Noun,        PartOfSpeech::Verb,        PartOfSpeech::Adjective,
+        PartOfSpeech::Adverb,      PartOfSpeech::Pronoun,     PartOfSpeech::Preposition,
+        PartOfSpeech::Conjunction, PartOfSpeech::Interjection};
+    forEachLine(text, [&](std::string_view line) {
+        if (line.starts_with('#')) return;
+        std::vector<std::string_view> f;
+        for (std::size_t at = 0; at <= line.size();) {
+            const auto end = std::min(line.find('\t', at), line.size());
+            f.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+        if (f.size() != 4 || !plainLetters(f[0]) || !plainLetters(f[2]) || f[3].empty()) {
+            engine::log::error("Definitions: glossary line not understood: " + std::string(line));
+            return;
+        }
+        const auto part = std::find_if(std::begin(kParts), std::end(kParts),
+                                       [&](PartOfSpeech p) { return partName(p) == f[1]; });
+        if (part == std::end(kParts)) {
+            engine::log::error("Definitions: glossary part of speech unknown: " +
+                               std::string(line));
+            return;
+        }
+        if (refused && (refused(f[0]) || refused(f[2]) || holdsRefusedWord(f[3], refused))) return;
+        glossary_[std::string(f[0])].push_back({*part, std::string(f[2]), shortGloss(f[3])});
+    });
+}
+
+std::vector<Sense> Definitions::defineFrom(
+    const std::unordered_map<std::string, std::vector<Sense>>& senses, const std::string& lower,
+    std::size_t limit) {
+    const auto take = [&](const std::vector<Sense>& senses, std::uint32_t parts) {
+        std::vector<Sense> out;
+        for (const auto& s : senses)
+            if (out.size() < limit && (parts & bit(s.part)) != 0) out.push_back(s);
         return out;
+    };
+    if (const auto it = senses.find(lower); it != senses.end()) return take(it->second, ~0u);
+    // A form of a word read for itself (ORTS: ort).
+    for (const auto& [base, parts] : derivedBases(lower)) {
+        const auto it = senses.find(base);
+        if (it == senses.end()) continue;
+        if (auto out = take(it->second, parts); !out.empty()) return out;
     }
     return {};
 }
@@ -536,10 +904,15 @@ std::vector<std::string> Definitions::bases(const std::string& lower, PartOfSpee
     if (const auto exc = exceptions_[p].find(lower); exc != exceptions_[p].end())
         for (const auto& base : exc->second) add(base);
     const auto [first, last] = rulesOf(part);
-    for (const Rule* r = first; r != last; ++r) {
-        if (lower.size() <= r->ending.size() || !lower.ends_with(r->ending)) continue;
-        add(lower.substr(0, lower.size() - r->ending.size()) + std::string(r->base));
-    }
+    const auto tryRules = [&](const Rule* r, const Rule* end) {
+        for (; r != end; ++r) {
+            if (lower.size() <= r->ending.size() || !lower.ends_with(r->ending)) continue;
+            add(lower.substr(0, lower.size() - r->ending.size()) + std::string(r->base));
+        }
+    };
+    tryRules(first, last);
+    if (part == PartOfSpeech::Noun && (out.empty() || out.front() != lower) && lower.size() >= 4)
+        tryRules(std::begin(kLatinNounRules), std::end(kLatinNounRules));
     return out;
 }
 
@@ -550,6 +923,26 @@ std::vector<Sense> Definitions::define(std::string_view word, std::size_t limit)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
         if (c < 'a' || c > 'z') return {};
     }
+    auto found = defineLower(lower, limit);
+    // A sense that only points at another spelling ("Chiccory: See Chicory.", "Artsy: same
+    // as arty.") gives way to that word's senses, when it has any; not one that points at a
+    // part of the word itself ("Unmet: See met.", which means the un- of "un-").
+    std::vector<Sense> out;
+    for (auto& s : found) {
+        if (out.size() >= limit) break;
+        const auto target = referenceTarget(s.gloss);
+        auto followed = target && lower.find(*target) == std::string::npos
+                            ? defineLower(*target, limit)
+                            : std::vector<Sense>{};
+        if (followed.empty()) followed.push_back(std::move(s));
+        for (auto& f : followed)
+            if (out.size() < limit && std::find(out.begin(), out.end(), f) == out.end())
+                out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::vector<Sense> Definitions::defineLower(const std::string& lower, std::size_t limit) const {
     struct Candidate {
         const std::string* lemma;
         PartOfSpeech part;
@@ -581,8 +974,9 @@ std::vector<Sense> Definitions::define(std::string_view word, std::size_t limit)
             out.push_back({c.part, *c.lemma, glosses_[g]});
         }
     }
-    if (out.empty() && !second_.empty()) return defineFromSecond(lower, limit);
-    return out;
+    if (!out.empty()) return out;
+    if (auto second = defineFrom(second_, lower, limit); !second.empty()) return second;
+    return defineFrom(glossary_, lower, limit);
 }
 
 }  // namespace server::words

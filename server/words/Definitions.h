@@ -18,7 +18,13 @@
 // GNU Collaborative International Dictionary of English in dictd form (Debian's dict-gcide,
 // /usr/share/dictd/gcide.{index,dict.dz}). Only the entries of words the caller asks for and
 // WordNet lacks are read from it: the first definition of each entry, without its
-// pronunciation, etymology and quotations.
+// pronunciation, etymology and quotations. Its entries are found under variant spellings
+// ("Rath, Rathe", "co-ed"), under the forms their heads list ("[imp. & p. p. {Sledded}]",
+// "[Written also {dob}.]"), and for inflected words through their base's entry (WILED: wile,
+// a verb).
+//
+// The last source is a small glossary of our own (data/glossary.txt, compiled in) for words of
+// the game's lists that neither dictionary defines (NAE, SRI, EMO, FETA...).
 //
 // Thread safety: a loaded Definitions is read-only; define() may run on any thread.
 #include <cstddef>
@@ -40,6 +46,7 @@ inline constexpr const char* kDefaultGcideFiles = "/usr/share/dictd/gcide";
 struct DefinitionSources {
     std::filesystem::path wordnet = kDefaultWordNetFolder;
     std::filesystem::path gcide = kDefaultGcideFiles;  // empty: WordNet alone
+    bool glossary = true;                              // our own glossary as the last source
 };
 
 // The first four are WordNet's; the others come only from the second source.
@@ -81,8 +88,8 @@ class Definitions {
         const std::filesystem::path& folder,
         const std::function<bool(std::string_view lowerWord)>& refused = {});
     // WordNet as above, then the second source for the words of `wanted` (any case) that
-    // WordNet cannot define. A second source that cannot be read is logged (one error line)
-    // and left out; the WordNet part still loads.
+    // WordNet cannot define, then the glossary. A second source that cannot be read is logged
+    // (one error line) and left out; the WordNet part still loads.
     static std::optional<Definitions> load(
         const DefinitionSources& sources, const std::vector<std::string>& wanted,
         const std::function<bool(std::string_view lowerWord)>& refused = {});
@@ -96,6 +103,8 @@ class Definitions {
     std::size_t lemmaCount() const { return lemmas_.size(); }
     // Words defined by the second source.
     std::size_t secondSourceCount() const { return second_.size(); }
+    // Words the glossary defines.
+    std::size_t glossaryCount() const { return glossary_.size(); }
     bool empty() const { return lemmas_.empty(); }
 
   private:
@@ -107,6 +116,8 @@ class Definitions {
     struct Lemma {
         std::optional<Entry> parts[4];
     };
+    // define() of a word already lower case and plain letters, without following references.
+    std::vector<Sense> defineLower(const std::string& lower, std::size_t limit) const;
     // The base forms of `lower` that the index of `part` holds, the word itself included.
     std::vector<std::string> bases(const std::string& lower, PartOfSpeech part) const;
 
@@ -115,12 +126,20 @@ class Definitions {
     // Reads the second source's entries of `wanted` that define() cannot answer yet.
     bool loadSecond(const std::filesystem::path& files, const std::vector<std::string>& wanted,
                     const std::function<bool(std::string_view)>& refused);
-    std::vector<Sense> defineFromSecond(const std::string& lower, std::size_t limit) const;
+    // Reads glossary lines ("word<TAB>part<TAB>lemma<TAB>gloss"), leaving refused ones out.
+    void loadGlossary(std::string_view text, const std::function<bool(std::string_view)>& refused);
+    // The senses `senses` holds for `lower`, or for a base it inflects in a part of speech
+    // the ending allows (ORTS: ort, a noun).
+    static std::vector<Sense> defineFrom(
+        const std::unordered_map<std::string, std::vector<Sense>>& senses, const std::string& lower,
+        std::size_t limit);
 
     // Irregular forms per part of speech: inflected word -> its bases.
     std::unordered_map<std::string, std::vector<std::string>> exceptions_[4];
     // The second source's senses of the words WordNet lacks.
     std::unordered_map<std::string, std::vector<Sense>> second_;
+    // The glossary's senses.
+    std::unordered_map<std::string, std::vector<Sense>> glossary_;
 };
 
 }  // namespace server::words

@@ -15,6 +15,22 @@ const Definitions* wordnet() {
     return defs ? &*defs : nullptr;
 }
 
+// The first sense of `word`: its part of speech, its lemma (unless null) and how its gloss
+// starts; no sense may hold a character of `banned` (the dictionary's markup, quotations).
+void expectFirstSense(const Definitions& defs, const char* word, PartOfSpeech part,
+                      const char* lemma, const char* glossStart, const char* banned) {
+    const auto senses = defs.define(word);
+    ASSERT_FALSE(senses.empty()) << word;
+    EXPECT_EQ(senses.front().part, part) << word << ": " << senses.front().gloss;
+    if (lemma != nullptr) {
+        EXPECT_EQ(senses.front().lemma, lemma) << word;
+    }
+    EXPECT_TRUE(senses.front().gloss.starts_with(glossStart))
+        << word << ": " << senses.front().gloss;
+    for (const auto& s : senses)
+        EXPECT_EQ(s.gloss.find_first_of(banned), std::string::npos) << word << ": " << s.gloss;
+}
+
 TEST(Definitions, InflectedWordsAreTracedToTheirBaseForms) {
     const Definitions* defs = wordnet();
     ASSERT_NE(defs, nullptr) << "the WordNet database is missing (Debian package wordnet-base)";
@@ -64,16 +80,8 @@ TEST(Definitions, WordsWordNetLacksComeFromTheSecondSourceWhenAsked) {
         {"DOTH", PartOfSpeech::Verb, "3d pers. sing. pres. of Do"},
         {"THE", PartOfSpeech::Other, "A word placed before nouns"},
     };
-    for (const auto& c : cases) {
-        const auto senses = defs->define(c.word);
-        ASSERT_FALSE(senses.empty()) << c.word;
-        EXPECT_EQ(senses.front().part, c.part) << c.word << ": " << senses.front().gloss;
-        EXPECT_TRUE(senses.front().gloss.starts_with(c.glossStart))
-            << c.word << ": " << senses.front().gloss;
-        for (const auto& s : senses)
-            EXPECT_EQ(s.gloss.find_first_of("[]{}\\"), std::string::npos)
-                << c.word << ": " << s.gloss;
-    }
+    for (const auto& c : cases)
+        expectFirstSense(*defs, c.word, c.part, nullptr, c.glossStart, "[]{}\\");
     // Only asked-for words are read from it, and WordNet's words keep WordNet's senses.
     EXPECT_EQ(defs->secondSourceCount(), 4u);
     EXPECT_EQ(defs->define("HOUSE").front().part, PartOfSpeech::Noun);
@@ -84,6 +92,94 @@ TEST(Definitions, WordsWordNetLacksComeFromTheSecondSourceWhenAsked) {
     ASSERT_TRUE(alone);  // WordNet still serves
     EXPECT_EQ(capture.errorCount(), 1);
     EXPECT_TRUE(alone->define("ORT").empty());
+}
+
+// Words whose entries the second source holds in a form a plain headword match misses, and
+// words only our glossary defines, against the sense each must get.
+TEST(Definitions, SecondSourceEntriesAreFoundUnderVariantsFormsAndBasesAndTheGlossaryComesLast) {
+    struct Case {
+        const char* word;
+        PartOfSpeech part;
+        const char* lemma;
+        const char* glossStart;
+    };
+    const Case cases[] = {
+        // An etymology before the definition, holding brackets of its own.
+        {"THIS", PartOfSpeech::Pronoun, "this", "As a demonstrative pronoun"},
+        {"RATHE", PartOfSpeech::Adjective, "rathe", "Coming before others"},  // "Rath, Rathe"
+        {"DEVA", PartOfSpeech::Noun, "deva", "A god"},             // "Dev, or Deva \De\"va\"
+        {"COED", PartOfSpeech::Noun, "coed", "a female student"},  // "co-ed"
+        {"NEATH", PartOfSpeech::Preposition, "neath", "An abbreviation of Beneath"},  // "'Neath"
+        // Forms an entry's head lists: "[imp. & p. p. {Sledded}", "[Compar. {Sweatier}",
+        // "pl. {Obeli}", and a spelling the body names: "[Written also {dob}.]".
+        {"SLEDDED", PartOfSpeech::Verb, "sled", "To convey or transport on a sled"},
+        {"SWEATIER", PartOfSpeech::Adjective, "sweaty", "Moist with sweat"},
+        {"OBELI", PartOfSpeech::Noun, "obelus", "A mark"},
+        {"DOB", PartOfSpeech::Noun, "doupe", "The carrion crow"},
+        // An inflected word the index lacks, through its base's entry in the ending's part of
+        // speech, never through an entry that is itself a form ("Met: imp. & p. p. of Meet").
+        {"WILED", PartOfSpeech::Verb, "wile", "To practice artifice upon"},
+        {"METED", PartOfSpeech::Verb, "mete", "To find the quantity"},
+        // Entries whose part of speech, if any, leads the line after the headword.
+        {"SAITH", PartOfSpeech::Verb, "saith", "3d pers. sing. pres. of Say"},
+        {"WAST", PartOfSpeech::Other, "wast", "The second person singular of the verb be"},
+        // A usage note before the numbered senses is no definition.
+        {"OTHERS", PartOfSpeech::Pronoun, "other", "Different from that which"},
+        // A numbered sense ends at its source line, before the quotation under it.
+        {"SONDE", PartOfSpeech::Noun, "sonde", "That which is sent"},
+        // A sense that only refers to another spelling gives way to that word's senses.
+        {"ARTSY", PartOfSpeech::Adjective, "arty", "showily imitative of art"},  // "same as arty"
+        {"CHICCORY", PartOfSpeech::Noun, "chicory", "the dried root of the chicory plant"},
+        // ... but not one naming a part of the word: "Unmet: See met." is about un-, not meet.
+        {"UNMET", PartOfSpeech::Other, "unmet", "See met"},
+        // Latin plurals of WordNet's nouns.
+        {"ILEA", PartOfSpeech::Noun, "ileum", "the part of the small intestine"},
+        // Our glossary: NAE is no plural of Na, TASS no plural of "tas, a heap".
+        {"NAE", PartOfSpeech::Adverb, "nae", "no; not"},
+        {"TASS", PartOfSpeech::Noun, "tass", "a small cup"},
+        {"EMOS", PartOfSpeech::Noun, "emo", "a style of rock music"},
+        {"RESAT", PartOfSpeech::Verb, "resit", "to take an examination again"},
+    };
+    std::vector<std::string> wanted;
+    for (const auto& c : cases) wanted.emplace_back(c.word);
+    engine::LogCapture capture;
+    const auto defs = Definitions::load(DefinitionSources{}, wanted);
+    ASSERT_TRUE(defs) << "the dictionaries are missing (Debian packages wordnet-base, dict-gcide)";
+    EXPECT_EQ(capture.errorCount(), 0);  // every glossary line is understood
+    for (const auto& c : cases)
+        expectFirstSense(*defs, c.word, c.part, c.lemma, c.glossStart, "[]{}\\\"");
+}
+
+TEST(Definitions, TheGlossaryHoldsOnlyWordsNoDictionaryDefinesAndRefusesBlockedWords) {
+    const Dictionary* dict = testing::scowl();
+    ASSERT_NE(dict, nullptr);
+    // As the server loads them: a gloss holding a blocked word is no definition.
+    const auto blocked = [&](std::string_view w) { return dict->isBlocked(w); };
+    DefinitionSources noGlossary;
+    noGlossary.glossary = false;
+    const auto withGlossary = Definitions::load(DefinitionSources{}, {}, blocked);
+    ASSERT_TRUE(withGlossary);
+    ASSERT_GT(withGlossary->glossaryCount(), 0u);
+    // Every glossary word asked of both dictionaries: none may define it already.
+    std::vector<std::string> words;
+    std::ifstream in(std::string(LEXITORN_SOURCE_DIR) + "/server/words/data/glossary.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') words.push_back(line.substr(0, line.find('\t')));
+    ASSERT_EQ(words.size(), withGlossary->glossaryCount());
+    const auto dictionaries = Definitions::load(noGlossary, words, blocked);
+    ASSERT_TRUE(dictionaries);
+    for (const auto& w : words) {
+        EXPECT_FALSE(withGlossary->define(w).empty()) << w;
+        EXPECT_TRUE(dictionaries->define(w).empty())
+            << w << ": " << dictionaries->define(w)[0].gloss;
+    }
+    // A refused word, and a refused word in a gloss, leave their entries out.
+    const auto refused = [](std::string_view w) { return w == "feta" || w == "music"; };
+    const auto kept = Definitions::load(DefinitionSources{}, {}, refused);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->define("FETA").empty());
+    EXPECT_TRUE(kept->define("EMO").empty());  // "a style of rock music ..."
+    EXPECT_FALSE(kept->define("OUD").empty());
 }
 
 TEST(Definitions, WordsThatAreNotPlainLettersOrUnknownDefineNothing) {
