@@ -147,7 +147,7 @@ Ref<ui::Text> cardValue(Object* card, const char* name, const char* caption, eng
                         const std::string& value, int size = 72) {
     const float h = std::max(100.0f, std::ceil(static_cast<float>(size) * 1.32f));
     label(card, std::string(name) + "Caption", caption,
-          {46, pal::letterPurple.withAlpha(0.7f), false}, {460, 60}, {at.x, at.y + h / 2 + 30, 0});
+          {48, pal::letterPurple.withAlpha(0.7f), false}, {460, 60}, {at.x, at.y + h / 2 + 30, 0});
     return label(card, name, value, {size, pal::letterPurple, true}, {460, h}, at)
         ->refAs<ui::Text>();
 }
@@ -271,13 +271,14 @@ void buildClassicGameEnd() {
 
     // New game and Home screen of one size, Share between them, filling the panel's width.
     const float buttonsY = boardTop + viewHeight + 180;
-    constexpr float gap = 20, shareWidth = 220, buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
+    constexpr float gap = 20, shareWidth = 220,
+                    buttonWidth = (kPanelWidth - shareWidth - 2 * gap) / 2;
     constexpr float offset = (buttonWidth + shareWidth) / 2 + gap;
     s.btnRestart = button(canvas, "RestartButton", "New game", fromTop(kCentreX - offset, buttonsY),
                           {buttonWidth, 190}, kPrimary, call(s, &ClassicGameEnd::restartClicked))
                        ->refAs<ui::Button>();
-    button(canvas, "ShareButton", "Share", fromTop(kCentreX, buttonsY), {shareWidth, 190}, kSecondary,
-           [self = s.refAs<ClassicGameEnd>()] {
+    button(canvas, "ShareButton", "Share", fromTop(kCentreX, buttonsY), {shareWidth, 190},
+           kSecondary, [self = s.refAs<ClassicGameEnd>()] {
                SoundManager::playIfPresent(&SoundManager::buttonClick);
                auto* end = self.get();
                if (!end) return;
