@@ -27,6 +27,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "game/board/wordScript.h"
+#include "game/lookup/DefinitionCard.h"
 #include "game/scenes/StartScreens.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/widgets/BadgeController.h"
@@ -450,6 +451,14 @@ class LayoutFitTest : public ClassicTest {
                  d().advance(0.7);
                  eng().find("Badge1")->getComponent<BadgeController>()->onTouchBegin();
                  d().step();
+             }},
+            {"statistics", [=, this] { open("Statistics2020", 3); }},
+            {"definition",
+             [=, this] {
+                 // A word's meaning over the home screen, with the server away.
+                 open("StartNew", 0.2);
+                 DefinitionCard::open(eng().findWithTag("canvas"), "house");
+                 d().advance(1.5);
              }},
             // The dialogs, each with its longest use.
             {"dialog-three-texts",
