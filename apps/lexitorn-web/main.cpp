@@ -105,7 +105,9 @@ std::optional<std::string> pageParam(const char* name) {
 
 // The live game: real time, the page's input, a frame each time the browser shows one.
 struct LiveGame {
-    bool started = false;
+    // The start, one short task a frame: the shared state's first set-up (its tables, the
+    // stored player), the first scene built, its first step, then the frames drawn.
+    enum class Start { State, Scene, Step, Running } start = Start::State;
     std::string scene;  // the scene last announced
     engine::Engine engine;
     engine::render::web::CanvasRenderer renderer;
@@ -174,15 +176,23 @@ void liveFrame(void*) {
         return;
     }
     LiveGame& g = *live;
-    if (!g.started) {
-        // The first scene is built on the first frame, after main() handed the page back.
-        g.started = true;
-        if (!startScene()) emscripten_cancel_main_loop();
-        return;
-    }
     const engine::Vec2 size = g.renderer.pageSize();
     if (size.x != engine::Screen::width() || size.y != engine::Screen::height())
         engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    switch (g.start) {
+        case LiveGame::Start::State:
+            // What the first scene's start would do first, in a task of its own.
+            g.start = LiveGame::Start::Scene;
+            game::Globals.initialize();
+            return;
+        case LiveGame::Start::Scene:
+            g.start = LiveGame::Start::Step;
+            if (!startScene()) emscripten_cancel_main_loop();
+            return;
+        case LiveGame::Start::Step:
+        case LiveGame::Start::Running:
+            break;
+    }
     const double now = emscripten_get_now() / 1000.0;
     // The game's frame rate, as on the desktop: the browser's frames in between (60 or 120 a
     // second) are let go, within a few milliseconds of the browser's own timing.
@@ -195,6 +205,11 @@ void liveFrame(void*) {
     if (g.engine.sceneName() != g.scene) {
         g.scene = g.engine.sceneName();
         lexi_page_announce(sceneAnnouncement(g.scene).c_str());
+    }
+    // The scene's first step (its scripts start) and its first drawing are two tasks.
+    if (g.start == LiveGame::Start::Step) {
+        g.start = LiveGame::Start::Running;
+        return;
     }
     const double pixels = g.renderer.renderIfChanged(g.engine);
     lexi_page_frame(emscripten_get_now() - now * 1000.0, pixels);

@@ -49,6 +49,7 @@ class Text;
 namespace game {
 class REST2020;
 class TimerController;
+class WordRowsArea;
 namespace board {
 class BoardPlay;
 }
@@ -56,14 +57,12 @@ class BoardPlay;
 
 namespace game::contest {
 
-class ContestWordArea;
-
 class gameSceneScript2020 : public engine::Component {
   public:
     // Bound by the scene.
     engine::Ref<engine::ui::Text> pointsTxt, coinsTxt, wordsFoundTxt, wordsLeftTxt;
     engine::Ref<TimerController> timer;  // the countdown label "timerGame"
-    engine::Ref<ContestWordArea> wordArea;
+    engine::Ref<WordRowsArea> wordArea;
     engine::Ref<engine::Object> playArea;  // the board, rows and controls of the play phase
     engine::Ref<engine::Object> hintButton, twistButton;
     // The result panel, hidden during play, and its parts.

@@ -64,7 +64,7 @@ DefinitionCard* DefinitionCard::open(engine::Object* parent, std::string_view wo
         rt.setSizeDelta({1000, 860});
         text->setLocalPosition({0, 20, 0});
         if (auto* t = text->getComponent<engine::ui::Text>()) {
-            t->setFontSize(44);
+            t->setFontSize(48);  // 11 CSS px on a 360 x 640 phone
             t->setRichText(false);  // glosses are plain text, never markup
         }
     }

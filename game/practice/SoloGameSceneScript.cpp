@@ -60,6 +60,11 @@ void SoloGameSceneScript::start() {
         return;
     }
     const auto self = refAs<SoloGameSceneScript>();
+    // The rows of a large board scroll: a word found brings its row into view to open.
+    core->onWordAccepted = [self](const board::BoardPlay::Accepted& a) {
+        auto* s = self.get();
+        if (WordRowsArea* area = s ? s->wordRows.get() : nullptr) area->showWord(a.word);
+    };
     core->onAllFound = [self] {
         if (auto* s = self.get()) s->endGame(false);
     };
@@ -169,11 +174,13 @@ void SoloGameSceneScript::revealHintedRows() {
     // Each word the learner buys a hint for also opens its first and last letter in its row.
     for (; hintsSeen_ < row->usedHintWords.size(); ++hintsSeen_) {
         const std::string& w = row->usedHintWords[hintsSeen_];
-        const ScrollArea* area = wordRows.get();
-        if (!area || !area->content()) continue;
-        for (const auto& child : area->content()->children())
-            if (auto* r = child->getComponent<wordScript>(); r && r->isEqual(w) && !r->isRevealed())
+        WordRowsArea* area = wordRows.get();
+        if (!area) continue;
+        for (const auto& ref : area->rows)
+            if (wordScript* r = ref.get(); r && r->isEqual(w) && !r->isRevealed()) {
                 r->revealHintStudent();
+                area->showWord(w);
+            }
     }
 }
 

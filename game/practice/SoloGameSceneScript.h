@@ -25,6 +25,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/board/WordRowsArea.h"
 #include "game/practice/PracticeRules.h"
 
 namespace game {
@@ -55,7 +56,7 @@ class SoloGameSceneScript : public engine::Component {
     float hintRowRoom = 640;
     engine::Ref<engine::Object> twistButton;
     // The area whose content holds the word rows.
-    engine::Ref<ScrollArea> wordRows;
+    engine::Ref<WordRowsArea> wordRows;
     // The result panel (hidden until the end) and its texts.
     engine::Ref<engine::Object> resultPanel;
     engine::Ref<engine::ui::Text> resultTitle, resultScore, resultMessage;

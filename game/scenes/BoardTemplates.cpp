@@ -228,7 +228,7 @@ hintwordcontroller* createHintRow(Object* parent, engine::Vec3 local) {
     image(badge, ui::Sprite::circle(64, pal::letterPurple));
     auto* counter = hint->object().addComponent<hintButtonController>();
     counter->remainingHint =
-        label(badge, "Count", "", {40, pal::white, true}, {64, 64})->refAs<ui::Text>();
+        label(badge, "Count", "", {48, pal::white, true}, {64, 64})->refAs<ui::Text>();
     if (Object* caption = hint->object().findChild("Text")) counter->txt = caption->ref();
     hint->onClick().addListener([c = counter->refAs<hintButtonController>()] {
         if (auto* h = c.get()) h->onClick();

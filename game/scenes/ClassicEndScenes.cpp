@@ -147,7 +147,7 @@ Ref<ui::Text> cardValue(Object* card, const char* name, const char* caption, eng
                         const std::string& value, int size = 72) {
     const float h = std::max(100.0f, std::ceil(static_cast<float>(size) * 1.32f));
     label(card, std::string(name) + "Caption", caption,
-          {46, pal::letterPurple.withAlpha(0.7f), false}, {460, 60}, {at.x, at.y + h / 2 + 30, 0});
+          {48, pal::letterPurple.withAlpha(0.7f), false}, {460, 60}, {at.x, at.y + h / 2 + 30, 0});
     return label(card, name, value, {size, pal::letterPurple, true}, {460, h}, at)
         ->refAs<ui::Text>();
 }

@@ -11,14 +11,15 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "game/board/ContentFillerWord.h"
+#include "game/board/WordRowsArea.h"
 #include "game/board/bordController.h"
 #include "game/board/wordScript.h"
 #include "game/classic/targetPoibtsController.h"
-#include "game/contest/ContestWordArea.h"
 #include "game/contest/gameSceneScript2020.h"
 #include "game/net/REST2020.h"
 #include "game/scenes/BoardTemplates.h"
 #include "game/scenes/ClassicEndScenes.h"
+#include "game/scenes/PracticeLayout.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/StartScreens.h"
 #include "game/services/ResultShare.h"
@@ -41,14 +42,9 @@ using engine::Vec3;
 using Script = contest::gameSceneScript2020;
 
 constexpr float kBarY = 110, kBarHeight = 140;
-// The word rows: a viewport from 350 to 900, rows scaled down so two ten-letter words fit
-// side by side.
+// The word rows: a viewport from 420 to 900 that scrolls (layoutWordRows).
 constexpr float kWordsLeftY = 360;  // two lines, under the best score and the words found
 constexpr float kWordsTop = 420, kWordsHeight = 480, kWordsWidth = 1210;
-constexpr float kRowScale = 0.72f;
-constexpr float kRowPitch = 62;     // one line of rows, scaled
-constexpr float kLetterPitch = 80;  // a tile and its gap, unscaled
-constexpr float kColumnGap = 36;
 
 const ui::Color kPill = ui::Color(1, 1, 1, 0.12f);
 const ButtonStyle kPrimary{pal::accent, pal::onAccent, 64};
@@ -130,45 +126,22 @@ void buildInfoStrip(Object* area, Script& script) {
                      {400, 80}, fromTop(1020, 262)))
             ->refAs<ui::Text>();
     // Seven lengths of words do not fit one line: the counts wrap onto a second.
-    script.wordsLeftTxt = label(area, "WordsLeft", "", {44, pal::mutedText}, {1200, 110},
+    script.wordsLeftTxt = label(area, "WordsLeft", "", {48, pal::mutedText}, {1200, 120},
                                 fromTop(kCentreX, kWordsLeftY))
                               ->refAs<ui::Text>();
 }
 
-// Every board word as a hidden row, longest first, read left to right then down, in a
-// viewport that scrolls when they do not all fit.
+// Every board word as a hidden row, read left to right then down, in a viewport that
+// scrolls when they do not all fit.
 void buildWordArea(Object* area, Script& script) {
     const Vec2 size{kWordsWidth, kWordsHeight};
     Object* frame = nodeTop(area, "WordsFrame", {kCentreX, kWordsTop + kWordsHeight / 2}, size);
     image(frame, ui::Sprite::roundedRect(size, 0.05f, kGlassPanel));
-    Object* viewport = node(frame, "WordsViewport", {}, {size.x - 20, size.y - 20});
-    viewport->addComponent<ui::RectMask>();
-    image(viewport, ui::Sprite::plain({size.x - 20, size.y - 20}, pal::clear), true);
-    auto* wa = viewport->addComponent<contest::ContestWordArea>();
-    // The rows are laid out in full-size units inside the content, which is drawn scaled.
-    Object* content = node(viewport, "Content", {0, (size.y - 20) / 2, 0}, {size.x - 20, 10});
-    content->setLocalScale({kRowScale, kRowScale, 1});
-    wa->setContent(content);
-
-    std::size_t longest = 1;
-    for (const auto& w : Globals.words) longest = std::max(longest, text::letters(w).size());
-    const float rowWidth = static_cast<float>(longest) * kLetterPitch * kRowScale;
-    const int columns = std::clamp(static_cast<int>((size.x - 40) / (rowWidth + kColumnGap)), 1, 4);
-    const float columnWidth = (size.x - 40) / static_cast<float>(columns);
-    for (std::size_t i = 0; i < Globals.words.size(); ++i) {
-        const int col = static_cast<int>(i % static_cast<std::size_t>(columns));
-        const float line = static_cast<float>(i / static_cast<std::size_t>(columns));
-        // A row's left end; its tiles run right from the first tile's centre.
-        const float x = -(size.x - 40) / 2 + columnWidth * static_cast<float>(col) + 50;
-        const float y = -(line * kRowPitch + kRowPitch / 2 + 6);
-        wordScript* row =
-            createWordRow(content, {x / kRowScale, y / kRowScale, 0}, Globals.words[i]);
-        if (!row) continue;
-        wa->rows.push_back(row->refAs<wordScript>());
-    }
-    const float lines = static_cast<float>((Globals.words.size() + columns - 1) / columns);
-    wa->setContentHeight(lines * kRowPitch + 12);
-    script.wordArea = wa->refAs<contest::ContestWordArea>();
+    const Vec2 view{size.x - 20, size.y - 20};
+    auto* wa = ScrollArea::create<WordRowsArea>(frame, "WordsViewport", {}, view);
+    // Rows clear of the frame's rounded ends.
+    layoutWordRows(*wa, Globals.words, {view.x - 40, view.y});
+    script.wordArea = wa->refAs<WordRowsArea>();
 }
 
 // A titled frame holding a recycling list; returns the list's viewport.
@@ -205,7 +178,7 @@ void buildResultPanel(Object* screen, Script& script) {
     script.resultScore = line("Score", 245, {64, pal::letterPurple, true});
     script.resultWords = line("Words", 318, {52, pal::letterPurple});
     script.resultKeyword = line("Keyword", 384, {52, pal::letterGreen, true});
-    script.resultRecord = line("Record", 462, {46, pal::letterBrown, true}, 110);
+    script.resultRecord = line("Record", 462, {48, pal::letterBrown, true}, 110);
     if (auto* t = script.resultRecord.get()) t->setWrap(true);
     script.resultCoins = line("Coins", 550, {50, pal::letterGreen, true});
 

@@ -29,7 +29,7 @@ Object* buildRow() {
                        {560, 110}, {-180, 0, 0});
     word->setWrap(false);
     auto* kind = label(row, "Kind", "",
-                       {44, pal::letterPurple.withAlpha(0.6f), false, ui::TextAnchor::MiddleRight},
+                       {48, pal::letterPurple.withAlpha(0.6f), false, ui::TextAnchor::MiddleRight},
                        {200, 100}, {210, 0, 0});
     kind->setWrap(false);
     Object* mark = node(row, "Image_ok", {-kRowWidth / 2 + 20 + 32, 0, 0}, {64, 64});

@@ -7,9 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
 #include "game/board/BoardLook.h"
+#include "game/board/WordRowsArea.h"
 #include "game/board/bordController.h"
 #include "game/board/wordScript.h"
-#include "game/practice/ScrollArea.h"
 #include "game/scenes/BoardTemplates.h"
 #include "game/scenes/SceneKit.h"
 #include "game/widgets/Palette.h"
@@ -76,8 +76,10 @@ PracticeTopBar buildPracticeTopBar(Object* canvas, int timerSeconds, const std::
     return bar;
 }
 
-practice::ScrollArea* buildWordRows(Object* canvas, const std::vector<std::string>& words,
-                                    engine::Vec2 centre, engine::Vec2 size, float minScale) {
+void layoutWordRows(WordRowsArea& area, const std::vector<std::string>& words, engine::Vec2 room,
+                    float minScale) {
+    Object* content = area.content();
+    if (!content) return;
     // A row of n letters is n tiles 8 units apart; rows on a line are kGap apart.
     constexpr float kTile = board::look::kWordTileSize, kStep = kTile + 8, kGap = 40,
                     kLine = kTile + 16;
@@ -92,23 +94,23 @@ practice::ScrollArea* buildWordRows(Object* canvas, const std::vector<std::strin
     };
     auto flow = [&](float s, std::vector<Place>& out) {
         out.clear();
-        const float room = size.x / s;
+        const float width = room.x / s;
         int line = 0;
         float x = 0;
         for (const auto& w : words) {
-            const float width = widthOf(w);
-            if (x > 0 && x + width > room) {
+            const float wordWidth = widthOf(w);
+            if (x > 0 && x + wordWidth > width) {
                 ++line;
                 x = 0;
             }
             out.push_back({line, x});
-            x += width + kGap;
+            x += wordWidth + kGap;
         }
         return words.empty() ? 0 : line + 1;
     };
     std::vector<Place> places;
     float scale = 1;
-    while (scale > minScale && static_cast<float>(flow(scale, places)) * kLine * scale > size.y)
+    while (scale > minScale && static_cast<float>(flow(scale, places)) * kLine * scale > room.y)
         scale = std::max(minScale, scale - 0.05f);
     const int lines = flow(scale, places);
 
@@ -119,16 +121,24 @@ practice::ScrollArea* buildWordRows(Object* canvas, const std::vector<std::strin
         w = std::max(w, places[i].x + widthOf(words[i]));
     }
 
-    auto* area =
-        practice::ScrollArea::create(canvas, "WordRows", fromTop(centre.x, centre.y), size);
-    area->content()->setLocalScale({scale, scale, 1});
-    area->setContentHeight(static_cast<float>(lines) * kLine * scale);
+    content->setLocalScale({scale, scale, 1});
+    area.setContentHeight(static_cast<float>(lines) * kLine * scale);
+    area.rows.clear();
     for (std::size_t i = 0; i < words.size(); ++i) {
         const auto line = static_cast<std::size_t>(places[i].line);
-        const float left = -lineWidth[line] / 2 + places[i].x;
+        // A row's position is its first tile's centre.
+        const float left = -lineWidth[line] / 2 + places[i].x + kTile / 2;
         const float y = -(static_cast<float>(line) + 0.5f) * kLine;
-        createWordRow(area->content(), {left, y, 0}, words[i]);
+        if (wordScript* row = createWordRow(content, {left, y, 0}, words[i]))
+            area.rows.push_back(row->refAs<wordScript>());
     }
+}
+
+WordRowsArea* buildWordRows(Object* canvas, const std::vector<std::string>& words,
+                            engine::Vec2 centre, engine::Vec2 size, float minScale) {
+    auto* area =
+        ScrollArea::create<WordRowsArea>(canvas, "WordRows", fromTop(centre.x, centre.y), size);
+    layoutWordRows(*area, words, size, minScale);
     return area;
 }
 

@@ -17,8 +17,8 @@ class guesscontroller;
 class wordScript;
 }  // namespace game
 
-namespace game::practice {
-class ScrollArea;
+namespace game {
+class WordRowsArea;
 }
 
 namespace game::scenes {
@@ -46,12 +46,23 @@ struct PracticeTopBar {
 PracticeTopBar buildPracticeTopBar(engine::Object* canvas, int timerSeconds,
                                    const std::string& title, bool withCoins);
 
-// The rows of `words` in reading order, as many to a line as fit and each line centred,
-// inside a dragged area of `size` centred on `centre` (from the top); scaled down to fit
-// when the words are many, but never below `minScale`, so that the rest scrolls. The rows
-// (wordScript) are the children of the area's content once the area has started.
-practice::ScrollArea* buildWordRows(engine::Object* canvas, const std::vector<std::string>& words,
-                                    engine::Vec2 centre, engine::Vec2 size, float minScale = 0.6f);
+// The smallest scale of a board's word rows: their letters (52 units) stay 48 units high,
+// 11 CSS px where the frame is smallest (a 360 x 640 phone, 0.234 px a unit). The rows a
+// large board has beyond its area scroll instead.
+inline constexpr float kReadableRowScale = 0.93f;
+
+// The rows of `words` in `area`'s content, in reading order, as many to a line as fit in
+// `room`'s width and each line centred; scaled down so that they fit in `room`'s height
+// when the words are many, but never below `minScale`, so that the rest scrolls. Sets the
+// area's rows and its content's height.
+void layoutWordRows(WordRowsArea& area, const std::vector<std::string>& words, engine::Vec2 room,
+                    float minScale = kReadableRowScale);
+
+// A dragged area of `size` centred on `centre` (from the top) holding the rows of `words`,
+// laid out by layoutWordRows.
+WordRowsArea* buildWordRows(engine::Object* canvas, const std::vector<std::string>& words,
+                            engine::Vec2 centre, engine::Vec2 size,
+                            float minScale = kReadableRowScale);
 
 // The guess row, the board of 19 cells and the twist button, where the board modes have
 // them. Returns the board; `twist` receives the twist button.

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "game/board/BoardLook.h"
+#include "game/board/WordRowsArea.h"
 #include "game/board/hintwordcontrollerSolo.h"
 #include "game/board/wordScript.h"
 #include "game/practice/ScrollArea.h"
@@ -106,8 +107,8 @@ void buildPracticeScene() {
 
     // Back to front: the rows and the board, the top bar the stars fly to, the panels.
     buildGoal(canvas, *script);
-    script->wordRows = buildWordRows(canvas, Globals.words, {632.5f, 620}, {1200, 540})
-                           ->refAs<practice::ScrollArea>();
+    script->wordRows =
+        buildWordRows(canvas, Globals.words, {632.5f, 620}, {1200, 540})->refAs<WordRowsArea>();
     script->hintRow = createSoloHintRow(canvas, fromTop(632.5f, practiceLayout::kHintY))
                           ->refAs<hintwordcontrollerSolo>();
     Object* twist = nullptr;

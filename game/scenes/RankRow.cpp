@@ -35,7 +35,7 @@ engine::Object* buildRankRow(const std::string& templateName, engine::Vec2 size,
     for (int i = 0; i < 3; ++i) {
         Object* m = node(bg, "medal" + std::to_string(i + 1), {left + 80, 0, 0}, {86, 86});
         image(m, ui::Sprite::medal(86, discs[i], pal::danger));
-        label(m, "Text", std::to_string(i + 1), {44, pal::onAccent, true}, {60, 60}, {0, 8, 0});
+        label(m, "Text", std::to_string(i + 1), {48, pal::onAccent, true}, {60, 60}, {0, 8, 0});
         m->setActive(false);
         *medals[i] = m->ref();
     }

@@ -36,7 +36,7 @@ void buildPlayerBar(Object* canvas) {
     Object* bar = nodeTop(canvas, "PlayerBar", {632.5f, 475}, {1100, 140});
     image(bar, ui::Sprite::roundedRect({1100, 140}, 0.5f, ui::Color(1, 1, 1, 0.12f)));
     auto* script = bar->addComponent<PlayerBar>();
-    label(bar, "PlayerCaption", "Player", {44, pal::mutedText}, {220, 100}, {-420, 0, 0});
+    label(bar, "PlayerCaption", "Player", {48, pal::mutedText}, {220, 100}, {-420, 0, 0});
     auto* name = label(bar, "PlayerName", Globals.playername,
                        {56, pal::white, true, ui::TextAnchor::MiddleLeft}, {560, 100}, {-20, 0, 0});
     name->setWrap(false);

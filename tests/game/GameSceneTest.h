@@ -46,7 +46,12 @@ class GameSceneTest : public ::testing::Test {
             dynamic_cast<engine::audio::SilentAudioDevice*>(&engine::audio::AudioDevice::current());
         ASSERT_NE(audio_, nullptr);
     }
-    void startDriver() { driver_ = std::make_unique<engine::headless::Driver>(); }
+    // The driver on a screen of width x height pixels (by default the reference frame); a
+    // second call replaces the first one's driver.
+    void startDriver(int width = 1265, int height = 2732) {
+        driver_.reset();
+        driver_ = std::make_unique<engine::headless::Driver>(width, height);
+    }
     // The driver first, then the world, in the reverse order of their making.
     void closeWorld() {
         driver_.reset();

@@ -10,11 +10,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/board/BoardModel.h"
+#include "game/board/WordRowsArea.h"
 #include "game/board/listwordController.h"
 #include "game/board/wordScript.h"
-#include "game/contest/ContestWordArea.h"
-#include "game/widgets/TimerController.h"
 #include "game/services/ResultShare.h"
+#include "game/widgets/TimerController.h"
 #include "game/widgets/listitemRankController.h"
 #include "tests/game/contest/ContestFixture.h"
 
@@ -193,7 +193,7 @@ TEST_F(ContestTest, AfterARejoinTheServersScoreOfTheCycleIsShown) {
 
 TEST_F(ContestTest, TheWordRowsScrollAndAFoundRowComesIntoView) {
     joinFromHome();
-    contest::ContestWordArea* area = script()->wordArea.get();
+    WordRowsArea* area = script()->wordArea.get();
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->rows.size(), Globals.words.size());
     ASSERT_GT(area->maxScroll(), 300.0f);

@@ -6,11 +6,13 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/board/BoardLook.h"
 #include "game/board/BoardPlay.h"
+#include "game/board/WordRowsArea.h"
 #include "game/board/hintwordcontrollerSolo.h"
 #include "game/board/wordScript.h"
 #include "game/board/wordlistLetterScript.h"
 #include "game/practice/ScrollArea.h"
 #include "game/practice/SoloGameSceneScript.h"
+#include "game/scenes/PracticeLayout.h"
 #include "tests/game/practice/PracticeFixture.h"
 
 namespace game::testing {
@@ -129,6 +131,27 @@ TEST_F(PracticeSceneTest, ASoloGameFromTheHomeScreenIsWonByTracingWords) {
     EXPECT_EQ(eng().find("WordList"), nullptr);
     EXPECT_EQ(eng().sceneName(), "gameSolo");
     EXPECT_EQ(log().errorCount(), 0);
+}
+
+TEST_F(PracticeSceneTest, TheWordRowsKeepAReadableScaleAndAFoundRowComesIntoView) {
+    joinAndStart("PlaySoloButton");
+    WordRowsArea* area = solo()->wordRows.get();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->rows.size(), Globals.words.size());
+    EXPECT_GE(area->content()->localScale().y, scenes::kReadableRowScale);
+    // The board's rows do not all fit: the last is scrolled to, then the word of the first
+    // one is traced, and its row comes back into view as it opens.
+    ASSERT_GT(area->maxScroll(), 0.0f);
+    area->setScrollPosition(area->maxScroll());
+    wordScript* first = area->rows.front().get();
+    ASSERT_NE(first, nullptr);
+    std::string word;
+    for (const auto& w : Globals.words)
+        if (first->isEqual(w)) word = w;
+    ASSERT_TRUE(traceWord(word)) << word;
+    d().step();
+    EXPECT_LT(area->scrollPosition(), 40.0f);  // the first line at the top
+    EXPECT_TRUE(first->isRevealed());
 }
 
 TEST_F(PracticeSceneTest, ALearnerWhoMissesTheKeywordSeesNoResults) {

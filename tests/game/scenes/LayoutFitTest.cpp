@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
+#include "game/board/wordScript.h"
+#include "game/lookup/DefinitionCard.h"
 #include "game/scenes/StartScreens.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/widgets/BadgeController.h"
@@ -186,6 +189,62 @@ class LayoutFitTest : public ClassicTest {
         engine::destroy(scratch);
         return out;
     }
+    // Every piece of text drawn now on a screen of `screen` pixels whose letters are under
+    // `minPixels` high there: the font of each run of a label (rich-text sizes included) and
+    // the letter of each glyph sprite, times its vertical scale on the screen (a stretch only
+    // widens letters).
+    std::vector<std::string> smallTexts(Vec2 screen, float minPixels) {
+        // Only the sizes of the laid-out runs are read: plain metrics do.
+        struct SizesOnly : engine::render::FontMetrics {
+            std::optional<engine::render::LineMetrics> metrics(
+                const engine::render::FontFace& f) override {
+                return engine::render::LineMetrics{f.pixels, 0, f.pixels};
+            }
+            int width(const engine::render::FontFace& f, const std::string& text) override {
+                return static_cast<int>(text.size()) * f.pixels / 2;
+            }
+        } sizesOnly;
+        // Faces come in whole pixels: laid out at this many times the screen's scale.
+        constexpr float kFine = 16;
+        std::vector<std::string> out;
+        std::set<std::string> seen;
+        std::vector<ui::DrawItem> items;
+        ui::buildDrawList(eng(), screen, measure_, items);
+        for (const ui::DrawItem& item : items) {
+            const engine::Affine2 t = item.node.mapping.canvasToScreenMatrix() * item.node.toCanvas;
+            const float scale = std::hypot(t.c, t.d);
+            float smallest = 1e9f;
+            std::string shown;
+            if (item.text) {
+                shown = item.text->displayedText();
+                auto key = engine::render::textKeyFor(item, scale * kFine);
+                key.wrap = 0;
+                const auto layout =
+                    engine::render::layoutText(engine::render::textRequestFor(key), sizesOnly);
+                for (const auto& line : layout.lines)
+                    for (const auto& s : line.segments)
+                        if (s.text.find_first_not_of(' ') != std::string::npos)
+                            smallest =
+                                std::min(smallest,
+                                         static_cast<float>(
+                                             layout.faces[static_cast<std::size_t>(s.run)].pixels) /
+                                             kFine);
+            } else if (const ui::Sprite& sp = item.image->sprite();
+                       sp.kind == ui::SpriteKind::Glyph && !sp.text.empty()) {
+                shown = sp.text;
+                smallest = std::fabs(item.rect.height) * sp.textSize * scale;
+            }
+            if (smallest < minPixels) {
+                // One line for many rows alike (a list's letters).
+                const Object& o = item.text ? item.text->object() : item.image->object();
+                std::ostringstream where;
+                where << pathOf(o) << ": " << smallest << " px";
+                if (seen.insert(where.str()).second)
+                    out.push_back(where.str() + " (\"" + shown + "\")");
+            }
+        }
+        return out;
+    }
     void shoot(const std::string& name) {
         renderer().render(eng());
         renderer().savePng(std::string(LEXITORN_BINARY_DIR) + "/layout-" + name + ".png");
@@ -223,6 +282,16 @@ class LayoutFitTest : public ClassicTest {
         Globals.tutorialSelectedPaths = {{8, 9, 10, 11, 12}, {10, 11, 12}};
     }
 
+    // Opens every word row of the scene, as finding its word does.
+    void revealEveryRow() {
+        std::function<void(Object&)> walk = [&](Object& o) {
+            if (auto* row = o.getComponent<wordScript>()) row->reveal();
+            for (const auto& c : o.children()) walk(*c);
+        };
+        for (const auto& r : eng().roots()) walk(*r);
+        d().advance(1);
+    }
+
     // A dialog with the given texts and buttons on the home screen.
     void openDialogOnHome(std::string_view tmpl, std::string t1, std::string t2, std::string t3,
                           std::vector<std::string> buttons, int f1 = 56, int f2 = 70, int f3 = 56) {
@@ -256,176 +325,227 @@ class LayoutFitTest : public ClassicTest {
         return *renderer_;
     }
 
+    // Every screen and every dialog, in order: a case may go on from the one before it.
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    std::vector<Case> screens() {
+        const std::string longest = Globals.connectionerrTutorialTxt;
+        return {
+            {"home", [=, this] { open("StartNew"); }},
+            {"settings", [=, this] { open("Settings2020"); }},
+            {"nickname",
+             [=, this] {
+                 open("Settings2020");
+                 tapOn(eng().find("ChangeNameButton"));
+                 d().step();
+                 d().typeText(kLongName);
+                 d().advance(1);
+             }},
+            {"store", [=, this] { open("Buy2020"); }},
+            {"classic",
+             [=, this] {
+                 useGame(std::vector<protocol::JoinClassicGame>(10, fixtureLevel()));
+                 Globals.CLcurrentLevel = 9;
+                 open("ClassicGame");
+             }},
+            {"classic-untimed",
+             [=, this] {
+                 useGame({fixtureLevel(), fixtureLevel(), fixtureLevel()});
+                 open("ClassicGameUntimed");
+             }},
+            {"level-success", [=, this] { open("ClassicLevelEndSuccess"); }},
+            {"level-fail", [=, this] { open("ClassicLevelEndFail"); }},
+            {"level-untimed", [=, this] { open("ClassicLevelEndUntimed"); }},
+            {"game-end", [=, this] { open("ClassicGameEnd"); }},
+            {"level-words",
+             [=, this] {
+                 open("ClassicLevelEndFail");
+                 // The widest words a rack makes, of every kind, more than fit in view.
+                 Globals.classic_words.clear();
+                 for (int i = 0; i < 30; ++i)
+                     Globals.classic_words.push_back(
+                         {std::string(6, static_cast<char>('M' + i % 11)), {}, i % 2 == 0});
+                 Globals.classic_targetwords = {Globals.classic_words[0]};
+                 Globals.classic_rarewords = {Globals.classic_words[1]};
+                 tapOn(eng().find("LevelWordsButton"));
+                 d().advance(0.5);
+             }},
+            {"contest",
+             [=, this] {
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::MULTI;
+                 open("Game2020");
+             }},
+            {"solo",
+             [=, this] {
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::SOLO;
+                 open("gameSolo");
+             }},
+            {"learner",
+             [=, this] {
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::LEARNER;
+                 open("gameSolo");
+             }},
+            {"solo-found",
+             [=, this] {
+                 // Every word of the large board found: each row shows its letters.
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::SOLO;
+                 open("gameSolo");
+                 eng().findComponent<dialogController>()->buttonClicked(0);
+                 revealEveryRow();
+             }},
+            {"contest-found",
+             [=, this] {
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::MULTI;
+                 open("Game2020");
+                 revealEveryRow();
+             }},
+            {"solo-result",
+             [=, this] {
+                 // The end of a solo game: the result panel over the board.
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::SOLO;
+                 Globals.soloTime = 20;
+                 open("gameSolo");
+                 eng().findComponent<dialogController>()->buttonClicked(0);
+                 d().advance(22);
+             }},
+            {"contest-result",
+             [=, this] {
+                 // Play is over: the result panel waits for the ranking.
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::MULTI;
+                 Globals.conquesttime = 5000;
+                 open("Game2020", 6);
+             }},
+            {"tutorial",
+             [=, this] {
+                 useLongBoard();
+                 open("Tutorial2020");
+             }},
+            {"leaderboard", [=, this] { open("Globalrank2020", 3); }},
+            {"leaderboard-rows",
+             [=, this] {
+                 // A full list of long names and six-figure points, as an answer leaves it.
+                 eng().findComponent<dialogController>()->buttonClicked(0);
+                 d().advance(0.7);
+                 fillRanking(Globals.leaderboard);
+             }},
+            {"game-end-rows",
+             [=, this] {
+                 open("ClassicGameEnd");
+                 fillRanking(Globals.cl_leaderboard);
+             }},
+            {"profile", [=, this] { open("Profile2020", 3); }},
+            {"profile-badge",
+             [=, this] {
+                 // The badge with the longest description, as a touch shows it, with the
+                 // connection dialog closed.
+                 eng().findComponent<dialogController>()->buttonClicked(0);
+                 d().advance(0.7);
+                 eng().find("Badge1")->getComponent<BadgeController>()->onTouchBegin();
+                 d().step();
+             }},
+            {"statistics", [=, this] { open("Statistics2020", 3); }},
+            {"definition",
+             [=, this] {
+                 // A word's meaning over the home screen, with the server away.
+                 open("StartNew", 0.2);
+                 DefinitionCard::open(eng().findWithTag("canvas"), "house");
+                 d().advance(1.5);
+             }},
+            // The dialogs, each with its longest use.
+            {"dialog-three-texts",
+             [=, this] {
+                 openDialogOnHome(widgetTemplates::kDialog, Globals.connectionerrTxt, "Retry?",
+                                  longest, {Globals.okTxt, Globals.retryTxt});
+             }},
+            {"dialog-one-text",
+             [=, this] {
+                 openDialogOnHome(widgetTemplates::kMessageDialog, Globals.notEnoughCoinsWebTxt, "",
+                                  "", {Globals.okTxt});
+             }},
+            {"dialog-error",
+             [=, this] {
+                 openDialogOnHome(scenes::kErrorDialogTemplate, longest, "", "",
+                                  {Globals.okTxt, Globals.retryTxt});
+             }},
+            {"dialog-countdown",
+             [=, this] {
+                 openDialogOnHome(scenes::kCountdownDialogTemplate, Globals.contestStartingTxt,
+                                  "88", Globals.secondsTxt, {"Try Solo Classic", "Try Solo Zindel"},
+                                  56, 300, 56);
+             }},
+            {"dialog-tutorial-end",
+             [=, this] {
+                 // As the tutorial's last step opens it.
+                 openDialogOnHome(widgetTemplates::kDialog, Globals.msgTutorial4A,
+                                  Globals.msgTutorial4, "", tutorial::TutorialSteps::finalButtons(),
+                                  56, 56);
+             }},
+            {"banner",
+             [=, this] {
+                 open("StartNew", 0.2);
+                 auto* b = createBanner(eng().findWithTag("canvas"), true);
+                 b->setHeader(Globals.winner2Txt, 64);
+                 b->setMessage(longest, 56);
+                 b->showPersistent();
+                 d().advance(1.5);
+             }},
+            {"popup",
+             [=, this] {
+                 open("StartNew", 0.2);
+                 createPopup(eng().findWithTag("canvas"), Globals.winner2Txt, longest);
+                 d().advance(0.5);
+             }},
+            {"wait-panel",
+             [=, this] {
+                 open("StartNew", 0.2);
+                 createWaitPanel(eng().findWithTag("canvas"), Globals.msgWaitTxt)->show();
+                 d().advance(1.5);
+             }},
+        };
+    }
+
   private:
     RendererMeasure measure_;
     std::unique_ptr<engine::render::OffscreenRenderer> renderer_;
 };
 
 TEST_F(LayoutFitTest, EveryLabelFitsItsBoxAndEveryControlIsOnTheScreen) {
-    struct Case {
-        const char* name;
-        std::function<void()> show;
-    };
-    const std::string longest = Globals.connectionerrTutorialTxt;
-    const Case cases[] = {
-        {"home", [&] { open("StartNew"); }},
-        {"settings", [&] { open("Settings2020"); }},
-        {"nickname",
-         [&] {
-             open("Settings2020");
-             tapOn(eng().find("ChangeNameButton"));
-             d().step();
-             d().typeText(kLongName);
-             d().advance(1);
-         }},
-        {"store", [&] { open("Buy2020"); }},
-        {"classic",
-         [&] {
-             useGame(std::vector<protocol::JoinClassicGame>(10, fixtureLevel()));
-             Globals.CLcurrentLevel = 9;
-             open("ClassicGame");
-         }},
-        {"classic-untimed",
-         [&] {
-             useGame({fixtureLevel(), fixtureLevel(), fixtureLevel()});
-             open("ClassicGameUntimed");
-         }},
-        {"level-success", [&] { open("ClassicLevelEndSuccess"); }},
-        {"level-fail", [&] { open("ClassicLevelEndFail"); }},
-        {"level-untimed", [&] { open("ClassicLevelEndUntimed"); }},
-        {"game-end", [&] { open("ClassicGameEnd"); }},
-        {"level-words",
-         [&] {
-             open("ClassicLevelEndFail");
-             // The widest words a rack makes, of every kind, more than fit in view.
-             Globals.classic_words.clear();
-             for (int i = 0; i < 30; ++i)
-                 Globals.classic_words.push_back(
-                     {std::string(6, static_cast<char>('M' + i % 11)), {}, i % 2 == 0});
-             Globals.classic_targetwords = {Globals.classic_words[0]};
-             Globals.classic_rarewords = {Globals.classic_words[1]};
-             tapOn(eng().find("LevelWordsButton"));
-             d().advance(0.5);
-         }},
-        {"contest",
-         [&] {
-             useLongBoard();
-             Globals.gameMode = Globals::GAMEMODES::MULTI;
-             open("Game2020");
-         }},
-        {"solo",
-         [&] {
-             useLongBoard();
-             Globals.gameMode = Globals::GAMEMODES::SOLO;
-             open("gameSolo");
-         }},
-        {"learner",
-         [&] {
-             useLongBoard();
-             Globals.gameMode = Globals::GAMEMODES::LEARNER;
-             open("gameSolo");
-         }},
-        {"solo-result",
-         [&] {
-             // The end of a solo game: the result panel over the board.
-             useLongBoard();
-             Globals.gameMode = Globals::GAMEMODES::SOLO;
-             Globals.soloTime = 20;
-             open("gameSolo");
-             eng().findComponent<dialogController>()->buttonClicked(0);
-             d().advance(22);
-         }},
-        {"contest-result",
-         [&] {
-             // Play is over: the result panel waits for the ranking.
-             useLongBoard();
-             Globals.gameMode = Globals::GAMEMODES::MULTI;
-             Globals.conquesttime = 5000;
-             open("Game2020", 6);
-         }},
-        {"tutorial",
-         [&] {
-             useLongBoard();
-             open("Tutorial2020");
-         }},
-        {"leaderboard", [&] { open("Globalrank2020", 3); }},
-        {"leaderboard-rows",
-         [&] {
-             // A full list of long names and six-figure points, as an answer leaves it.
-             eng().findComponent<dialogController>()->buttonClicked(0);
-             d().advance(0.7);
-             fillRanking(Globals.leaderboard);
-         }},
-        {"game-end-rows",
-         [&] {
-             open("ClassicGameEnd");
-             fillRanking(Globals.cl_leaderboard);
-         }},
-        {"profile", [&] { open("Profile2020", 3); }},
-        {"profile-badge",
-         [&] {
-             // The badge with the longest description, as a touch shows it, with the
-             // connection dialog closed.
-             eng().findComponent<dialogController>()->buttonClicked(0);
-             d().advance(0.7);
-             eng().find("Badge1")->getComponent<BadgeController>()->onTouchBegin();
-             d().step();
-         }},
-        // The dialogs, each with its longest use.
-        {"dialog-three-texts",
-         [&] {
-             openDialogOnHome(widgetTemplates::kDialog, Globals.connectionerrTxt, "Retry?", longest,
-                              {Globals.okTxt, Globals.retryTxt});
-         }},
-        {"dialog-one-text",
-         [&] {
-             openDialogOnHome(widgetTemplates::kMessageDialog, Globals.notEnoughCoinsWebTxt, "", "",
-                              {Globals.okTxt});
-         }},
-        {"dialog-error",
-         [&] {
-             openDialogOnHome(scenes::kErrorDialogTemplate, longest, "", "",
-                              {Globals.okTxt, Globals.retryTxt});
-         }},
-        {"dialog-countdown",
-         [&] {
-             openDialogOnHome(scenes::kCountdownDialogTemplate, Globals.contestStartingTxt, "88",
-                              Globals.secondsTxt, {"Try Solo Classic", "Try Solo Zindel"}, 56, 300,
-                              56);
-         }},
-        {"dialog-tutorial-end",
-         [&] {
-             // As the tutorial's last step opens it.
-             openDialogOnHome(widgetTemplates::kDialog, Globals.msgTutorial4A, Globals.msgTutorial4,
-                              "", tutorial::TutorialSteps::finalButtons(), 56, 56);
-         }},
-        {"banner",
-         [&] {
-             open("StartNew", 0.2);
-             auto* b = createBanner(eng().findWithTag("canvas"), true);
-             b->setHeader(Globals.winner2Txt, 64);
-             b->setMessage(longest, 56);
-             b->showPersistent();
-             d().advance(1.5);
-         }},
-        {"popup",
-         [&] {
-             open("StartNew", 0.2);
-             createPopup(eng().findWithTag("canvas"), Globals.winner2Txt, longest);
-             d().advance(0.5);
-         }},
-        {"wait-panel",
-         [&] {
-             open("StartNew", 0.2);
-             createWaitPanel(eng().findWithTag("canvas"), Globals.msgWaitTxt)->show();
-             d().advance(1.5);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : screens()) {
         SCOPED_TRACE(c.name);
         c.show();
         shoot(c.name);
         for (const std::string& f : faults()) ADD_FAILURE() << c.name << ": " << f;
+    }
+}
+
+// On the smallest phone screen (360 x 640) and the largest (430 x 932) no letter of any
+// screen is under 11 pixels high: a large board's word rows keep a readable tile and scroll
+// instead of shrinking. Each case leaves its picture, phone-<width>-<case>.png (at twice the
+// screen's pixels, as a phone's display shows it), in the build folder.
+TEST_F(LayoutFitTest, NoTextUnderElevenPixelsOnAPhone) {
+    constexpr float kMinPixels = 11;
+    for (const Vec2 screen : {Vec2{360, 640}, Vec2{430, 932}}) {
+        const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        startDriver(w, h);
+        for (const Case& c : screens()) {
+            SCOPED_TRACE(c.name);
+            c.show();
+            engine::render::renderToPng(eng(), 2 * w, 2 * h,
+                                        std::string(LEXITORN_BINARY_DIR) + "/phone-" +
+                                            std::to_string(w) + "-" + c.name + ".png");
+            for (const std::string& f : smallTexts(screen, kMinPixels))
+                ADD_FAILURE() << w << " x " << h << " " << c.name << ": " << f;
+        }
     }
 }
 

@@ -1,12 +1,12 @@
-#include "game/contest/ContestWordArea.h"
+#include "game/board/WordRowsArea.h"
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/wordScript.h"
 
-namespace game::contest {
+namespace game {
 
-bool ContestWordArea::showWord(const std::string& word) {
+bool WordRowsArea::showWord(const std::string& word) {
     for (const auto& r : rows) {
         wordScript* row = r.get();
         if (!row || !row->isEqual(word)) continue;
@@ -20,4 +20,4 @@ bool ContestWordArea::showWord(const std::string& word) {
     return false;
 }
 
-}  // namespace game::contest
+}  // namespace game
