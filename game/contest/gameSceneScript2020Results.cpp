@@ -148,16 +148,19 @@ void gameSceneScript2020::onRankComplete(engine::net::WebRequest& www) {
         return;
     }
     Globals.gamerank = rankingOf(*answer);
+    // Under its heading line, one line of words: as many as fit, then "...".
+    constexpr std::size_t kMissedLineChars = 30;
     std::string missed;
     for (const auto& w : answer->missedwords.value_or(std::vector<std::string>{})) {
         if (w.empty() || w.size() > 16) continue;  // a word, not something else
-        missed += (missed.empty() ? "" : ", ") + w;
-        if (missed.size() > 120) {
+        std::string longer = missed.empty() ? w : missed + ", " + w;
+        if (longer.size() > kMissedLineChars) {
             missed += ", ...";
             break;
         }
+        missed = std::move(longer);
     }
-    setText(resultMissed, missed.empty() ? "" : "The winner also found: " + missed);
+    setText(resultMissed, missed.empty() ? "" : "The winner also found:\n" + missed);
     showResult(Globals.gamerank, true);
 }
 

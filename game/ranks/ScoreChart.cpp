@@ -38,7 +38,7 @@ void caption(Object* parent, std::string name, std::string text, Vec3 at, Vec2 s
     Object* o = piece(parent, std::move(name), at, size);
     auto* t = o->addComponent<ui::Text>();
     t->setText(std::move(text));
-    t->setFontSize(44);
+    t->setFontSize(48);
     t->setColor(color);
     t->setWrap(false);
     t->setAlignment(align);

@@ -24,7 +24,7 @@ class ScoreChart : public engine::Component {
     const std::vector<int>& values() const { return values_; }
 
     // Room kept for the scale's labels, left of and under the plot.
-    static constexpr float kScaleWidth = 150, kScaleHeight = 80;
+    static constexpr float kScaleWidth = 180, kScaleHeight = 80;
 
   private:
     std::vector<int> values_;

@@ -25,7 +25,8 @@ protocol::ModeStatistics modeOf(const protocol::StatisticsResponse& r, std::stri
 std::string statisticsSceneScript2020::modeLine(const protocol::ModeStatistics& m) {
     std::string line = "Played " + std::to_string(std::max(m.played, 0));
     if (m.won) line += "   Won " + std::to_string(std::max(*m.won, 0));
-    line += "   Best " + std::to_string(std::max(m.best, 0));
+    // Two lines, so that five-figure numbers fit a phone's width.
+    line += "\nBest " + std::to_string(std::max(m.best, 0));
     line += "   Average " + std::to_string(std::max(m.average, 0));
     return line;
 }

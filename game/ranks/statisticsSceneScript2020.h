@@ -34,7 +34,8 @@ class statisticsSceneScript2020 : public ranks::RankScreen {
     // Shows an answer (public for tests of the layout).
     void show(const protocol::StatisticsResponse& answer);
 
-    // "Played 12   Won 3   Best 240   Average 120" ("Won" only where the mode has winners).
+    // "Played 12   Won 3" and "Best 240   Average 120" on a second line ("Won" only where the
+    // mode has winners).
     static std::string modeLine(const protocol::ModeStatistics& mode);
 
   protected:

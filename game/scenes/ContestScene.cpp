@@ -113,7 +113,7 @@ void buildInfoStrip(Object* area, Script& script) {
             ->refAs<ui::Text>();
     tp->score = noWrap(label(target, "Score", "", {56, pal::accent, true}, {160, 70}, {30, 0, 0}))
                     ->refAs<ui::Text>();
-    if (!newBoard) label(target, "By", "by", {44, pal::mutedText}, {60, 70}, {140, 0, 0});
+    if (!newBoard) label(target, "By", "by", {48, pal::mutedText}, {70, 70}, {140, 0, 0});
     tp->playerame =
         noWrap(label(target, "Player", "", {52, pal::white, true, ui::TextAnchor::MiddleLeft},
                      {240, 70},
@@ -195,7 +195,7 @@ void buildResultPanel(Object* screen, Script& script) {
 
     // What the winner found that the player did not, in two lines at most.
     auto* missed =
-        label(panel, "MissedWords", "", {44, pal::white}, {1140, 110}, fromTop(kCentreX, 1590));
+        label(panel, "MissedWords", "", {48, pal::white}, {1140, 124}, fromTop(kCentreX, 1590));
     script.resultMissed = missed->refAs<ui::Text>();
 
     // The board's words, the found ones ticked.

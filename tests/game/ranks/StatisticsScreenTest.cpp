@@ -42,7 +42,7 @@ TEST_F(StatisticsScreenTest, PlayedCyclesShowAsFiguresAndAChartFromHomeAndFromTh
         ASSERT_TRUE(pumpUntil([&] { return screen() && !screen()->loading(); }));
         ASSERT_TRUE(shown("Content"));
         EXPECT_FALSE(shown("NothingYet"));
-        EXPECT_TRUE(text("Figures").starts_with("Played 2   Won 2   Best ")) << text("Figures");
+        EXPECT_TRUE(text("Figures").starts_with("Played 2   Won 2\nBest ")) << text("Figures");
         ASSERT_NE(stats(), nullptr);
         ASSERT_NE(stats()->contestChart.get(), nullptr);
         EXPECT_EQ(stats()->contestChart.get()->values().size(), 2u);

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/wordScript.h"
 #include "game/lookup/DefinitionCard.h"
+#include "game/ranks/statisticsSceneScript2020.h"
 #include "game/scenes/StartScreens.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/widgets/BadgeController.h"
@@ -424,6 +425,19 @@ class LayoutFitTest : public ClassicTest {
                  Globals.conquesttime = 5000;
                  open("Game2020", 6);
              }},
+            {"contest-result-missed",
+             [=, this] {
+                 // The winner's words the player missed, as long as the results show them:
+                 // a line of 30 characters of wide letters and the "..." after it.
+                 useLongBoard();
+                 Globals.gameMode = Globals::GAMEMODES::MULTI;
+                 Globals.conquesttime = 5000;
+                 open("Game2020", 6);
+                 auto* missed = eng().find("MissedWords");
+                 ASSERT_NE(missed, nullptr);
+                 missed->getComponent<ui::Text>()->setText(
+                     "The winner also found:\nMAXIMUMS, WOMBATS, MOMMA, WOW, ...");
+             }},
             {"tutorial",
              [=, this] {
                  useLongBoard();
@@ -453,6 +467,26 @@ class LayoutFitTest : public ClassicTest {
                  d().step();
              }},
             {"statistics", [=, this] { open("Statistics2020", 3); }},
+            {"statistics-full",
+             [=, this] {
+                 // A long history with large figures: the widest lines the screen shows.
+                 open("Statistics2020", 3);
+                 auto* stats = eng().findComponent<statisticsSceneScript2020>();
+                 ASSERT_NE(stats, nullptr);
+                 protocol::StatisticsResponse r;
+                 r.modes = {{"contest", 99999, 99999, 99999, 99999},
+                            {"classic", 99999, std::nullopt, 99999, 99999}};
+                 r.wordsfound = 9999999;
+                 r.longestword = "MAXIMUMWOMBATS";
+                 r.bestword = "MAXIMUMWOMBATS";
+                 r.bestwordpoints = 99999;
+                 for (int i = 0; i < 30; ++i) {
+                     r.contestscores.push_back(99999 - 3000 * i);
+                     r.classicscores.push_back(5000 + 3000 * i);
+                 }
+                 stats->show(r);
+                 d().step();
+             }},
             {"definition",
              [=, this] {
                  // A word's meaning over the home screen, with the server away.
