@@ -77,7 +77,6 @@ struct Loop {
     std::mutex sessionsMutex;
     std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
     std::vector<std::shared_ptr<SessionBase>> sweeping;  // the sweep's list, kept for its memory
-    std::atomic<std::size_t> freedBytes{0};
     asio::io_context ioc{1};
     Timer sweepTimer{ioc.get_executor()};
 
@@ -97,6 +96,7 @@ struct HttpListener::Impl {
     std::atomic<int> refusing{0};     // connections being answered 503 (no slot)
     std::mutex slotsMutex;
     std::unordered_map<std::string, int> perAddress;  // slots held by each client address
+    std::atomic<std::size_t> freedBytes{0};
     std::atomic<bool> stopped{false};
     RateLimiter rates;
     // Set by useTls: every connection then speaks TLS from its first byte.
@@ -164,13 +164,14 @@ struct HttpListener::Impl {
         return base * std::max(0.05, 2 * (1 - fill));
     }
 
-    // Counts request memory just freed on `loop`; past kTrimBytes the allocator gives its
-    // free pages back to the system, so that a burst of large requests does not leave the
-    // process large. Counted per loop, so that requests do not contend for one counter.
-    void freed(Loop& loop, std::size_t bytes) {
-        if (loop.freedBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes < kTrimBytes)
-            return;
-        loop.freedBytes.store(0, std::memory_order_relaxed);
+    // Counts request memory just freed; past kTrimBytes the allocator gives its free pages
+    // back to the system, so that a burst of large requests does not leave the process large.
+    // Pieces smaller than a kept buffer are not counted: the allocator reuses them for the
+    // next requests, and trimming for them would only stall every thread now and then.
+    void freed(std::size_t bytes) {
+        if (bytes < kKeptBufferBytes) return;
+        if (freedBytes.fetch_add(bytes) + bytes < kTrimBytes) return;
+        freedBytes = 0;
         malloc_trim(0);
     }
 };
@@ -209,7 +210,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
             impl_.giveSlot(remote_);
         else
             --impl_.refusing;
-        impl_.freed(loop_, buffer_.capacity());
+        impl_.freed(buffer_.capacity());
     }
 
     // On the connection's loop.
@@ -342,7 +343,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
             engine::log::error("request failed: " + std::string(e.what()));
             respond(HttpResponse{500, impl_.errorBody(500), {}, {}});
         }
-        impl_.freed(loop_, bodyBytes);
+        impl_.freed(bodyBytes);
     }
 
     // The handler's answer to the request awaiting one, on the connection's loop; a second
@@ -420,7 +421,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     // A large request's buffer, or a large answer's, is not kept for the requests after it.
     void releaseBuffer() {
         if (buffer_.size() == 0 && buffer_.capacity() > kKeptBufferBytes) {
-            impl_.freed(loop_, buffer_.capacity());
+            impl_.freed(buffer_.capacity());
             buffer_ = beast::flat_buffer();
         }
         if (out_.capacity() > kKeptBufferBytes) out_ = std::string();
