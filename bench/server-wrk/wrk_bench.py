@@ -2,11 +2,13 @@
 """HTTP throughput and latency of lexitorn-server, measured by wrk in its own process, against
 two peers in the same run: the game server's own listener answering a constant body of the
 same size (what the game's work costs), and cpp-httplib answering it (what the listener
-costs). Everything runs on 127.0.0.1 and is bounded: ROUNDS rounds of a few seconds per
+costs; it serves a keep-alive connection on a thread of its own, so it gets at least as many
+threads as there are connections). Everything runs on 127.0.0.1 and is bounded: ROUNDS rounds of a few seconds per
 exchange, the three servers taking turns inside each round so that a busy moment of the
 machine falls on all of them.
 
   wrk_bench.py BUILD_DIR OUT_JSON [--rounds 3] [--seconds 3] [--connections 32]
+               [--exchanges accepted,refused,classic_join,join]
 
 Exchanges: "/classic_score_submit" accepted (each request a fresh player's first score) and
 refused (players whose score is recorded: 422), each on players of their own; "/classic_join"
@@ -121,6 +123,8 @@ def main():
     ap.add_argument("--seconds", type=int, default=3)
     ap.add_argument("--connections", type=int, default=32)
     ap.add_argument("--threads", type=int, default=32, help="threads of every server")
+    ap.add_argument("--exchanges", default="accepted,refused,classic_join,join",
+                    help="the exchanges to measure, separated by commas")
     a = ap.parse_args()
     server = os.path.join(a.build, "apps/lexitorn-server/lexitorn-server")
     peer = os.path.join(a.build, "bench/http_peer")
@@ -164,7 +168,10 @@ def main():
             peer_args += [peer_path[name], str(status), f]
         listener, lport = start([peer, "listener", str(a.threads)] + peer_args)
         procs.append(listener)
-        httplib, hport = start([peer, "httplib", str(a.threads)] + peer_args)
+        # cpp-httplib holds a thread for each keep-alive connection: with fewer threads than
+        # connections the others are not served at all, and its latency would be that of the
+        # served ones alone. It gets a thread per connection when it needs more.
+        httplib, hport = start([peer, "httplib", str(httplib_threads(a))] + peer_args)
         procs.append(httplib)
         script = os.path.join(tmp, "bodies.lua")
         open(script, "w").write(SCRIPT)
@@ -173,6 +180,8 @@ def main():
                      ("refused", "/classic_score_submit", "recorded", ""),
                      ("classic_join", "/classic_join", "fixed", CLASSIC_JOIN),
                      ("join", "/join", "fixed", JOIN)]
+        chosen = a.exchanges.split(",")
+        exchanges = [e for e in exchanges if e[0] in chosen]
         targets = [("ours", port), ("listener", lport), ("httplib", hport)]
         results = {name: {t: [] for t, _ in targets} for name, *_ in exchanges}
         for r in range(a.rounds):
@@ -187,7 +196,8 @@ def main():
                     res["unexpected"] = abs(res["non2xx"] - want_non2xx) + res["socket_errors"]
                     results[name][target].append(res)
         summary = {"rounds": a.rounds, "seconds": a.seconds, "connections": a.connections,
-                   "threads": a.threads, "body_bytes": {k: len(v[1]) for k, v in samples.items()},
+                   "threads": a.threads,
+                   "httplib_threads": httplib_threads(a), "body_bytes": {k: len(v[1]) for k, v in samples.items()},
                    "results": results}
         json.dump(summary, open(a.out, "w"), indent=1)
         report(summary)
@@ -202,13 +212,18 @@ def main():
         shutil.rmtree(tmp, ignore_errors=True)
 
 
+def httplib_threads(a):
+    return max(a.threads, a.connections)
+
+
 def spread(values):
     return f"{statistics.median(values):.2f}x ({min(values):.2f}-{max(values):.2f})"
 
 
 def report(s):
     print(f"wrk, {s['connections']} connections, {s['rounds']} rounds of {s['seconds']} s per "
-          f"server, every server on {s['threads']} threads")
+          f"server, every server on {s['threads']} threads (cpp-httplib on "
+          f"{s['httplib_threads']})")
     for name, by in s["results"].items():
         print(f"{name} ({s['body_bytes'][name]} bytes):")
         for target, runs in by.items():

@@ -1,8 +1,11 @@
 #pragma once
 // The HTTP/1.1 transport of the reference server, plain or over TLS (OpenSSL): an event-driven
-// listener on Boost.Beast over Boost.Asio. Connections wait on the event loop, not on a thread, so
+// listener on Boost.Beast over Boost.Asio. Connections wait on an event loop, not on a thread, so
 // idle or slow clients cost a socket and a little memory, never a worker: thousands can be open
-// while every other client is answered at once.
+// while every other client is answered at once. There is one event loop per thread; the
+// acceptor hands each new connection to the next loop in turn, and the connection stays on it,
+// so requests of different connections never contend for a lock or a queue. The limits below
+// hold for the listener as a whole, whichever loops its connections are on.
 //
 // Rules it enforces before a handler sees a request:
 // - the whole request (line, headers, body) must arrive within `requestTimeout` of its first
@@ -25,8 +28,9 @@
 // reading it and drains what the client still sends for a short bounded time before closing,
 // so the client reads the status instead of a reset. Buffers grown by a large request are
 // given back once it is answered, and freed memory is returned to the system after bursts.
-// The handler runs on one of the loop's threads; it returns the whole answer, or (the
-// asynchronous form) hands it to `respond` later from any thread.
+// The handler runs on the thread of the connection's loop; it returns the whole answer, or (the
+// asynchronous form) hands it to `respond` later from any thread. The deadlines are checked
+// by each loop a few times a second, so each may be passed by up to a twentieth of a second.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -57,7 +61,7 @@ struct HttpResponse {
 };
 
 struct HttpLimits {
-    int threads = 4;  // threads running the event loop (and so the handlers)
+    int threads = 4;  // event loops, each run by a thread of its own (and so the handlers)
     double requestTimeoutSeconds = 10;
     double idleTimeoutSeconds = 5;
     std::size_t maxHeaderBytes = 16 * 1024;
@@ -97,7 +101,8 @@ class HttpListener {
     bool bind(const std::string& host, int port, std::string* error);
     int port() const { return port_; }
 
-    // Serves on `threads` threads, the calling one included, until stop().
+    // Serves on `threads` threads, the calling one included (it runs the loop that accepts),
+    // until stop().
     void run();
     // Ends run(): stops accepting, closes every connection. Safe from any thread, more than
     // once, and before run().

@@ -1,9 +1,14 @@
 #pragma once
 // Token buckets per client address: each address earns `rate` tokens a second up to `burst`
-// and spends one per allowed event. Thread-safe. Addresses not seen for a minute are
-// forgotten once many are known, so a flood from many addresses cannot grow it without end.
+// and spends one per allowed event. Thread-safe: the addresses are spread over shards with a
+// lock each, so that event loops asking for different addresses seldom wait for one another
+// (an address is always in the same shard, so its bucket is exact). Addresses not seen for a
+// minute are forgotten once many are known, so a flood from many addresses cannot grow it
+// without end.
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -19,9 +24,10 @@ class RateLimiter {
     }
     // The same at the moment `now` (never earlier than a moment passed before).
     bool allow(const std::string& address, double rate, double burst, Clock::time_point now) {
-        std::lock_guard lock(mutex_);
-        if (buckets_.size() > kMaxAddresses) prune(now);
-        auto [it, fresh] = buckets_.try_emplace(address, Bucket{burst, now});
+        Shard& shard = shards_[std::hash<std::string>{}(address) % kShards];
+        std::lock_guard lock(shard.mutex);
+        if (shard.buckets.size() > kMaxAddresses / kShards) shard.prune(now);
+        auto [it, fresh] = shard.buckets.try_emplace(address, Bucket{burst, now});
         Bucket& b = it->second;
         if (!fresh) {
             const double elapsed = std::chrono::duration<double>(now - b.last).count();
@@ -39,14 +45,18 @@ class RateLimiter {
         Clock::time_point last;
     };
     static constexpr std::size_t kMaxAddresses = 100000;
+    static constexpr std::size_t kShards = 16;
 
-    void prune(Clock::time_point now) {
-        for (auto it = buckets_.begin(); it != buckets_.end();)
-            it = now - it->second.last > std::chrono::minutes(1) ? buckets_.erase(it) : ++it;
-    }
+    struct alignas(64) Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Bucket> buckets;
 
-    std::mutex mutex_;
-    std::unordered_map<std::string, Bucket> buckets_;
+        void prune(Clock::time_point now) {
+            for (auto it = buckets.begin(); it != buckets.end();)
+                it = now - it->second.last > std::chrono::minutes(1) ? buckets.erase(it) : ++it;
+        }
+    };
+    std::array<Shard, kShards> shards_;
 };
 
 }  // namespace server::http

@@ -186,6 +186,59 @@ TEST(Hardening, FramingAndMethodsTheServerRefuses) {
     EXPECT_EQ(answer.find("HTTP/1.1", 5), std::string::npos) << "exactly one answer";
 }
 
+// The listener writes its answers itself: the connection is kept or closed as each HTTP
+// version asks, and requests sent together are answered one after the other, in order.
+TEST(Hardening, ConnectionsAreKeptOrClosedAsTheClientAsks) {
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const std::string body = "_id=nobody";
+    auto post = [&](const std::string& version, const std::string& connection) {
+        return "POST /tutorial " + version +
+               "\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" + connection +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    struct Case {
+        const char* what;
+        std::string version, connection;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1", "HTTP/1.1", "", true},
+        {"HTTP/1.1, close", "HTTP/1.1", "Connection: close\r\n", false},
+        {"HTTP/1.0", "HTTP/1.0", "", false},
+        {"HTTP/1.0, keep-alive", "HTTP/1.0", "Connection: keep-alive\r\n", true},
+    };
+    for (const auto& c : cases) {
+        RawConnection conn(s.port());
+        ASSERT_TRUE(conn.send(post(c.version, c.connection))) << c.what;
+        const std::string answer = conn.readAnswer(5000ms);
+        EXPECT_EQ(statusOf(answer), 200) << c.what;
+        const auto head = answer.substr(0, answer.find("\r\n\r\n"));
+        EXPECT_EQ(head.find("Connection: close") != std::string::npos, !c.kept) << c.what;
+        if (c.version == "HTTP/1.0") {
+            EXPECT_EQ(head.find("Connection: keep-alive") != std::string::npos, c.kept) << c.what;
+        }
+        if (!c.kept) {
+            EXPECT_TRUE(conn.closedWithin(2000ms)) << c.what;
+            continue;
+        }
+        // A kept connection serves another request.
+        ASSERT_TRUE(conn.send(post(c.version, c.connection))) << c.what;
+        EXPECT_EQ(statusOf(conn.readAnswer(5000ms)), 200) << c.what << ", the second request";
+    }
+    // Three requests in one write, the second asking for the web files' root that is not
+    // there: three answers in the order asked, the last closing the connection.
+    RawConnection three(s.port());
+    ASSERT_TRUE(three.send(post("HTTP/1.1", "") + "GET /nothere HTTP/1.1\r\nHost: x\r\n\r\n" +
+                           post("HTTP/1.1", "Connection: close\r\n")));
+    const std::string answers = three.readAll(5000ms);
+    std::vector<int> statuses;
+    for (auto at = answers.find("HTTP/1.1 "); at != std::string::npos;
+         at = answers.find("HTTP/1.1 ", at + 1))
+        statuses.push_back(std::stoi(answers.substr(at + 9, 3)));
+    EXPECT_EQ(statuses, (std::vector<int>{200, 404, 200}));
+}
+
 TEST(Hardening, TheListenersLimitsAtTheirEdges) {
     // Two connections at most: the second is served, the third answered 503.
     {
