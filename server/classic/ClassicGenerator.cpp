@@ -237,6 +237,13 @@ Crossword layOut(const std::string& rackWord, const std::vector<std::string_view
     return grid;
 }
 
+// The most points of a level with these counts of words of each class.
+std::int64_t classPoints(std::int64_t targets, std::int64_t rare, std::int64_t others,
+                         const GameSettings& s) {
+    return targets * s.targetBonus + rare * s.rareBonus + others * s.wordBonus +
+           static_cast<std::int64_t>(s.boardTime) * s.timeBonus;
+}
+
 int atLeastZero(int v) {
     return v < 0 ? 0 : v;
 }
@@ -270,13 +277,17 @@ std::int64_t levelMaxScore(const Level& level, const GameSettings& settings) {
     std::sort(targets.begin(), targets.end());
     std::vector<std::string_view> rare(level.rarewords.begin(), level.rarewords.end());
     std::sort(rare.begin(), rare.end());
-    std::int64_t total = static_cast<std::int64_t>(settings.boardTime) * settings.timeBonus;
+    std::int64_t targetCount = 0, rareCount = 0, others = 0;
     for (const std::string& w : level.words) {
-        const bool target = std::binary_search(targets.begin(), targets.end(), w);
-        const bool isRare = std::binary_search(rare.begin(), rare.end(), w);
-        total += target ? settings.targetBonus : isRare ? settings.rareBonus : settings.wordBonus;
+        if (std::binary_search(targets.begin(), targets.end(), w)) {
+            ++targetCount;
+        } else if (std::binary_search(rare.begin(), rare.end(), w)) {
+            ++rareCount;
+        } else {
+            ++others;
+        }
     }
-    return total;
+    return classPoints(targetCount, rareCount, others, settings);
 }
 
 std::int64_t gameMaxScore(const Game& game) {
@@ -412,6 +423,7 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
     const auto& all = dict_.words();
     std::vector<std::size_t> usedRacks;
     LayoutScratch scratch;
+    std::vector<std::string_view> candidates;
 
     // Rack words that are inflected forms left for this game: one in five levels at most.
     int inflectedLeft = rounds / 5;
@@ -431,10 +443,11 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
             const std::size_t r = pickRack(rng, goal, usedRacks, inflectedLeft > 0);
             const Rack& rack = racks_[r];
             const auto& rackWords = rack.plainWords.empty() ? rack.rackWords : rack.plainWords;
-            const std::string& rackWord = all[rackWords[rng.index(rackWords.size())]];
-            std::vector<std::string_view> candidates;
+            const std::uint32_t rackWordIndex = rackWords[rng.index(rackWords.size())];
+            const std::string& rackWord = all[rackWordIndex];
+            candidates.clear();
             for (std::uint32_t w : rack.formed) {
-                if (words::isCommonSize(dict_.sizeAt(w)) && all[w] != rackWord) {
+                if (words::isCommonSize(dict_.sizeAt(w)) && w != rackWordIndex) {
                     candidates.push_back(all[w]);
                 }
             }
@@ -468,15 +481,21 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
 
         // The rack must not give its word away: shuffle until it spells no word at all.
         level.keyword = bestRackWord;
+        std::vector<char> letters;
         for (int t = 0; t < 100; ++t) {
-            std::vector<char> letters(bestRackWord.begin(), bestRackWord.end());
+            letters.assign(bestRackWord.begin(), bestRackWord.end());
             rng.shuffle(letters);
             level.keyword.assign(letters.begin(), letters.end());
             if (!dict_.contains(level.keyword) && !dict_.isBlocked(level.keyword)) break;
         }
+        // Every laid word is a distinct common word of the rack's, so never rare.
+        const auto targets = static_cast<std::int64_t>(level.targetwords.size());
+        const auto rare = static_cast<std::int64_t>(level.rarewords.size());
+        game.maxScore += classPoints(targets, rare,
+                                     static_cast<std::int64_t>(level.words.size()) - targets - rare,
+                                     game.settings);
         game.levels.push_back(std::move(level));
     }
-    game.maxScore = gameMaxScore(game);
     return game;
 }
 
