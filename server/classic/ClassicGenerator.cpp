@@ -22,6 +22,57 @@ constexpr int kRackTries = 8;
 // makes the goal easy to reach.
 constexpr int kSpareWords = 3;
 
+// Uniform draws below a small n, taking exactly the numbers SeededRandom::below(n) takes from
+// the generator and giving the same result (rejection above the largest multiple of n, then
+// the remainder), with its two divisions replaced by a table: a layout shuffles its
+// candidates, and those draws were a good part of a game's time. The remainder is computed
+// by multiplication with the 128-bit reciprocal of n, exact for every 64-bit number.
+class SmallDraws {
+  public:
+    static std::uint64_t below(SeededRandom& rng, std::uint64_t n) {
+        if (n >= kSmall) return rng.below(n);
+        if (n == 0) return 0;
+        const Divisor& d = divisors()[n];
+        std::uint64_t x = rng.next64();
+        while (x >= d.limit) x = rng.next64();
+        return remainder(x, d.reciprocal, n);
+    }
+
+    // Fisher-Yates, as SeededRandom::shuffle.
+    template <class T>
+    static void shuffle(SeededRandom& rng, std::vector<T>& items) {
+        for (std::size_t i = items.size(); i > 1; --i) {
+            std::swap(items[i - 1], items[static_cast<std::size_t>(below(rng, i))]);
+        }
+    }
+
+  private:
+    using u128 = unsigned __int128;
+    static constexpr std::uint64_t kSmall = 256;
+
+    struct Divisor {
+        std::uint64_t limit;  // draws from here up are rejected
+        u128 reciprocal;      // 2^128 / n, rounded up
+    };
+
+    static const std::array<Divisor, kSmall>& divisors() {
+        static const std::array<Divisor, kSmall> table = [] {
+            std::array<Divisor, kSmall> out{};
+            for (std::uint64_t n = 1; n < kSmall; ++n) {
+                out[n] = {UINT64_MAX - UINT64_MAX % n, ~u128{0} / n + 1};
+            }
+            return out;
+        }();
+        return table;
+    }
+
+    static std::uint64_t remainder(std::uint64_t x, u128 reciprocal, std::uint64_t n) {
+        const u128 fraction = reciprocal * x;  // the fractional part of x / n, in 128 bits
+        const u128 low = (static_cast<u128>(static_cast<std::uint64_t>(fraction)) * n) >> 64;
+        return static_cast<std::uint64_t>((low + (fraction >> 64) * n) >> 64);
+    }
+};
+
 enum Direction : std::uint8_t { kAcross = 1, kDown = 2 };
 
 struct Placement {
@@ -44,23 +95,29 @@ constexpr Cells columnCells(int col) {
 constexpr Cells kFirstColumn = columnCells(0);
 constexpr Cells kLastColumn = columnCells(kCols - 1);
 
-// The cells a word of `len` letters may start at and stay inside the grid.
-constexpr Cells acrossStarts(int len) {
-    Cells out = 0;
-    for (int c = 0; c + len <= kCols; ++c) out |= columnCells(c);
+// Per word length up to kCols: the cells a word may start at and stay inside the grid, and
+// the cells of the column where an across word of that length ends at the grid's edge.
+struct LengthCells {
+    Cells acrossStarts = 0;
+    Cells downStarts = 0;
+    Cells edgeStarts = 0;
+};
+
+constexpr std::array<LengthCells, kCols + 1> kByLength = [] {
+    std::array<LengthCells, kCols + 1> out{};
+    for (int len = 1; len <= kCols; ++len) {
+        for (int c = 0; c + len <= kCols; ++c) out[len].acrossStarts |= columnCells(c);
+        if (len <= kRows) out[len].downStarts = (Cells{1} << ((kRows - len + 1) * kCols)) - 1;
+        out[len].edgeStarts = columnCells(kCols - len);
+    }
     return out;
-}
-constexpr Cells downStarts(int len) {
-    return len > kRows ? 0 : (Cells{1} << ((kRows - len + 1) * kCols)) - 1;
-}
+}();
 
 // The 6 x 8 grid while words are laid into it. The grid is kept as sets of cells (filled,
 // crossed by an across word, crossed by a down word, holding each letter), so the starts
 // where a word fits are found for all cells at once with a few shifts per letter.
 class Crossword {
   public:
-    Crossword() { letters_.fill('-'); }
-
     // Lays `word` from p. The caller makes sure it fits and that no more than kMaxTargets
     // words are laid.
     void place(std::string_view word, Placement p) {
@@ -71,7 +128,6 @@ class Crossword {
             const int cell = first + step * i;
             if (cell < 0 || cell >= kCells) break;
             const Cells bit = Cells{1} << cell;
-            letters_[cell] = word[i];
             filled_ |= bit;
             (p.dir == kAcross ? across_ : down_) |= bit;
             if (const int l = letterIndex(word[i]); l >= 0) letter_[l] |= bit;
@@ -97,8 +153,9 @@ class Crossword {
         const Cells freeAcross = empty & ~aboveFilled & ~belowFilled;
         const Cells freeDown = empty & ~leftFilled & ~rightFilled;
 
-        Cells across = acrossStarts(len);
-        Cells down = downStarts(len);
+        const LengthCells& starts = kByLength[len];
+        Cells across = starts.acrossStarts;
+        Cells down = starts.downStarts;
         Cells crossA = 0, ownA = 0, crossD = 0, ownD = 0;
         for (int i = 0; i < len; ++i) {
             const int l = letterIndex(word[i]);
@@ -113,7 +170,7 @@ class Crossword {
             }
         }
         // The cell before the word, and the one after it where the row has one.
-        across &= crossA & ownA & ~leftFilled & ~((filled_ >> len) & ~columnCells(kCols - len));
+        across &= crossA & ownA & ~leftFilled & ~((filled_ >> len) & ~starts.edgeStarts);
         if (down != 0) down &= crossD & ownD & ~aboveFilled & ~(filled_ >> (kCols * len));
         if ((across | down) == 0) return;
 
@@ -156,9 +213,20 @@ class Crossword {
     }
 
     std::vector<std::string> boardLetters() const {
+        std::array<char, kCells> letters;
+        letters.fill('-');
+        for (std::size_t k = 0; k < count_; ++k) {
+            const Laid& laid = placed_[k];
+            const int step = laid.at.dir == kDown ? kCols : 1;
+            const int first = laid.at.row * kCols + laid.at.col;
+            for (std::size_t i = 0; i < laid.word.size(); ++i) {
+                const int cell = first + step * static_cast<int>(i);
+                if (cell >= 0 && cell < kCells) letters[cell] = laid.word[i];
+            }
+        }
         std::vector<std::string> out;
         out.reserve(kCells);
-        for (char c : letters_) out.emplace_back(1, c);
+        for (char c : letters) out.emplace_back(1, c);
         return out;
     }
 
@@ -170,7 +238,6 @@ class Crossword {
         Placement at;
     };
 
-    std::array<char, kCells> letters_;
     Cells filled_ = 0;
     Cells across_ = 0;  // cells an across word goes through
     Cells down_ = 0;    // cells a down word goes through
@@ -200,17 +267,17 @@ Crossword layOut(const std::string& rackWord, const std::vector<std::string_view
     }
     std::vector<std::string_view>& order = scratch.order;
     order.assign(candidates.begin(), candidates.end());
-    rng.shuffle(order);
+    SmallDraws::shuffle(rng, order);
     if (longestFirst) {
-        // A stable sort by falling length: the shuffled order is kept within a length.
-        std::size_t longest = 0;
-        for (std::string_view w : order) longest = std::max(longest, w.size());
-        scratch.byLength.clear();
-        for (std::size_t len = longest + 1; len-- > 0;) {
-            for (std::string_view w : order) {
-                if (w.size() == len) scratch.byLength.push_back(w);
-            }
-        }
+        // A stable sort by falling length (a counting sort: candidates have at most
+        // kRackSize letters): the shuffled order is kept within a length.
+        std::array<std::size_t, kRackSize + 2> at{};
+        for (std::string_view w : order)
+            ++at[kRackSize - std::min<std::size_t>(w.size(), kRackSize) + 1];
+        for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+        scratch.byLength.resize(order.size());
+        for (std::string_view w : order)
+            scratch.byLength[at[kRackSize - std::min<std::size_t>(w.size(), kRackSize)]++] = w;
         order.swap(scratch.byLength);
     }
     // A candidate that found no start needs no new look until another word is laid.
@@ -228,7 +295,7 @@ Crossword layOut(const std::string& rackWord, const std::vector<std::string_view
                 doneAt[i] = static_cast<int>(grid.count());
                 continue;
             }
-            grid.place(order[i], options[rng.index(options.size())]);
+            grid.place(order[i], options[SmallDraws::below(rng, options.size())]);
             doneAt[i] = kLaid;
             progress = true;
             if (static_cast<int>(grid.count()) >= goal) break;
@@ -484,7 +551,7 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
         std::vector<char> letters;
         for (int t = 0; t < 100; ++t) {
             letters.assign(bestRackWord.begin(), bestRackWord.end());
-            rng.shuffle(letters);
+            SmallDraws::shuffle(rng, letters);
             level.keyword.assign(letters.begin(), letters.end());
             if (!dict_.contains(level.keyword) && !dict_.isBlocked(level.keyword)) break;
         }
