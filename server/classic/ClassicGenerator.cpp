@@ -154,37 +154,57 @@ class Crossword {
         const Cells freeDown = empty & ~leftFilled & ~rightFilled;
 
         const LengthCells& starts = kByLength[len];
-        Cells across = starts.acrossStarts;
+        // The cell before the word empty, and the one after it where the row has one.
+        Cells across = starts.acrossStarts & ~leftFilled & ~((filled_ >> len) & ~starts.edgeStarts);
         Cells down = starts.downStarts;
-        Cells crossA = 0, ownA = 0, crossD = 0, ownD = 0;
-        for (int i = 0; i < len; ++i) {
+        if (down != 0) down &= ~aboveFilled & ~(filled_ >> (kCols * len));
+        // Every letter on a free cell or on its own letter; most words fit nowhere, and the
+        // look ends as soon as no start is left.
+        for (int i = 0; i < len && (across | down) != 0; ++i) {
             const int l = letterIndex(word[i]);
             const Cells same = l >= 0 ? letter_[l] : 0;
             across &= ((same & ~across_) | freeAcross) >> i;
+            down &= ((same & ~down_) | freeDown) >> (kCols * i);
+        }
+        if ((across | down) == 0) return;
+        // At least one letter crossing, and one of its own.
+        Cells crossA = 0, ownA = 0, crossD = 0, ownD = 0;
+        for (int i = 0; i < len; ++i) {
             crossA |= filled_ >> i;
             ownA |= empty >> i;
-            if (down != 0) {
-                down &= ((same & ~down_) | freeDown) >> (kCols * i);
-                crossD |= filled_ >> (kCols * i);
-                ownD |= empty >> (kCols * i);
-            }
+            crossD |= filled_ >> (kCols * i);
+            ownD |= empty >> (kCols * i);
         }
-        // The cell before the word, and the one after it where the row has one.
-        across &= crossA & ownA & ~leftFilled & ~((filled_ >> len) & ~starts.edgeStarts);
-        if (down != 0) down &= crossD & ownD & ~aboveFilled & ~(filled_ >> (kCols * len));
+        across &= crossA & ownA;
+        down &= crossD & ownD;
         if ((across | down) == 0) return;
 
-        // Only the filled cells that some fitting start crosses are looked at.
-        Cells crossed = 0;
-        for (int i = 0; i < len; ++i) crossed |= (across << i) | (down << (kCols * i));
-        for (Cells f = filled_ & crossed; f != 0; f &= f - 1) {
-            const int cell = std::countr_zero(f);
+        // One entry per crossing: keyed by crossed cell, letter and direction, which sorts
+        // them into the order above.
+        std::array<std::uint16_t, 2 * kCells * kCols> keys;
+        std::size_t n = 0;
+        auto crossings = [&](Cells startsOf, int step, unsigned dir) {
+            for (; startsOf != 0; startsOf &= startsOf - 1) {
+                const int start = std::countr_zero(startsOf);
+                for (int i = 0; i < len; ++i) {
+                    const int cell = start + step * i;
+                    if (((filled_ >> cell) & 1) != 0)
+                        keys[n++] = static_cast<std::uint16_t>(cell * 16 + i * 2 + dir);
+                }
+            }
+        };
+        crossings(across, 1, 0);
+        crossings(down, kCols, 1);
+        std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+        for (std::size_t k = 0; k < n; ++k) {
+            const int cell = keys[k] >> 4;
+            const int i = (keys[k] >> 1) & 7;
             const int r = cell / kCols;
             const int c = cell % kCols;
-            for (int i = 0; i < len; ++i) {
-                if (i <= c && ((across >> (cell - i)) & 1) != 0) out.push_back({r, c - i, kAcross});
-                if (i <= r && ((down >> (cell - kCols * i)) & 1) != 0)
-                    out.push_back({r - i, c, kDown});
+            if ((keys[k] & 1) == 0) {
+                out.push_back({r, c - i, kAcross});
+            } else {
+                out.push_back({r - i, c, kDown});
             }
         }
     }
