@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,57 @@ constexpr int kRackTries = 8;
 // makes the goal easy to reach.
 constexpr int kSpareWords = 3;
 
+// Uniform draws below a small n, taking exactly the numbers SeededRandom::below(n) takes from
+// the generator and giving the same result (rejection above the largest multiple of n, then
+// the remainder), with its two divisions replaced by a table: a layout shuffles its
+// candidates, and those draws were a good part of a game's time. The remainder is computed
+// by multiplication with the 128-bit reciprocal of n, exact for every 64-bit number.
+class SmallDraws {
+  public:
+    static std::uint64_t below(SeededRandom& rng, std::uint64_t n) {
+        if (n >= kSmall) return rng.below(n);
+        if (n == 0) return 0;
+        const Divisor& d = divisors()[n];
+        std::uint64_t x = rng.next64();
+        while (x >= d.limit) x = rng.next64();
+        return remainder(x, d.reciprocal, n);
+    }
+
+    // Fisher-Yates, as SeededRandom::shuffle.
+    template <class T>
+    static void shuffle(SeededRandom& rng, std::vector<T>& items) {
+        for (std::size_t i = items.size(); i > 1; --i) {
+            std::swap(items[i - 1], items[static_cast<std::size_t>(below(rng, i))]);
+        }
+    }
+
+  private:
+    using u128 = unsigned __int128;
+    static constexpr std::uint64_t kSmall = 256;
+
+    struct Divisor {
+        std::uint64_t limit;  // draws from here up are rejected
+        u128 reciprocal;      // 2^128 / n, rounded up
+    };
+
+    static const std::array<Divisor, kSmall>& divisors() {
+        static const std::array<Divisor, kSmall> table = [] {
+            std::array<Divisor, kSmall> out{};
+            for (std::uint64_t n = 1; n < kSmall; ++n) {
+                out[n] = {UINT64_MAX - UINT64_MAX % n, ~u128{0} / n + 1};
+            }
+            return out;
+        }();
+        return table;
+    }
+
+    static std::uint64_t remainder(std::uint64_t x, u128 reciprocal, std::uint64_t n) {
+        const u128 fraction = reciprocal * x;  // the fractional part of x / n, in 128 bits
+        const u128 low = (static_cast<u128>(static_cast<std::uint64_t>(fraction)) * n) >> 64;
+        return static_cast<std::uint64_t>((low + (fraction >> 64) * n) >> 64);
+    }
+};
+
 enum Direction : std::uint8_t { kAcross = 1, kDown = 2 };
 
 struct Placement {
@@ -29,87 +81,148 @@ struct Placement {
     Direction dir;
 };
 
-// The 6 x 8 grid while words are laid into it.
+// A set of grid cells: bit row * kCols + column.
+using Cells = std::uint64_t;
+
+constexpr Cells kGrid = (Cells{1} << kCells) - 1;
+
+constexpr Cells columnCells(int col) {
+    Cells out = 0;
+    for (int r = 0; r < kRows; ++r) out |= Cells{1} << (r * kCols + col);
+    return out;
+}
+
+constexpr Cells kFirstColumn = columnCells(0);
+constexpr Cells kLastColumn = columnCells(kCols - 1);
+
+// Per word length up to kCols: the cells a word may start at and stay inside the grid, and
+// the cells of the column where an across word of that length ends at the grid's edge.
+struct LengthCells {
+    Cells acrossStarts = 0;
+    Cells downStarts = 0;
+    Cells edgeStarts = 0;
+};
+
+constexpr std::array<LengthCells, kCols + 1> kByLength = [] {
+    std::array<LengthCells, kCols + 1> out{};
+    for (int len = 1; len <= kCols; ++len) {
+        for (int c = 0; c + len <= kCols; ++c) out[len].acrossStarts |= columnCells(c);
+        if (len <= kRows) out[len].downStarts = (Cells{1} << ((kRows - len + 1) * kCols)) - 1;
+        out[len].edgeStarts = columnCells(kCols - len);
+    }
+    return out;
+}();
+
+// The 6 x 8 grid while words are laid into it. The grid is kept as sets of cells (filled,
+// crossed by an across word, crossed by a down word, holding each letter), so the starts
+// where a word fits are found for all cells at once with a few shifts per letter.
 class Crossword {
   public:
-    Crossword() {
-        letters_.fill('-');
-        used_.fill(0);
-    }
-
-    // True when `word` may start at (row, col) in `dir`: inside the grid, the cells before
-    // and after it empty, every letter either on an empty cell with empty cells on both
-    // sides across the word's direction, or on an equal letter of a word of the other
-    // direction (a crossing). Every word after the first must cross at least once.
-    bool fits(std::string_view word, Placement p) const {
-        const int len = static_cast<int>(word.size());
-        const int dr = p.dir == kDown ? 1 : 0;
-        const int dc = p.dir == kAcross ? 1 : 0;
-        const int endRow = p.row + dr * (len - 1);
-        const int endCol = p.col + dc * (len - 1);
-        if (p.row < 0 || p.col < 0 || endRow >= kRows || endCol >= kCols) return false;
-        if (filled(p.row - dr, p.col - dc) || filled(endRow + dr, endCol + dc)) return false;
-        int crossings = 0;
-        for (int i = 0; i < len; ++i) {
-            const int r = p.row + dr * i;
-            const int c = p.col + dc * i;
-            const int cell = r * kCols + c;
-            if (letters_[cell] != '-') {
-                if (letters_[cell] != word[i] || (used_[cell] & p.dir) != 0) return false;
-                ++crossings;
-            } else if (filled(r - dc, c - dr) || filled(r + dc, c + dr)) {
-                return false;
-            }
-        }
-        if (crossings == len) return false;  // would add no cell of its own
-        return placed_.empty() || crossings > 0;
-    }
-
+    // Lays `word` from p. The caller makes sure it fits and that no more than kMaxTargets
+    // words are laid.
     void place(std::string_view word, Placement p) {
-        const int dr = p.dir == kDown ? 1 : 0;
-        const int dc = p.dir == kAcross ? 1 : 0;
+        if (count_ == placed_.size()) return;
+        const int step = p.dir == kDown ? kCols : 1;
+        const int first = p.row * kCols + p.col;
         for (int i = 0; i < static_cast<int>(word.size()); ++i) {
-            const int cell = (p.row + dr * i) * kCols + (p.col + dc * i);
-            letters_[cell] = word[i];
-            used_[cell] = static_cast<std::uint8_t>(used_[cell] | p.dir);
+            const int cell = first + step * i;
+            if (cell < 0 || cell >= kCells) break;
+            const Cells bit = Cells{1} << cell;
+            filled_ |= bit;
+            (p.dir == kAcross ? across_ : down_) |= bit;
+            if (const int l = letterIndex(word[i]); l >= 0) letter_[l] |= bit;
         }
-        placed_.push_back({word, p});
+        placed_[count_++] = {word, p};
     }
 
-    // Every start that lets `word` cross a letter already in the grid.
+    // Every start that lets `word` cross a letter already in the grid, in the order of the
+    // crossed cell, then of the crossing letter in the word, across before down (a start
+    // crossing k letters is listed k times). A start fits when the word stays inside the
+    // grid, the cells before and after it are empty, and every letter is either on an empty
+    // cell with empty cells on both sides across the word's direction, or on an equal letter
+    // of a word of the other direction (a crossing); at least one letter, and not all, cross.
     void crossingPlacements(std::string_view word, std::vector<Placement>& out) const {
         out.clear();
         const int len = static_cast<int>(word.size());
-        for (int cell = 0; cell < kCells; ++cell) {
-            const char letter = letters_[cell];
-            if (letter == '-') continue;
+        if (len < 1 || len > kCols) return;
+        const Cells empty = ~filled_ & kGrid;
+        const Cells leftFilled = (filled_ << 1) & ~kFirstColumn;  // the cell on the left is
+        const Cells rightFilled = (filled_ >> 1) & ~kLastColumn;  // ... on the right
+        const Cells aboveFilled = filled_ << kCols;
+        const Cells belowFilled = filled_ >> kCols;
+        const Cells freeAcross = empty & ~aboveFilled & ~belowFilled;
+        const Cells freeDown = empty & ~leftFilled & ~rightFilled;
+
+        const LengthCells& starts = kByLength[len];
+        // The cell before the word empty, and the one after it where the row has one.
+        Cells across = starts.acrossStarts & ~leftFilled & ~((filled_ >> len) & ~starts.edgeStarts);
+        Cells down = starts.downStarts;
+        if (down != 0) down &= ~aboveFilled & ~(filled_ >> (kCols * len));
+        // Every letter on a free cell or on its own letter; most words fit nowhere, and the
+        // look ends as soon as no start is left.
+        for (int i = 0; i < len && (across | down) != 0; ++i) {
+            const int l = letterIndex(word[i]);
+            const Cells same = l >= 0 ? letter_[l] : 0;
+            across &= ((same & ~across_) | freeAcross) >> i;
+            down &= ((same & ~down_) | freeDown) >> (kCols * i);
+        }
+        if ((across | down) == 0) return;
+        // At least one letter crossing, and one of its own.
+        Cells crossA = 0, ownA = 0, crossD = 0, ownD = 0;
+        for (int i = 0; i < len; ++i) {
+            crossA |= filled_ >> i;
+            ownA |= empty >> i;
+            crossD |= filled_ >> (kCols * i);
+            ownD |= empty >> (kCols * i);
+        }
+        across &= crossA & ownA;
+        down &= crossD & ownD;
+        if ((across | down) == 0) return;
+
+        // One entry per crossing: keyed by crossed cell, letter and direction, which sorts
+        // them into the order above.
+        std::array<std::uint16_t, 2 * kCells * kCols> keys;
+        std::size_t n = 0;
+        auto crossings = [&](Cells startsOf, int step, unsigned dir) {
+            for (; startsOf != 0; startsOf &= startsOf - 1) {
+                const int start = std::countr_zero(startsOf);
+                for (int i = 0; i < len; ++i) {
+                    const int cell = start + step * i;
+                    if (((filled_ >> cell) & 1) != 0)
+                        keys[n++] = static_cast<std::uint16_t>(cell * 16 + i * 2 + dir);
+                }
+            }
+        };
+        crossings(across, 1, 0);
+        crossings(down, kCols, 1);
+        std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+        for (std::size_t k = 0; k < n; ++k) {
+            const int cell = keys[k] >> 4;
+            const int i = (keys[k] >> 1) & 7;
             const int r = cell / kCols;
             const int c = cell % kCols;
-            for (int i = 0; i < len; ++i) {
-                if (word[i] != letter) continue;
-                const Placement across{r, c - i, kAcross};
-                if ((used_[cell] & kAcross) == 0 && fits(word, across)) out.push_back(across);
-                const Placement down{r - i, c, kDown};
-                if ((used_[cell] & kDown) == 0 && fits(word, down)) out.push_back(down);
+            if ((keys[k] & 1) == 0) {
+                out.push_back({r, c - i, kAcross});
+            } else {
+                out.push_back({r - i, c, kDown});
             }
         }
     }
 
-    std::size_t count() const { return placed_.size(); }
+    std::size_t count() const { return count_; }
 
     // Grid cells holding a letter.
-    int letterCells() const {
-        return static_cast<int>(
-            std::count_if(letters_.begin(), letters_.end(), [](char c) { return c != '-'; }));
-    }
+    int letterCells() const { return std::popcount(filled_); }
 
     // The laid words with the grid cells of their letters, in the order they were laid.
     std::vector<TargetWord> targets() const {
         std::vector<TargetWord> out;
-        out.reserve(placed_.size());
-        for (const Laid& laid : placed_) {
+        out.reserve(count_);
+        for (std::size_t k = 0; k < count_; ++k) {
+            const Laid& laid = placed_[k];
             const int step = laid.at.dir == kDown ? kCols : 1;
             TargetWord target{std::string(laid.word), {}};
+            target.indexes.reserve(laid.word.size());
             for (std::size_t i = 0; i < laid.word.size(); ++i) {
                 target.indexes.push_back(laid.at.row * kCols + laid.at.col +
                                          step * static_cast<int>(i));
@@ -120,58 +233,102 @@ class Crossword {
     }
 
     std::vector<std::string> boardLetters() const {
+        std::array<char, kCells> letters;
+        letters.fill('-');
+        for (std::size_t k = 0; k < count_; ++k) {
+            const Laid& laid = placed_[k];
+            const int step = laid.at.dir == kDown ? kCols : 1;
+            const int first = laid.at.row * kCols + laid.at.col;
+            for (std::size_t i = 0; i < laid.word.size(); ++i) {
+                const int cell = first + step * static_cast<int>(i);
+                if (cell >= 0 && cell < kCells) letters[cell] = laid.word[i];
+            }
+        }
         std::vector<std::string> out;
         out.reserve(kCells);
-        for (char c : letters_) out.emplace_back(1, c);
+        for (char c : letters) out.emplace_back(1, c);
         return out;
     }
 
   private:
-    bool filled(int r, int c) const {
-        return r >= 0 && c >= 0 && r < kRows && c < kCols && letters_[r * kCols + c] != '-';
-    }
+    static int letterIndex(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' : -1; }
 
     struct Laid {
         std::string_view word;  // a word of the dictionary, which outlives the grid
         Placement at;
     };
 
-    std::array<char, kCells> letters_;
-    std::array<std::uint8_t, kCells> used_;  // directions of the words through each cell
-    std::vector<Laid> placed_;
+    Cells filled_ = 0;
+    Cells across_ = 0;  // cells an across word goes through
+    Cells down_ = 0;    // cells a down word goes through
+    std::array<Cells, 26> letter_{};
+    std::array<Laid, kMaxTargets> placed_{};
+    std::size_t count_ = 0;
 };
 
-// Lays the rack word and then as many of `candidates` as fit, up to `goal` words.
-Crossword layOut(const std::string& rackWord, std::vector<std::string_view> candidates, int goal,
-                 bool longestFirst, SeededRandom& rng) {
+// Buffers of layOut, kept from one layout to the next.
+struct LayoutScratch {
+    std::vector<std::string_view> order;
+    std::vector<std::string_view> byLength;
+    std::vector<int> doneAt;  // per candidate: laid (-2), or the word count when none fitted
+    std::vector<Placement> options;
+};
+
+// Lays the rack word and then as many of `candidates` as fit, up to `goal` words (at most
+// kMaxTargets).
+Crossword layOut(const std::string& rackWord, const std::vector<std::string_view>& candidates,
+                 int goal, bool longestFirst, SeededRandom& rng, LayoutScratch& scratch) {
+    goal = std::min(goal, kMaxTargets);
     Crossword grid;
     if (rng.below(2) == 0) {
         grid.place(rackWord, {rng.range(0, kRows), rng.range(0, kCols - kRackSize + 1), kAcross});
     } else {
         grid.place(rackWord, {0, rng.range(0, kCols), kDown});
     }
-    rng.shuffle(candidates);
+    std::vector<std::string_view>& order = scratch.order;
+    order.assign(candidates.begin(), candidates.end());
+    SmallDraws::shuffle(rng, order);
     if (longestFirst) {
-        std::stable_sort(
-            candidates.begin(), candidates.end(),
-            [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+        // A stable sort by falling length (a counting sort: candidates have at most
+        // kRackSize letters): the shuffled order is kept within a length.
+        std::array<std::size_t, kRackSize + 2> at{};
+        for (std::string_view w : order)
+            ++at[kRackSize - std::min<std::size_t>(w.size(), kRackSize) + 1];
+        for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+        scratch.byLength.resize(order.size());
+        for (std::string_view w : order)
+            scratch.byLength[at[kRackSize - std::min<std::size_t>(w.size(), kRackSize)]++] = w;
+        order.swap(scratch.byLength);
     }
-    std::vector<bool> done(candidates.size(), false);
-    std::vector<Placement> options;
+    // A candidate that found no start needs no new look until another word is laid.
+    constexpr int kLaid = -2;
+    std::vector<int>& doneAt = scratch.doneAt;
+    doneAt.assign(order.size(), -1);
+    std::vector<Placement>& options = scratch.options;
     bool progress = true;
     while (progress && static_cast<int>(grid.count()) < goal) {
         progress = false;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (done[i]) continue;
-            grid.crossingPlacements(candidates[i], options);
-            if (options.empty()) continue;
-            grid.place(candidates[i], options[rng.index(options.size())]);
-            done[i] = true;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (doneAt[i] == kLaid || doneAt[i] == static_cast<int>(grid.count())) continue;
+            grid.crossingPlacements(order[i], options);
+            if (options.empty()) {
+                doneAt[i] = static_cast<int>(grid.count());
+                continue;
+            }
+            grid.place(order[i], options[SmallDraws::below(rng, options.size())]);
+            doneAt[i] = kLaid;
             progress = true;
             if (static_cast<int>(grid.count()) >= goal) break;
         }
     }
     return grid;
+}
+
+// The most points of a level with these counts of words of each class.
+std::int64_t classPoints(std::int64_t targets, std::int64_t rare, std::int64_t others,
+                         const GameSettings& s) {
+    return targets * s.targetBonus + rare * s.rareBonus + others * s.wordBonus +
+           static_cast<std::int64_t>(s.boardTime) * s.timeBonus;
 }
 
 int atLeastZero(int v) {
@@ -200,15 +357,24 @@ int targetGoal(int index, int rounds) {
 }
 
 std::int64_t levelMaxScore(const Level& level, const GameSettings& settings) {
-    std::int64_t total = static_cast<std::int64_t>(settings.boardTime) * settings.timeBonus;
+    // The target and rare words sorted, so each word's class is two binary searches.
+    std::vector<std::string_view> targets;
+    targets.reserve(level.targetwords.size());
+    for (const TargetWord& t : level.targetwords) targets.push_back(t.word);
+    std::sort(targets.begin(), targets.end());
+    std::vector<std::string_view> rare(level.rarewords.begin(), level.rarewords.end());
+    std::sort(rare.begin(), rare.end());
+    std::int64_t targetCount = 0, rareCount = 0, others = 0;
     for (const std::string& w : level.words) {
-        const bool target = std::any_of(level.targetwords.begin(), level.targetwords.end(),
-                                        [&](const TargetWord& t) { return t.word == w; });
-        const bool rare =
-            std::find(level.rarewords.begin(), level.rarewords.end(), w) != level.rarewords.end();
-        total += target ? settings.targetBonus : rare ? settings.rareBonus : settings.wordBonus;
+        if (std::binary_search(targets.begin(), targets.end(), w)) {
+            ++targetCount;
+        } else if (std::binary_search(rare.begin(), rare.end(), w)) {
+            ++rareCount;
+        } else {
+            ++others;
+        }
     }
-    return total;
+    return classPoints(targetCount, rareCount, others, settings);
 }
 
 std::int64_t gameMaxScore(const Game& game) {
@@ -253,6 +419,10 @@ ClassicGenerator::ClassicGenerator(const words::Dictionary& dictionary) : dict_(
     }
     std::stable_sort(racks_.begin(), racks_.end(),
                      [](const Rack& a, const Rack& b) { return a.commonCount > b.commonCount; });
+    for (std::size_t r = 0; r < racks_.size(); ++r) {
+        allRacks_.push_back(static_cast<std::uint32_t>(r));
+        if (!racks_[r].plainWords.empty()) plainRacks_.push_back(static_cast<std::uint32_t>(r));
+    }
 }
 
 std::vector<std::uint32_t> ClassicGenerator::formable(const std::string& letters) const {
@@ -287,18 +457,41 @@ std::size_t ClassicGenerator::pickRack(SeededRandom& rng, int goal,
                                        bool inflectedAllowed) const {
     // Preferably a rack with room to spare for the goal, else one with just enough, else
     // any rack; one not used yet in this game and with a plain rack word where possible.
-    // Racks are sorted by falling common-word count, so the racks with at least `need`
-    // common words are a prefix of the list.
-    std::vector<std::size_t> choices;
+    // The racks to choose from are a list ascending by rack (all racks, or those with a
+    // plain rack word); racks are sorted by falling common-word count, so the racks with at
+    // least `need` common words are a prefix of the list, and the choice is the k-th of
+    // that prefix leaving out the used racks.
+    const std::vector<std::uint32_t>& list = inflectedAllowed ? allRacks_ : plainRacks_;
+    // Positions in the list of the racks used so far, ascending, each once.
+    std::vector<std::size_t> usedAt;
+    for (const std::size_t r : used) {
+        const auto at = std::lower_bound(list.begin(), list.end(), r);
+        if (at != list.end() && *at == r)
+            usedAt.push_back(static_cast<std::size_t>(at - list.begin()));
+    }
+    std::sort(usedAt.begin(), usedAt.end());
+    usedAt.erase(std::unique(usedAt.begin(), usedAt.end()), usedAt.end());
     for (const bool allowUsed : {false, true}) {
         for (const int need : {goal + kSpareWords, goal, 0}) {
-            choices.clear();
-            for (std::size_t r = 0; r < racks_.size() && racks_[r].commonCount >= need; ++r) {
-                if (!inflectedAllowed && racks_[r].plainWords.empty()) continue;
-                if (!allowUsed && std::find(used.begin(), used.end(), r) != used.end()) continue;
-                choices.push_back(r);
+            const auto end = static_cast<std::size_t>(
+                std::partition_point(
+                    list.begin(), list.end(),
+                    [&](std::uint32_t r) { return racks_[r].commonCount >= need; }) -
+                list.begin());
+            const std::size_t usedBefore =
+                allowUsed
+                    ? 0
+                    : static_cast<std::size_t>(std::lower_bound(usedAt.begin(), usedAt.end(), end) -
+                                               usedAt.begin());
+            if (end == usedBefore) continue;
+            std::size_t k = rng.index(end - usedBefore);
+            if (!allowUsed) {
+                for (const std::size_t u : usedAt) {
+                    if (u > k) break;
+                    ++k;
+                }
             }
-            if (!choices.empty()) return choices[rng.index(choices.size())];
+            return list[k];
         }
     }
     return rng.index(racks_.size());
@@ -316,6 +509,8 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
     const int rounds = game.settings.roundCount;
     const auto& all = dict_.words();
     std::vector<std::size_t> usedRacks;
+    LayoutScratch scratch;
+    std::vector<std::string_view> candidates;
 
     // Rack words that are inflected forms left for this game: one in five levels at most.
     int inflectedLeft = rounds / 5;
@@ -335,17 +530,18 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
             const std::size_t r = pickRack(rng, goal, usedRacks, inflectedLeft > 0);
             const Rack& rack = racks_[r];
             const auto& rackWords = rack.plainWords.empty() ? rack.rackWords : rack.plainWords;
-            const std::string& rackWord = all[rackWords[rng.index(rackWords.size())]];
-            std::vector<std::string_view> candidates;
+            const std::uint32_t rackWordIndex = rackWords[rng.index(rackWords.size())];
+            const std::string& rackWord = all[rackWordIndex];
+            candidates.clear();
             for (std::uint32_t w : rack.formed) {
-                if (words::isCommonSize(dict_.sizeAt(w)) && all[w] != rackWord) {
+                if (words::isCommonSize(dict_.sizeAt(w)) && w != rackWordIndex) {
                     candidates.push_back(all[w]);
                 }
             }
             // One target more than the goal where the rack has common words to spare.
             const int aim = rack.commonCount >= goal + 1 + kSpareWords ? goal + 1 : goal;
             for (int t = 0; t < kLayoutTries; ++t) {
-                Crossword grid = layOut(rackWord, candidates, aim, t % 2 == 0, rng);
+                Crossword grid = layOut(rackWord, candidates, aim, t % 2 == 0, rng, scratch);
                 if (better(grid, best)) {
                     best = std::move(grid);
                     bestRack = r;
@@ -372,15 +568,21 @@ std::optional<Game> ClassicGenerator::generate(std::uint64_t seed,
 
         // The rack must not give its word away: shuffle until it spells no word at all.
         level.keyword = bestRackWord;
+        std::vector<char> letters;
         for (int t = 0; t < 100; ++t) {
-            std::vector<char> letters(bestRackWord.begin(), bestRackWord.end());
-            rng.shuffle(letters);
+            letters.assign(bestRackWord.begin(), bestRackWord.end());
+            SmallDraws::shuffle(rng, letters);
             level.keyword.assign(letters.begin(), letters.end());
             if (!dict_.contains(level.keyword) && !dict_.isBlocked(level.keyword)) break;
         }
+        // Every laid word is a distinct common word of the rack's, so never rare.
+        const auto targets = static_cast<std::int64_t>(level.targetwords.size());
+        const auto rare = static_cast<std::int64_t>(level.rarewords.size());
+        game.maxScore += classPoints(targets, rare,
+                                     static_cast<std::int64_t>(level.words.size()) - targets - rare,
+                                     game.settings);
         game.levels.push_back(std::move(level));
     }
-    game.maxScore = gameMaxScore(game);
     return game;
 }
 

@@ -121,7 +121,9 @@ class ClassicGenerator {
     std::vector<std::uint32_t> formable(const std::string& letters) const;
 
     const words::Dictionary& dict_;
-    std::vector<Rack> racks_;  // by falling commonCount, then letters
+    std::vector<Rack> racks_;                // by falling commonCount, then letters
+    std::vector<std::uint32_t> allRacks_;    // 0, 1, ... racks_.size() - 1
+    std::vector<std::uint32_t> plainRacks_;  // the racks with a plain rack word, ascending
 };
 
 }  // namespace server::classic

@@ -57,9 +57,11 @@ struct ApiSettings {
     ContestTimes contest;
     int boardPool = 64;  // boards the contest cycles take turns with
     classic::GameSettings classic;
-    // Classic games kept ready (made ahead by classicPoolThreads threads from the first join).
-    int classicPool = 64;
-    int classicPoolThreads = 2;
+    // Classic games kept ready (made ahead by classicPoolThreads threads from the first join;
+    // 0: half the cores). 1024 ten-level games are about 10 MB; the pool also stops at
+    // ClassicPool::kDefaultMaxBytes of answers.
+    int classicPool = 1024;
+    int classicPoolThreads = 0;
     // Answers "/define" (DefineExchange.cpp); none: definitions are unavailable.
     std::shared_ptr<words::DefinitionShelf> definitions;
 };

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "server/classic/ClassicGenerator.h"
@@ -293,6 +294,58 @@ TEST(ClassicGenerator, SameSeedSameGame) {
     EXPECT_GE(differentFromNext, 4);
 }
 
+// A digest of everything a game holds (FNV-1a over its fields with separators), so that a
+// change to any letter, word, cell index or score of any level shows.
+std::uint64_t gameDigest(const Game& game) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&](std::string_view text) {
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;
+    };
+    for (const Level& level : game.levels) {
+        add(level.keyword);
+        for (const std::string& cell : level.boardletters) add(cell);
+        for (const std::string& w : level.words) add(w);
+        for (const TargetWord& t : level.targetwords) {
+            add(t.word);
+            for (const int cell : t.indexes) add(std::to_string(cell));
+        }
+        for (const std::string& w : level.rarewords) add(w);
+        add("|");
+    }
+    add(std::to_string(game.maxScore));
+    return h;
+}
+
+TEST(ClassicGenerator, SeedsKeepTheGamesTheyGaveBefore) {
+    // The games of these seeds as the generator has always made them: a player's game of a
+    // number (and a server's games of a seed) must not change when the generator is changed
+    // to make them faster. A 3-level and a 100-level game check other target goals and the
+    // reuse of racks once a game has used many.
+    const Dictionary* dict = words::testing::scowl();
+    ASSERT_NE(dict, nullptr);
+    const ClassicGenerator generator(*dict);
+    struct Case {
+        std::uint64_t seed;
+        int rounds;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {1, 10, 2434486976983979917ull},      {2, 10, 9478854598762393031ull},
+        {77, 10, 12050641460318017856ull},    {123456789, 10, 3039641165587338958ull},
+        {~0ull, 10, 11842634713223574355ull}, {5, 3, 12892198024401397ull},
+        {9, 100, 13727162279586851898ull},
+    };
+    for (const Case& c : cases) {
+        GameSettings settings;
+        settings.roundCount = c.rounds;
+        const auto game = generator.generate(c.seed, settings);
+        ASSERT_TRUE(game) << c.seed;
+        EXPECT_EQ(gameDigest(*game), c.digest)
+            << "seed " << c.seed << ", " << c.rounds << " levels";
+    }
+}
+
 TEST(ClassicGenerator, SettingsShapeTheGameAndItsMaximum) {
     const Dictionary* dict = words::testing::scowl();
     ASSERT_NE(dict, nullptr);
@@ -385,6 +438,7 @@ TEST(ClassicGenerator, SmallFolderGivesExactlyItsWords) {
         }
     }
     EXPECT_EQ(game->maxScore, expectedMaxScore(*game));
+    EXPECT_EQ(gameDigest(*game), 11381991818687889767ull) << "the game of the one rack changed";
 }
 
 TEST(ClassicGenerator, ARackFormsAtLeastFifteenWordsUpToSize50) {

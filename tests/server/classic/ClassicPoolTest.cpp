@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -25,6 +27,19 @@ struct Blocks {
 PreparedGame made(std::int64_t n) {
     return {n, n * 10, "game " + std::to_string(n)};
 }
+
+// Waits until `done` holds, for at most ten seconds; whether it holds.
+bool eventually(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// How long a test watches a pool that must not make anything more.
+constexpr auto kQuiet = std::chrono::milliseconds(50);
 
 TEST(ClassicPool, NumbersAreHandedOutOnceAndNoneIsLostBeyondWhatThePoolHolds) {
     Blocks blocks;
@@ -98,6 +113,57 @@ TEST(ClassicPool, AnEmptyPoolMakesTheGameOnTheCallersThreadAndFailuresEndInNothi
     ClassicPool noGames([](std::int64_t) { return std::optional<PreparedGame>(); },
                         std::ref(blocks), 4, 1);
     EXPECT_FALSE(noGames.take());
+}
+
+TEST(ClassicPool, AFullPoolRefillsOnlyWhenABatchHasRoom) {
+    // 16 games, so a batch is 2: one take leaves the pool be, the second has it fill up.
+    Blocks blocks;
+    std::atomic<int> makes{0};
+    ClassicPool pool(
+        [&](std::int64_t n) {
+            ++makes;
+            return made(n);
+        },
+        std::ref(blocks), 16, 2);
+    ASSERT_TRUE(pool.take());  // starts the makers
+    ASSERT_TRUE(eventually([&] { return pool.ready() == 16; }));
+    const int full = makes.load();
+    ASSERT_TRUE(pool.take());
+    std::this_thread::sleep_for(kQuiet);
+    EXPECT_EQ(makes.load(), full);
+    EXPECT_EQ(pool.ready(), 15u);
+    ASSERT_TRUE(pool.take());
+    EXPECT_TRUE(eventually([&] { return pool.ready() == 16; }));
+    EXPECT_EQ(makes.load(), full + 2);
+
+    // No thread count means the default, half the cores.
+    const ClassicPool automatic([](std::int64_t n) { return made(n); }, std::ref(blocks), 4, 0);
+    EXPECT_EQ(automatic.threads(), ClassicPool::defaultThreads());
+    EXPECT_GE(ClassicPool::defaultThreads(), 1);
+}
+
+TEST(ClassicPool, TheBytesOfTheReadyAnswersAreBounded) {
+    // Answers of 300 bytes in a pool of 1000 bytes (and room for 100 games): the fourth game
+    // passes the bound, and the pool makes more only when an eighth of it is free again.
+    Blocks blocks;
+    ClassicPool pool(
+        [](std::int64_t n) {
+            PreparedGame g = made(n);
+            g.body.resize(300, '.');
+            return g;
+        },
+        std::ref(blocks), 100, 1, 1000);
+    ASSERT_TRUE(pool.take());
+    ASSERT_TRUE(eventually([&] { return pool.ready() == 4; }));
+    std::this_thread::sleep_for(kQuiet);
+    EXPECT_EQ(pool.ready(), 4u);
+    ASSERT_TRUE(pool.take());  // 900 bytes left: not an eighth free
+    std::this_thread::sleep_for(kQuiet);
+    EXPECT_EQ(pool.ready(), 3u);
+    ASSERT_TRUE(pool.take());  // 600 bytes: made up to the bound again
+    EXPECT_TRUE(eventually([&] { return pool.ready() == 4; }));
+    std::this_thread::sleep_for(kQuiet);
+    EXPECT_EQ(pool.ready(), 4u);
 }
 
 }  // namespace
