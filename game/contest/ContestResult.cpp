@@ -20,6 +20,21 @@ int coinsForPlace(int place, const BoardRules& rules) {
     return 0;
 }
 
+std::string missedWordsText(const std::vector<std::string>& words) {
+    constexpr std::size_t kLineChars = 30, kLongestWord = 16;
+    std::string line;
+    for (const auto& w : words) {
+        if (w.empty() || w.size() > kLongestWord) continue;  // a word, not something else
+        std::string longer = line.empty() ? w : line + ", " + w;
+        if (longer.size() > kLineChars) {
+            line += ", ...";
+            break;
+        }
+        line = std::move(longer);
+    }
+    return line.empty() ? "" : "The winner also found:\n" + line;
+}
+
 bool beatsBoardRecord(int score, int targetPoint) {
     return targetPoint > 0 && score > targetPoint;
 }

@@ -21,6 +21,12 @@ std::vector<RankInfo> rankingOf(const protocol::GameRankResponse& answer);
 // none otherwise.
 int coinsForPlace(int place, const BoardRules& rules);
 
+// What the results show of the words the winner found and the player missed: "" for none,
+// else "The winner also found:" and, on a line of its own, as many words as fit in 30
+// characters, joined by ", ", then ", ..." when some are left out. Entries that are empty or
+// longer than a word of the board (16 characters) are passed over.
+std::string missedWordsText(const std::vector<std::string>& words);
+
 // A best score to beat exists and `score` is above it (a new board, targetPoint -1, has
 // none to beat).
 bool beatsBoardRecord(int score, int targetPoint);

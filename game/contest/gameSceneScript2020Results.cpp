@@ -148,19 +148,8 @@ void gameSceneScript2020::onRankComplete(engine::net::WebRequest& www) {
         return;
     }
     Globals.gamerank = rankingOf(*answer);
-    // Under its heading line, one line of words: as many as fit, then "...".
-    constexpr std::size_t kMissedLineChars = 30;
-    std::string missed;
-    for (const auto& w : answer->missedwords.value_or(std::vector<std::string>{})) {
-        if (w.empty() || w.size() > 16) continue;  // a word, not something else
-        std::string longer = missed.empty() ? w : missed + ", " + w;
-        if (longer.size() > kMissedLineChars) {
-            missed += ", ...";
-            break;
-        }
-        missed = std::move(longer);
-    }
-    setText(resultMissed, missed.empty() ? "" : "The winner also found:\n" + missed);
+    setText(resultMissed,
+            missedWordsText(answer->missedwords.value_or(std::vector<std::string>{})));
     showResult(Globals.gamerank, true);
 }
 

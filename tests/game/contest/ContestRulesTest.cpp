@@ -95,5 +95,24 @@ TEST(ContestResult, PlacesTiesCoinsAndTheBoardRecord) {
     EXPECT_FALSE(beatsBoardRecord(0, 0));
 }
 
+TEST(ContestRules, TheWinnersMissedWordsFillOneLineThenEndInDots) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string shown;
+    };
+    const std::string sixteen(16, 'W'), seventeen(17, 'W');
+    const Case cases[] = {
+        {{}, ""},
+        {{"", seventeen}, ""},  // nothing that is a word
+        {{"CAT", "DOG"}, "The winner also found:\nCAT, DOG"},
+        {{"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZABC"},
+         "The winner also found:\nABCDEFGHIJ, KLMNOPQRST, ..."},
+        {{"ABCDEFGHIJ", "KLMNOPQRS", "TUVWXYZ"},
+         "The winner also found:\nABCDEFGHIJ, KLMNOPQRS, TUVWXYZ"},
+        {{sixteen, seventeen, "ANT"}, "The winner also found:\n" + sixteen + ", ANT"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(missedWordsText(c.words), c.shown) << c.shown;
+}
+
 }  // namespace
 }  // namespace game::contest
