@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <thread>
 #include <utility>
@@ -180,13 +181,46 @@ SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr
       db_(std::move(connection)),
       readers_(std::move(readers)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(closingMutex_);
+        closing_ = true;
+    }
+    closingNow_.notify_all();
+    // The builder reads through this store's connections: it ends before they close.
+    if (indexBuilder_.joinable()) indexBuilder_.join();
+}
+
+bool SqliteStore::ready() const {
+    return classicIndex_.ready() && contestIndex_.ready();
+}
+
+void SqliteStore::buildIndexes(const std::function<void()>& rankingRead) {
+    const auto begun = std::chrono::steady_clock::now();
+    for (IndexRanking* ranking : {&classicIndex_, &contestIndex_}) {
+        bool told = false;
+        while (!ranking->build(*this, rankingRead)) {
+            if (!told)
+                engine::log::error(std::string("store: the ranking of ") + ranking->table().table +
+                                   " could not be built; ranks are counted from the table "
+                                   "until a later attempt succeeds");
+            told = true;
+            std::unique_lock lock(closingMutex_);
+            if (closingNow_.wait_for(lock, std::chrono::seconds(1), [this] { return closing_; }))
+                return;
+        }
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - begun);
+    engine::log::info("store: rank indexes built in " + std::to_string(took.count()) + " ms");
+}
 
 std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) {
     return SqliteStore::open(folder);
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& folder) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& folder,
+                                               std::function<void()> rankingRead) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -220,9 +254,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& fold
         std::move(connection), std::make_unique<Readers>(folder / kDatabaseFileName),
         std::make_unique<IndexRanking>(kClassicTable),
         std::make_unique<IndexRanking>(kContestTable)));
-    if (!store->createSchema() || !store->classicIndex_.load(*store) ||
-        !store->contestIndex_.load(*store))
-        return nullptr;
+    if (!store->createSchema()) return nullptr;
+    // Built in the background: with a million players the build takes seconds, and the store
+    // answers meanwhile (ranks counted from the tables).
+    store->indexBuilder_ =
+        std::thread([s = store.get(), hook = std::move(rankingRead)] { s->buildIndexes(hook); });
     return store;
 }
 

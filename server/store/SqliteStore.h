@@ -5,7 +5,8 @@
 // the connections, the schema and the transactions.
 //
 // The two rankings of players (classic best score, contest points) are also kept in memory
-// (IndexRanking), loaded on open and updated with each commit, so a rank costs O(log n).
+// (IndexRanking), built by a thread of the store's own after open (the store is used at once
+// and ready() once they are built) and updated with each commit, so a rank costs O(log n).
 // That is why one file serves one process only: another process's writes would not reach
 // the index (several processes share a PostgreSQL store instead, PgStore.h).
 //
@@ -19,8 +20,10 @@
 // written in batches, one transaction for all that arrive while a batch is being written.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "server/store/SqlStore.h"
@@ -32,8 +35,13 @@ class IndexRanking;
 
 class SqliteStore final : public SqlStore {
   public:
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& folder);
+    // `rankingRead`, when given, is called by the thread that builds the rank indexes after
+    // it read each ranking's table and before that index is put to use.
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& folder,
+                                             std::function<void()> rankingRead = {});
     ~SqliteStore() override;
+
+    bool ready() const override;
 
     bool transact(sql::Access access, const char* what,
                   const std::function<void(sql::Tx&)>& work) override;
@@ -53,6 +61,9 @@ class SqliteStore final : public SqlStore {
     SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers,
                 std::unique_ptr<IndexRanking> classic, std::unique_ptr<IndexRanking> contest);
     bool createSchema();
+    // Builds both rank indexes (on indexBuilder_), trying again after a failure until it
+    // succeeds or the store closes.
+    void buildIndexes(const std::function<void()>& rankingRead);
     // Writes a batch of classic submits in one transaction, setting each one's outcome (it
     // stays Failed unless refused, or written and committed).
     void recordClassicSubmits(const std::vector<PendingSubmit*>& batch);
@@ -67,6 +78,11 @@ class SqliteStore final : public SqlStore {
     std::condition_variable submitsDone_;
     std::vector<PendingSubmit*> submits_;
     bool submitting_ = false;
+    // The rank indexes' builder, and what ends its waits between attempts when the store closes.
+    std::mutex closingMutex_;
+    std::condition_variable closingNow_;
+    bool closing_ = false;
+    std::thread indexBuilder_;
 };
 
 }  // namespace server::store
