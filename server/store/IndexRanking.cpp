@@ -37,8 +37,17 @@ bool IndexRanking::build(sql::Database& db, const std::function<void()>& built) 
 }
 
 bool IndexRanking::moved(sql::Tx& tx, const std::vector<RankMove>& moves) {
-    if (!moves.empty()) tx.afterCommit([this, moves] { apply(moves); });
+    // Gathered only once committed: a move of a savepoint rolled back never arrives.
+    if (!moves.empty())
+        tx.afterCommit(
+            [this, moves] { committed_.insert(committed_.end(), moves.begin(), moves.end()); });
     return true;
+}
+
+void IndexRanking::publishCommitted() {
+    if (committed_.empty()) return;
+    apply(committed_);
+    committed_.clear();
 }
 
 bool IndexRanking::afterCyclePoints(sql::Tx& tx, std::int64_t cycleId) {

@@ -13,7 +13,7 @@
 // scores again, in commit order, which leaves each player's last one.
 //
 // Thread safety: every method may be called from any thread. The store applies committed
-// moves in commit order (under its writer's lock).
+// moves in commit order (under its writer's lock), a transaction's all at once.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -41,6 +41,10 @@ class IndexRanking final : public Ranking {
     bool ready() const { return ready_.load(std::memory_order_acquire); }
 
     bool moved(sql::Tx& tx, const std::vector<RankMove>& moves) override;
+    // Puts the moves of the transaction just committed into the index, all at once (a batch
+    // of many submits takes the index's lock once). The store calls it after each commit,
+    // under its writer's lock.
+    void publishCommitted();
     bool afterCyclePoints(sql::Tx& tx, std::int64_t cycleId) override;
     void renamed(sql::Tx& tx, std::string_view id) override;
     std::optional<std::vector<RankRow>> top(sql::Database& db, int limit) override;
@@ -58,6 +62,9 @@ class IndexRanking final : public Ranking {
     // (guarded by indexMutex_).
     std::vector<RankMove> unbuiltMoves_;
     std::atomic<bool> ready_{false};  // set under indexMutex_
+    // The moves of the transaction that just committed, gathered by its after-commit work
+    // (touched only under the store's writer's lock).
+    std::vector<RankMove> committed_;
     std::mutex topMutex_;
     // Counts the changes that may have moved the first rows; a read of them is kept only
     // when no change came while it ran.

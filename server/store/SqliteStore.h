@@ -17,7 +17,10 @@
 // interleave with. The reads run beside it on a pool of read-only connections, which WAL mode
 // lets read the last committed state while the writer commits. A classic submit that the
 // store will refuse is told so from a read connection, without the writer; the others are
-// written in batches, one transaction for all that arrive while a batch is being written.
+// queued for a writer thread of the store's own, which writes all that arrived while it wrote
+// the last batch in one transaction, moves the in-memory ranking once for the batch, and
+// only then wakes each submit's thread with its outcome (nothing is answered before it is
+// committed).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -55,7 +58,11 @@ class SqliteStore final : public SqlStore {
         std::string_view id;
         std::int64_t score = 0;
         ClassicSubmit outcome = ClassicSubmit::Failed;
-        bool done = false;  // guarded by submitsMutex_
+        // Whether outcome is final, set by the writer thread; each submit has its own lock,
+        // so waking one thread wakes no other.
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;  // guarded by mutex
     };
 
     SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers,
@@ -66,18 +73,30 @@ class SqliteStore final : public SqlStore {
     void buildIndexes(const std::function<void()>& rankingRead);
     // Writes a batch of classic submits in one transaction, setting each one's outcome (it
     // stays Failed unless refused, or written and committed).
-    void recordClassicSubmits(const std::vector<PendingSubmit*>& batch);
+    void recordClassicSubmits(const std::vector<std::shared_ptr<PendingSubmit>>& batch);
+    // The batch in one transaction of a few set-based statements (one read of every issued
+    // game, one write per table); false, with nothing written, when one of them failed.
+    bool recordTogether(const std::vector<PendingSubmit*>& submits);
+    // Each submit in a savepoint of its own inside `tx`; the recorded ones go to `written`.
+    void recordEach(sql::Tx& tx, const std::vector<PendingSubmit*>& submits,
+                    std::vector<PendingSubmit*>& written);
+    // The writer thread's loop: takes every submit queued, writes them as one batch and wakes
+    // their threads, until the store closes.
+    void writeSubmits();
 
     IndexRanking& classicIndex_;
     IndexRanking& contestIndex_;
     std::mutex mutex_;  // the writer: db_ and every write
     std::unique_ptr<Connection> db_;
     std::unique_ptr<Readers> readers_;
-    // Classic submits waiting for the writer, and whether a thread is writing a batch.
+    // Classic submits waiting for the writer thread, whether it waits for one, and whether
+    // the store closes (all guarded by submitsMutex_).
     std::mutex submitsMutex_;
-    std::condition_variable submitsDone_;
-    std::vector<PendingSubmit*> submits_;
-    bool submitting_ = false;
+    std::condition_variable submitsQueued_;
+    std::vector<std::shared_ptr<PendingSubmit>> submits_;
+    bool writerWaiting_ = false;
+    bool closingSubmits_ = false;
+    std::thread submitWriter_;
     // The rank indexes' builder, and what ends its waits between attempts when the store closes.
     std::mutex closingMutex_;
     std::condition_variable closingNow_;
