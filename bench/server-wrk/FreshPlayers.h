@@ -8,45 +8,56 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "server/store/GameStore.h"
 
 namespace bench {
 
-inline bool addFreshPlayers(const std::filesystem::path& dataDir, const std::string& prefix,
-                            long count) {
-    if (count <= 0) return true;
+// Runs `statements` in order on the SQLite file of `dataDir`, stopping at the first that
+// fails (after printing its error).
+inline bool runOnStoreFile(const std::filesystem::path& dataDir,
+                           std::initializer_list<std::string> statements) {
     sqlite3* db = nullptr;
     const auto file = dataDir / server::store::kDatabaseFileName;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
-    const auto run = [db](const std::string& sql) {
+    bool ok = true;
+    for (const std::string& sql : statements) {
         char* error = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-        std::fprintf(stderr, "fresh players: %s\n", error ? error : "failed");
-        sqlite3_free(error);
-        return false;
-    };
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "store file: %s\n", error ? error : "failed");
+            sqlite3_free(error);
+            ok = false;
+            break;
+        }
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+inline bool addFreshPlayers(const std::filesystem::path& dataDir, const std::string& prefix,
+                            long count) {
+    if (count <= 0) return true;
     const std::string n = std::to_string(count);
     const std::string series =
         "WITH RECURSIVE g(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM g WHERE n + 1 < " + n + ") ";
     const std::string games =
         "(SELECT coalesce((SELECT CAST(value AS INTEGER) FROM meta WHERE key = "
         "'classic_games'), 0))";
-    const bool ok =
-        run("BEGIN") &&
-        run(series + "INSERT INTO players(id, publicid, nickname) SELECT '" + prefix +
-            "' || n, 'pub" + prefix + "' || n, 'gs_f' || n FROM g") &&
-        run(series + "INSERT INTO classic_issued(player_id, game_number, max_score) SELECT '" +
-            prefix + "' || n, " + games + " + 1 + n, 1000000 FROM g") &&
-        run("INSERT OR REPLACE INTO meta(key, value) VALUES('classic_games', CAST(" + games +
-            " + " + n + " AS TEXT))") &&
-        run("COMMIT");
-    sqlite3_close(db);
-    return ok;
+    return runOnStoreFile(
+        dataDir,
+        {"BEGIN",
+         series + "INSERT INTO players(id, publicid, nickname) SELECT '" + prefix + "' || n, 'pub" +
+             prefix + "' || n, 'gs_f' || n FROM g",
+         series + "INSERT INTO classic_issued(player_id, game_number, max_score) SELECT '" +
+             prefix + "' || n, " + games + " + 1 + n, 1000000 FROM g",
+         "INSERT OR REPLACE INTO meta(key, value) VALUES('classic_games', CAST(" + games + " + " +
+             n + " AS TEXT))",
+         "COMMIT"});
 }
 
 }  // namespace bench

@@ -243,7 +243,9 @@ void GameServer::route() {
                 res.body = metrics_->render();
                 res.contentType = Metrics::kContentType;
             } else if (req.path == "/health") {
-                const bool ready = serving_.load();
+                // Ready for a load balancer's traffic: listening, and the store at full speed
+                // (its rank indexes built).
+                const bool ready = serving_.load() && store_->ready();
                 res.status = ready ? 200 : 503;
                 res.body = ready ? "ready\n" : "starting\n";
             } else {

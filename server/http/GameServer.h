@@ -94,7 +94,8 @@ struct ServerOptions {
     std::shared_ptr<const words::Definitions> definitions;
     words::DefinitionSources definitionSources{{}, {}};
     // A second listener for operators: "/metrics" (the Prometheus text format) and "/health"
-    // (200 once the server serves, else 503), both GET. Off (-1) unless an address is given;
+    // (200 once the server serves and its store is ready, its rank indexes built; else 503),
+    // both GET. Off (-1) unless an address is given;
     // keep it off the public address.
     std::string metricsHost = kDefaultHost;
     int metricsPort = -1;

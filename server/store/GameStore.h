@@ -176,6 +176,10 @@ class GameStore {
     GameStore() = default;
 
   public:
+    // Whether the store answers everything at full speed: false while the SQLite store still
+    // builds its rank indexes after open (ranks are counted from the tables meanwhile).
+    virtual bool ready() const { return true; }
+
     // --- meta -----------------------------------------------------------------------------
     virtual Found<std::string> meta(std::string_view key) = 0;
     virtual Status setMeta(std::string_view key, std::string_view value) = 0;

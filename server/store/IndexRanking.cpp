@@ -14,21 +14,40 @@ bool inKeptRows(std::int64_t rank) {
 
 }  // namespace
 
-bool IndexRanking::load(sql::Database& db) {
-    forgetTop();
-    return db.transact(sql::Access::Read, table().table, [&](sql::Tx& tx) {
+bool IndexRanking::build(sql::Database& db, const std::function<void()>& built) {
+    RankIndex fresh;
+    const bool read = db.transact(sql::Access::Read, table().table, [&](sql::Tx& tx) {
         const auto rows = tx.run(table().all);
         if (!rows) return;
-        std::unique_lock lock(indexMutex_);
-        index_.clear();
         for (std::size_t i = 0; i < rows.size(); ++i)
-            index_.set(rows.text(i, 0), rows.integer(i, 1), rows.integer(i, 2));
+            fresh.set(rows.text(i, 0), rows.integer(i, 1), rows.integer(i, 2));
     });
+    if (!read) return false;
+    if (built) built();
+    {
+        std::unique_lock lock(indexMutex_);
+        for (const RankMove& m : unbuiltMoves_) fresh.set(m.id, m.score, m.seq);
+        // Moving the map keeps its entries where they are, so the index's keys stay valid.
+        index_ = std::move(fresh);
+        std::vector<RankMove>().swap(unbuiltMoves_);
+        ready_.store(true, std::memory_order_release);
+    }
+    forgetTop();
+    return true;
 }
 
 bool IndexRanking::moved(sql::Tx& tx, const std::vector<RankMove>& moves) {
-    if (!moves.empty()) tx.afterCommit([this, moves] { apply(moves); });
+    // Gathered only once committed: a move of a savepoint rolled back never arrives.
+    if (!moves.empty())
+        tx.afterCommit(
+            [this, moves] { committed_.insert(committed_.end(), moves.begin(), moves.end()); });
     return true;
+}
+
+void IndexRanking::publishCommitted() {
+    if (committed_.empty()) return;
+    apply(committed_);
+    committed_.clear();
 }
 
 bool IndexRanking::afterCyclePoints(sql::Tx& tx, std::int64_t cycleId) {
@@ -50,7 +69,13 @@ void IndexRanking::apply(const std::vector<RankMove>& moves) {
     bool moved = false;
     {
         std::unique_lock lock(indexMutex_);
+        if (!ready_.load(std::memory_order_relaxed)) {
+            // Kept for the index being built; the first rows may have moved.
+            unbuiltMoves_.insert(unbuiltMoves_.end(), moves.begin(), moves.end());
+            moved = true;
+        }
         for (const RankMove& m : moves) {
+            if (!ready_.load(std::memory_order_relaxed)) break;
             // A player who enters the first rows, or moves within or out of them, changes them.
             moved = moved || inKeptRows(index_.rankOf(m.id));
             index_.set(m.id, m.score, m.seq);
@@ -74,7 +99,8 @@ void IndexRanking::forgetTop() {
 
 bool IndexRanking::inTop(const std::string& id) {
     std::shared_lock lock(indexMutex_);
-    return inKeptRows(index_.rankOf(id));
+    // Unbuilt: anyone may be among the first rows.
+    return !ready_.load(std::memory_order_relaxed) || inKeptRows(index_.rankOf(id));
 }
 
 std::optional<std::vector<RankRow>> IndexRanking::top(sql::Database& db, int limit) {
@@ -119,10 +145,11 @@ Found<Standing> IndexRanking::standing(sql::Database& db, std::string_view id) {
             std::int64_t rank = 0;
             {
                 std::shared_lock lock(indexMutex_);
-                rank = index_.rankOf(std::string(id));
+                if (ready_.load(std::memory_order_relaxed)) rank = index_.rankOf(std::string(id));
             }
             if (rank > 0) return {Status::Ok, {rules::clampInt(rank), points}};
-            // Not in the index (more players than it holds): count the rows ahead.
+            // The index is not built yet, or does not hold the player (more players than it
+            // holds): count the rows ahead.
             const auto ahead = tx.run(table().ahead, row.integer(0, 1), row.integer(0, 2), id);
             if (!ahead || ahead.empty()) return {};
             return {Status::Ok, {rules::clampInt(ahead.integer(0, 0) + 1), points}};

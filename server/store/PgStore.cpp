@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,9 +49,16 @@ using ResultPtr = std::unique_ptr<PGresult, ResultFree>;
 // One transaction's statements on one connection, with the values sent as text. A failure
 // is kept (its SQLSTATE and message) for the transaction's runner, which runs the
 // transaction again or writes one error line.
+// The statements prepared on one connection, by their text, and the name each was given.
+using Prepared = std::unordered_map<std::string, std::string>;
+// Statements prepared per connection at most; any beyond are sent with their text each time.
+constexpr std::size_t kMostPrepared = 500;
+
 class PgTx final : public sql::Tx {
   public:
-    explicit PgTx(PGconn* conn) : conn_(conn) {}
+    // `prepared`: the connection's prepared statements, used and added to (none: every
+    // statement sent with its text).
+    explicit PgTx(PGconn* conn, Prepared* prepared = nullptr) : conn_(conn), prepared_(prepared) {}
     sql::Dialect dialect() const override { return sql::Dialect::Postgres; }
 
     // Text without parameters (transaction control, the schema).
@@ -84,17 +93,36 @@ class PgTx final : public sql::Tx {
                 values[i] = s->c_str();
             }
         }
-        ResultPtr r(PQexecParams(conn_, statement.c_str(), static_cast<int>(params.size()), nullptr,
-                                 values.data(), nullptr, nullptr, 0));
+        const int count = static_cast<int>(params.size());
+        // Prepared once per connection: the server parses and plans the text once, not at
+        // every call (most of its work for the store's short statements).
+        const std::string* name = nullptr;
+        if (prepared_ != nullptr) {
+            if (const auto it = prepared_->find(statement); it != prepared_->end()) {
+                name = &it->second;
+            } else if (prepared_->size() < kMostPrepared) {
+                std::string fresh = "lexitorn_" + std::to_string(prepared_->size());
+                ResultPtr p(PQprepare(conn_, fresh.c_str(), statement.c_str(), count, nullptr));
+                if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
+                    keepFailure(p.get());
+                    return {};
+                }
+                name = &prepared_->emplace(statement, std::move(fresh)).first->second;
+            }
+        }
+        ResultPtr r(name != nullptr ? PQexecPrepared(conn_, name->c_str(), count, values.data(),
+                                                     nullptr, nullptr, 0)
+                                    : PQexecParams(conn_, statement.c_str(), count, nullptr,
+                                                   values.data(), nullptr, nullptr, 0));
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             keepFailure(r.get());
             return {};
         }
         const int columns = PQnfields(r.get());
-        const int count = PQntuples(r.get());
+        const int rowCount = PQntuples(r.get());
         sql::Rows rows(columns);
-        for (int row = 0; row < count; ++row)
+        for (int row = 0; row < rowCount; ++row)
             for (int c = 0; c < columns; ++c)
                 rows.add(PQgetisnull(r.get(), row, c) ? sql::Value()
                                                       : sql::Value(PQgetvalue(r.get(), row, c)));
@@ -111,6 +139,7 @@ class PgTx final : public sql::Tx {
     }
 
     PGconn* conn_;
+    Prepared* prepared_;
     std::string state_;
     std::string message_;
 };
@@ -133,6 +162,7 @@ class PgPool {
                 c, [](void*, const char*) {}, nullptr);
             pool->all_.push_back(c);
             pool->idle_.push_back(c);
+            pool->prepared_[c];
         }
         return pool;
     }
@@ -153,11 +183,16 @@ class PgPool {
         idle_.pop_back();
         lock.unlock();
         if (PQstatus(c) != CONNECTION_OK) {
+            // A new session: the statements prepared on the old one are gone with it.
+            preparedOf(c)->clear();
             PQreset(c);
             if (PQstatus(c) == CONNECTION_OK) applyTimeouts(c);
         }
         return c;
     }
+    // The statements prepared on `c`, for whoever has taken it (the map of connections is
+    // made at open and never changes).
+    Prepared* preparedOf(PGconn* c) { return &prepared_.at(c); }
     void give(PGconn* c) {
         {
             std::lock_guard lock(mutex_);
@@ -196,6 +231,7 @@ class PgPool {
     std::condition_variable freed_;
     std::vector<PGconn*> all_;
     std::vector<PGconn*> idle_;
+    std::unordered_map<PGconn*, Prepared> prepared_;
 };
 
 namespace {
@@ -245,7 +281,7 @@ bool PgStore::transact(sql::Access access, const char* what,
     // trip instead of three).
     const bool oneStatement = access != sql::Access::Write;
     for (int attempt = 1;; ++attempt) {
-        PgTx tx(lease.get());
+        PgTx tx(lease.get(), pool_->preparedOf(lease.get()));
         if (oneStatement || tx.exec("BEGIN")) {
             work(tx);
             if (!oneStatement) tx.exec("COMMIT");

@@ -50,26 +50,30 @@ const char* textListRows(Dialect dialect) {
                                       : "SELECT json_array_elements_text(CAST(?1 AS json))";
 }
 
-std::string jsonTextArray(const std::vector<std::string>& texts) {
+void appendJsonText(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+std::string jsonTextArray(const std::vector<std::string>& texts) {
     std::string out = "[";
     for (const std::string& t : texts) {
         if (out.size() > 1) out += ',';
-        out += '"';
-        for (const char c : t) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += c;
-            } else if (u < 0x20) {
-                out += "\\u00";
-                out += kHex[u >> 4];
-                out += kHex[u & 0xF];
-            } else {
-                out += c;
-            }
-        }
-        out += '"';
+        appendJsonText(out, t);
     }
     return out + "]";
 }

@@ -185,6 +185,9 @@ class Database {
 // JSON array bound as ?1 (jsonTextArray), for `WHERE x IN (...)` over a list of any length.
 const char* textListRows(Dialect dialect);
 std::string jsonTextArray(const std::vector<std::string>& texts);
+// Appends `text` as a JSON string (quoted, with quotes, backslashes and control characters
+// escaped).
+void appendJsonText(std::string& out, std::string_view text);
 
 // `sql` with its parameters numbered as PostgreSQL writes them: ?N becomes $N and a plain ?
 // the next number; text in quotes is left as it is.

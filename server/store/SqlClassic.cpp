@@ -55,9 +55,25 @@ ClassicSubmit SqlStore::checkClassicSubmit(Tx& tx, std::string_view id, std::int
     if (!rows) return ClassicSubmit::Failed;
     if (rows.empty()) return ClassicSubmit::NoGame;
     game = issuedGame(rows);
+    return judgeClassicSubmit(game, score);
+}
+
+ClassicSubmit SqlStore::judgeClassicSubmit(const IssuedGame& game, std::int64_t score) {
     if (game.submitted) return ClassicSubmit::AlreadySubmitted;
     if (score < 0 || score > game.maxScore) return ClassicSubmit::OverMaximum;
     return ClassicSubmit::Recorded;
+}
+
+RankMove SqlStore::classicMove(std::string_view id, std::int64_t score, std::int64_t gameNumber,
+                               std::optional<std::int64_t> bestBefore, std::int64_t seqBefore) {
+    // best_seq: the number of the game that set the best score, so of two equal bests the one
+    // reached first ranks higher.
+    RankMove move{std::string(id), bestBefore, score, gameNumber};
+    if (bestBefore && score <= *bestBefore) {
+        move.score = *bestBefore;
+        move.seq = seqBefore;
+    }
+    return move;
 }
 
 ClassicSubmit SqlStore::recordClassicSubmit(Tx& tx, std::string_view id, std::int64_t score) {
@@ -67,16 +83,10 @@ ClassicSubmit SqlStore::recordClassicSubmit(Tx& tx, std::string_view id, std::in
     const auto before =
         tx.run("SELECT best_score, best_seq FROM classic_results WHERE player_id = ?1", id);
     if (!before) return ClassicSubmit::Failed;
-    // best_seq: the number of the game that set the best score, so of two equal bests the one
-    // reached first ranks higher.
-    RankMove move{std::string(id), std::nullopt, score, game.gameNumber};
-    if (!before.empty()) {
-        move.before = before.integer(0, 0);
-        if (score <= *move.before) {
-            move.score = *move.before;
-            move.seq = before.integer(0, 1);
-        }
-    }
+    const RankMove move =
+        classicMove(id, score, game.gameNumber,
+                    before.empty() ? std::nullopt : std::optional(before.integer(0, 0)),
+                    before.empty() ? 0 : before.integer(0, 1));
     if (!tx.run("INSERT INTO classic_results(player_id, best_score, total_score, games, best_seq) "
                 "VALUES(?1, ?2, ?3, 1, ?4) ON CONFLICT(player_id) DO UPDATE SET "
                 "best_score = excluded.best_score, best_seq = excluded.best_seq, "

@@ -69,6 +69,12 @@ class SqlStore : public GameStore, public sql::Database {
     // locked until the transaction ends.
     static ClassicSubmit checkClassicSubmit(sql::Tx& tx, std::string_view id, std::int64_t score,
                                             IssuedGame& game, bool lock);
+    // Whether `score` may be recorded for the issued `game` (Recorded), or why not.
+    static ClassicSubmit judgeClassicSubmit(const IssuedGame& game, std::int64_t score);
+    // The ranking's move when `score` of game `gameNumber` is recorded for a player whose
+    // best so far is `bestBefore` (reached in game `seqBefore`; none: not ranked yet).
+    static RankMove classicMove(std::string_view id, std::int64_t score, std::int64_t gameNumber,
+                                std::optional<std::int64_t> bestBefore, std::int64_t seqBefore);
     // Checks and records a classic score inside `tx`; anything but Recorded writes nothing.
     ClassicSubmit recordClassicSubmit(sql::Tx& tx, std::string_view id, std::int64_t score);
     // Adds `count` to the counter `key` (0 when absent) inside `tx` and returns its new value:

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -180,13 +182,52 @@ SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr
       db_(std::move(connection)),
       readers_(std::move(readers)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(submitsMutex_);
+        closingSubmits_ = true;
+    }
+    submitsQueued_.notify_one();
+    if (submitWriter_.joinable()) submitWriter_.join();
+    {
+        std::lock_guard lock(closingMutex_);
+        closing_ = true;
+    }
+    closingNow_.notify_all();
+    // The builder reads through this store's connections: it ends before they close.
+    if (indexBuilder_.joinable()) indexBuilder_.join();
+}
+
+bool SqliteStore::ready() const {
+    return classicIndex_.ready() && contestIndex_.ready();
+}
+
+void SqliteStore::buildIndexes(const std::function<void()>& rankingRead) {
+    const auto begun = std::chrono::steady_clock::now();
+    for (IndexRanking* ranking : {&classicIndex_, &contestIndex_}) {
+        bool told = false;
+        while (!ranking->build(*this, rankingRead)) {
+            if (!told)
+                engine::log::error(std::string("store: the ranking of ") + ranking->table().table +
+                                   " could not be built; ranks are counted from the table "
+                                   "until a later attempt succeeds");
+            told = true;
+            std::unique_lock lock(closingMutex_);
+            if (closingNow_.wait_for(lock, std::chrono::seconds(1), [this] { return closing_; }))
+                return;
+        }
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - begun);
+    engine::log::info("store: rank indexes built in " + std::to_string(took.count()) + " ms");
+}
 
 std::unique_ptr<GameStore> GameStore::open(const std::filesystem::path& folder) {
     return SqliteStore::open(folder);
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& folder) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& folder,
+                                               std::function<void()> rankingRead) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -220,9 +261,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& fold
         std::move(connection), std::make_unique<Readers>(folder / kDatabaseFileName),
         std::make_unique<IndexRanking>(kClassicTable),
         std::make_unique<IndexRanking>(kContestTable)));
-    if (!store->createSchema() || !store->classicIndex_.load(*store) ||
-        !store->contestIndex_.load(*store))
-        return nullptr;
+    if (!store->createSchema()) return nullptr;
+    store->submitWriter_ = std::thread([s = store.get()] { s->writeSubmits(); });
+    // Built in the background: with a million players the build takes seconds, and the store
+    // answers meanwhile (ranks counted from the tables).
+    store->indexBuilder_ =
+        std::thread([s = store.get(), hook = std::move(rankingRead)] { s->buildIndexes(hook); });
     return store;
 }
 
@@ -289,15 +333,17 @@ bool SqliteStore::transact(sql::Access access, const char* /*what*/,
     if (access != sql::Access::Write) {
         work(tx);
         if (tx.failed()) return false;
-        tx.committed();
-        return true;
+    } else {
+        Transaction transaction(*db_);
+        if (!transaction.ok()) return false;
+        work(tx);
+        if (tx.failed() || !transaction.commit()) return false;
     }
-    Transaction transaction(*db_);
-    if (!transaction.ok()) return false;
-    work(tx);
-    if (tx.failed() || !transaction.commit()) return false;
-    // Still under the writer's lock: committed changes reach the rankings in commit order.
+    // Still under the writer's lock: committed changes reach the rankings in commit order,
+    // each transaction's at once.
     tx.committed();
+    classicIndex_.publishCommitted();
+    contestIndex_.publishCommitted();
     return true;
 }
 
@@ -312,56 +358,178 @@ ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t 
                               });
         seen != ClassicSubmit::Recorded)
         return seen;
-    // Submits that arrive while a batch is being written wait and go together in the next
-    // one: one commit for many players, so the writer keeps up with many clients at once.
-    PendingSubmit mine{id, score};
-    std::unique_lock lock(submitsMutex_);
-    submits_.push_back(&mine);
-    submitsDone_.wait(lock, [&] { return mine.done || !submitting_; });
-    if (mine.done) return mine.outcome;
-    // Nobody is writing submits: this thread writes every one waiting, its own included.
-    submitting_ = true;
-    std::vector<PendingSubmit*> batch;
-    batch.swap(submits_);
-    lock.unlock();
-    try {
-        recordClassicSubmits(batch);
-    } catch (...) {
-        // Out of memory, say: what was not committed reads as failed. Whatever happens, the
-        // waiting threads get their answers and the next batch can be written.
-        engine::log::error("store: a batch of classic submits could not be written");
+    // Handed to the writer thread, which writes every submit that has come while it wrote the
+    // last batch in one transaction: one commit for many players. This thread waits on its
+    // own submit only, and is woken once its batch has committed (or failed).
+    auto mine = std::make_shared<PendingSubmit>();
+    mine->id = id;
+    mine->score = score;
+    bool wake = false;
+    {
+        std::lock_guard lock(submitsMutex_);
+        submits_.push_back(mine);
+        wake = writerWaiting_;
+        writerWaiting_ = false;
     }
-    lock.lock();
-    // The waiting threads own their entries again from here: nothing below touches them.
-    for (PendingSubmit* p : batch) p->done = true;
-    submitting_ = false;
-    lock.unlock();
-    submitsDone_.notify_all();
-    return mine.outcome;
+    if (wake) submitsQueued_.notify_one();
+    std::unique_lock lock(mine->mutex);
+    mine->finished.wait(lock, [&] { return mine->done; });
+    return mine->outcome;
 }
 
-void SqliteStore::recordClassicSubmits(const std::vector<PendingSubmit*>& batch) {
+void SqliteStore::writeSubmits() {
+    std::vector<std::shared_ptr<PendingSubmit>> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(submitsMutex_);
+            while (submits_.empty() && !closingSubmits_) {
+                writerWaiting_ = true;
+                submitsQueued_.wait(lock);
+            }
+            writerWaiting_ = false;
+            // Closing: the submits still queued are written first, so each gets its answer.
+            if (submits_.empty()) return;
+            batch.swap(submits_);
+        }
+        try {
+            recordClassicSubmits(batch);
+        } catch (...) {
+            // Out of memory, say: what was not committed reads as failed. Whatever happens,
+            // the waiting threads get their answers and the next batch can be written.
+            engine::log::error("store: a batch of classic submits could not be written");
+        }
+        // The batch holds each entry until its thread has been woken.
+        for (const auto& p : batch) {
+            {
+                std::lock_guard lock(p->mutex);
+                p->done = true;
+            }
+            p->finished.notify_one();
+        }
+        batch.clear();
+    }
+}
+
+namespace {
+
+// The issued game and best score so far of each player of a JSON array of ids, with the
+// player's place in the array (a player with no game issued has no row).
+constexpr const char* kBatchIssued =
+    "SELECT j.key, i.game_number, i.max_score, i.submitted, r.best_score, r.best_seq "
+    "FROM json_each(?1) j JOIN classic_issued i ON i.player_id = j.value "
+    "LEFT JOIN classic_results r ON r.player_id = i.player_id";
+// The writes of recorded scores, for a JSON array of [id, best, score, best seq, game number]
+// (each player at most once).
+constexpr const char* kBatchResults =
+    "INSERT INTO classic_results(player_id, best_score, total_score, games, best_seq) "
+    "SELECT value->>0, value->>1, value->>2, 1, value->>3 FROM json_each(?1) WHERE true "
+    "ON CONFLICT(player_id) DO UPDATE SET "
+    "best_score = excluded.best_score, best_seq = excluded.best_seq, "
+    "total_score = classic_results.total_score + excluded.total_score, "
+    "games = classic_results.games + 1";
+constexpr const char* kBatchSubmitted =
+    "UPDATE classic_issued SET submitted = 1 "
+    "WHERE player_id IN (SELECT value->>0 FROM json_each(?1))";
+constexpr const char* kBatchScores =
+    "INSERT INTO classic_scores(player_id, game_number, score) "
+    "SELECT value->>0, value->>4, value->>2 FROM json_each(?1) WHERE true "
+    "ON CONFLICT(player_id, game_number) DO NOTHING";
+
+}  // namespace
+
+void SqliteStore::recordClassicSubmits(const std::vector<std::shared_ptr<PendingSubmit>>& batch) {
+    std::vector<PendingSubmit*> submits;
+    submits.reserve(batch.size());
+    for (const auto& p : batch) submits.push_back(p.get());
+    if (recordTogether(submits)) return;
+    // A statement of the batch failed: each submit again on its own, so that one that cannot
+    // be written does not take the others with it.
+    for (PendingSubmit* p : submits) p->outcome = ClassicSubmit::Failed;
+    std::vector<PendingSubmit*> written;
+    const bool committed = transact(sql::Access::Write, "classic scores", [&](sql::Tx& tx) {
+        written.clear();
+        recordEach(tx, submits, written);
+    });
+    if (!committed) return;  // nothing was recorded
+    for (PendingSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
+}
+
+bool SqliteStore::recordTogether(const std::vector<PendingSubmit*>& submits) {
+    // Each player once in the set-based writes; a second submit of one player goes after them.
+    std::vector<PendingSubmit*> distinct, again;
+    std::unordered_set<std::string_view> players;
+    for (PendingSubmit* p : submits) (players.insert(p->id).second ? distinct : again).push_back(p);
+    std::vector<std::string> ids;
+    ids.reserve(distinct.size());
+    for (const PendingSubmit* p : distinct) ids.emplace_back(p->id);
+    const std::string idList = sql::jsonTextArray(ids);
     // Written in this transaction; they read as recorded only once it is committed.
     std::vector<PendingSubmit*> written;
     const bool committed = transact(sql::Access::Write, "classic scores", [&](sql::Tx& tx) {
         written.clear();
-        for (PendingSubmit* p : batch) {
-            // Each submit in a savepoint of its own: one whose writes fail changes nothing,
-            // and the others of the batch still count.
-            ClassicSubmit outcome = ClassicSubmit::Failed;
-            if (!tx.savepoint([&] {
-                    outcome = recordClassicSubmit(tx, p->id, p->score);
-                    return outcome != ClassicSubmit::Failed;
-                }))
-                continue;  // stays Failed
-            if (outcome == ClassicSubmit::Recorded)
-                written.push_back(p);
-            else
-                p->outcome = outcome;  // a refusal holds whether or not the batch commits
+        std::vector<PendingSubmit*> later = again;
+        const auto rows = tx.run(kBatchIssued, idList);
+        if (!rows) return;
+        std::vector<bool> issued(distinct.size(), false);
+        std::vector<RankMove> moves;
+        std::string recorded = "[";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::int64_t at = rows.integer(i, 0);
+            if (at < 0 || static_cast<std::size_t>(at) >= distinct.size() ||
+                issued[static_cast<std::size_t>(at)]) {
+                tx.fail("the issued games of a batch of classic submits read back wrong");
+                return;
+            }
+            issued[static_cast<std::size_t>(at)] = true;
+            PendingSubmit* p = distinct[static_cast<std::size_t>(at)];
+            const IssuedGame game{rows.integer(i, 1), rows.integer(i, 2), rows.integer(i, 3) != 0};
+            if (const auto judged = judgeClassicSubmit(game, p->score);
+                judged != ClassicSubmit::Recorded) {
+                p->outcome = judged;  // a refusal holds whether or not the batch commits
+                continue;
+            }
+            RankMove move = classicMove(p->id, p->score, game.gameNumber,
+                                        rows.optionalInteger(i, 4), rows.integer(i, 5));
+            if (recorded.size() > 1) recorded += ',';
+            recorded += '[';
+            sql::appendJsonText(recorded, p->id);
+            for (const std::int64_t n : {move.score, p->score, move.seq, game.gameNumber})
+                recorded += ',' + std::to_string(n);
+            recorded += ']';
+            moves.push_back(std::move(move));
+            written.push_back(p);
         }
+        recorded += ']';
+        // No game issued, or no such player: the one-by-one path tells which.
+        for (std::size_t k = 0; k < distinct.size(); ++k)
+            if (!issued[k]) later.push_back(distinct[k]);
+        if (!moves.empty() &&
+            (!tx.run(kBatchResults, recorded) || !tx.run(kBatchSubmitted, recorded) ||
+             !tx.run(kBatchScores, recorded) || !classicIndex_.moved(tx, moves)))
+            return;
+        recordEach(tx, later, written);
     });
-    if (!committed) return;  // nothing was recorded
+    if (!committed) return false;
     for (PendingSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
+    return true;
+}
+
+void SqliteStore::recordEach(sql::Tx& tx, const std::vector<PendingSubmit*>& submits,
+                             std::vector<PendingSubmit*>& written) {
+    for (PendingSubmit* p : submits) {
+        // Each submit in a savepoint of its own: one whose writes fail changes nothing, and
+        // the others of the batch still count.
+        ClassicSubmit outcome = ClassicSubmit::Failed;
+        if (!tx.savepoint([&] {
+                outcome = recordClassicSubmit(tx, p->id, p->score);
+                return outcome != ClassicSubmit::Failed;
+            }))
+            continue;  // stays Failed
+        if (outcome == ClassicSubmit::Recorded)
+            written.push_back(p);
+        else
+            p->outcome = outcome;  // a refusal holds whether or not the batch commits
+    }
 }
 
 }  // namespace server::store

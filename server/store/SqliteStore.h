@@ -5,7 +5,8 @@
 // the connections, the schema and the transactions.
 //
 // The two rankings of players (classic best score, contest points) are also kept in memory
-// (IndexRanking), loaded on open and updated with each commit, so a rank costs O(log n).
+// (IndexRanking), built by a thread of the store's own after open (the store is used at once
+// and ready() once they are built) and updated with each commit, so a rank costs O(log n).
 // That is why one file serves one process only: another process's writes would not reach
 // the index (several processes share a PostgreSQL store instead, PgStore.h).
 //
@@ -16,11 +17,16 @@
 // interleave with. The reads run beside it on a pool of read-only connections, which WAL mode
 // lets read the last committed state while the writer commits. A classic submit that the
 // store will refuse is told so from a read connection, without the writer; the others are
-// written in batches, one transaction for all that arrive while a batch is being written.
+// queued for a writer thread of the store's own, which writes all that arrived while it wrote
+// the last batch in one transaction, moves the in-memory ranking once for the batch, and
+// only then wakes each submit's thread with its outcome (nothing is answered before it is
+// committed).
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "server/store/SqlStore.h"
@@ -32,8 +38,13 @@ class IndexRanking;
 
 class SqliteStore final : public SqlStore {
   public:
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& folder);
+    // `rankingRead`, when given, is called by the thread that builds the rank indexes after
+    // it read each ranking's table and before that index is put to use.
+    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& folder,
+                                             std::function<void()> rankingRead = {});
     ~SqliteStore() override;
+
+    bool ready() const override;
 
     bool transact(sql::Access access, const char* what,
                   const std::function<void(sql::Tx&)>& work) override;
@@ -47,26 +58,50 @@ class SqliteStore final : public SqlStore {
         std::string_view id;
         std::int64_t score = 0;
         ClassicSubmit outcome = ClassicSubmit::Failed;
-        bool done = false;  // guarded by submitsMutex_
+        // Whether outcome is final, set by the writer thread; each submit has its own lock,
+        // so waking one thread wakes no other.
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;  // guarded by mutex
     };
 
     SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers,
                 std::unique_ptr<IndexRanking> classic, std::unique_ptr<IndexRanking> contest);
     bool createSchema();
+    // Builds both rank indexes (on indexBuilder_), trying again after a failure until it
+    // succeeds or the store closes.
+    void buildIndexes(const std::function<void()>& rankingRead);
     // Writes a batch of classic submits in one transaction, setting each one's outcome (it
     // stays Failed unless refused, or written and committed).
-    void recordClassicSubmits(const std::vector<PendingSubmit*>& batch);
+    void recordClassicSubmits(const std::vector<std::shared_ptr<PendingSubmit>>& batch);
+    // The batch in one transaction of a few set-based statements (one read of every issued
+    // game, one write per table); false, with nothing written, when one of them failed.
+    bool recordTogether(const std::vector<PendingSubmit*>& submits);
+    // Each submit in a savepoint of its own inside `tx`; the recorded ones go to `written`.
+    void recordEach(sql::Tx& tx, const std::vector<PendingSubmit*>& submits,
+                    std::vector<PendingSubmit*>& written);
+    // The writer thread's loop: takes every submit queued, writes them as one batch and wakes
+    // their threads, until the store closes.
+    void writeSubmits();
 
     IndexRanking& classicIndex_;
     IndexRanking& contestIndex_;
     std::mutex mutex_;  // the writer: db_ and every write
     std::unique_ptr<Connection> db_;
     std::unique_ptr<Readers> readers_;
-    // Classic submits waiting for the writer, and whether a thread is writing a batch.
+    // Classic submits waiting for the writer thread, whether it waits for one, and whether
+    // the store closes (all guarded by submitsMutex_).
     std::mutex submitsMutex_;
-    std::condition_variable submitsDone_;
-    std::vector<PendingSubmit*> submits_;
-    bool submitting_ = false;
+    std::condition_variable submitsQueued_;
+    std::vector<std::shared_ptr<PendingSubmit>> submits_;
+    bool writerWaiting_ = false;
+    bool closingSubmits_ = false;
+    std::thread submitWriter_;
+    // The rank indexes' builder, and what ends its waits between attempts when the store closes.
+    std::mutex closingMutex_;
+    std::condition_variable closingNow_;
+    bool closing_ = false;
+    std::thread indexBuilder_;
 };
 
 }  // namespace server::store

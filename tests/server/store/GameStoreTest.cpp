@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <set>
@@ -17,6 +21,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "server/store/SqliteStore.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -176,6 +181,73 @@ TEST_F(StoreTest, ClassicRankFollowsAPlayersChangingBest) {
         EXPECT_EQ(standing.value.rank, c.rankOfC) << "after " << c.games.size() << " games";
         EXPECT_EQ(store_->classicTop(50)->size(), created.size());
     }
+}
+
+TEST_F(StoreTest, RanksAreRightWhileTheIndexIsBuiltAndAfterItIsPutToUse) {
+    // Scores with ties, so the order also rests on who reached a score first.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> best;  // id: score, game
+    const auto play = [&](const std::string& id, std::int64_t score) {
+        if (!best.count(id)) {
+            ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        }
+        const auto n = store_->nextCounter("classic_games");
+        ASSERT_TRUE(n);
+        ASSERT_EQ(store_->issueClassicGame(id, *n, 1000), Status::Ok);
+        ASSERT_EQ(store_->submitClassicScore(id, score), ClassicSubmit::Recorded);
+        if (!best.count(id) || score > best[id].first) best[id] = {score, *n};
+    };
+    const auto expectRanks = [&](const char* when) {
+        std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> order;
+        for (const auto& [id, b] : best) order.emplace_back(-b.first, b.second, id);
+        std::sort(order.begin(), order.end());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::string& id = std::get<2>(order[i]);
+            EXPECT_EQ(store_->classicStanding(id).value.rank, static_cast<int>(i + 1))
+                << id << " " << when;
+        }
+    };
+    for (const auto& [id, score] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"a", 300}, {"b", 700}, {"c", 500}, {"d", 700}, {"e", 100}, {"f", 500}})
+        play(id, score);
+    store_.reset();
+
+    // The build is held after it read the classic table, until released.
+    std::mutex gateMutex;
+    std::condition_variable gateMoved;
+    bool held = false, released = false;
+    auto store = server::store::SqliteStore::open(dir_, [&] {
+        std::unique_lock lock(gateMutex);
+        if (held) return;  // the contest ranking's build goes through
+        held = true;
+        gateMoved.notify_all();
+        gateMoved.wait(lock, [&] { return released; });
+    });
+    ASSERT_TRUE(store);
+    {
+        std::unique_lock lock(gateMutex);
+        ASSERT_TRUE(gateMoved.wait_for(lock, std::chrono::seconds(30), [&] { return held; }));
+    }
+    store_ = std::move(store);
+    EXPECT_FALSE(store_->ready());
+    expectRanks("before any change");
+    // Moves the build did not read: a player passes everyone, another enters, one improves
+    // to a tie reached later than the others'.
+    play("e", 900);
+    play("g", 600);
+    play("a", 700);
+    expectRanks("while the index is built");
+    EXPECT_FALSE(store_->ready());
+    {
+        std::lock_guard lock(gateMutex);
+        released = true;
+    }
+    gateMoved.notify_all();
+    for (int i = 0; i < 30000 && !store_->ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(store_->ready());
+    expectRanks("once the index is built");
+    play("f", 800);
+    expectRanks("after a move on the built index");
 }
 
 TEST_F(StoreTest, ClassicPlayerEqualingTheirOwnBestKeepsTheEarlierMoment) {
@@ -380,6 +452,42 @@ TEST_F(StoreTest, KeptLeaderboardRowsReadDuringChangesEndEqualToTheTable) {
 // One submit of a batch whose write fails (a trigger of the test's own refuses its second
 // statement) is rolled back to its savepoint: that player has no result and the game stays
 // open; every other submit of the batch is recorded.
+TEST_F(StoreTest, AnAcceptedSubmitIsCommittedBeforeItsCallReturns) {
+    // Many threads at once, so the submits go in batches; each thread looks at the file
+    // through a connection of its own the moment its call returns.
+    constexpr int kThreads = 16, kEach = 8;
+    for (int i = 0; i < kThreads * kEach; ++i) {
+        const std::string id = "k" + std::to_string(i);
+        ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
+        ASSERT_EQ(store_->issueClassicGame(id, i + 1, 100), Status::Ok);
+    }
+    std::atomic<int> recorded{0}, seenCommitted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                return;
+            sqlite3_busy_timeout(db, 3000);
+            for (int k = 0; k < kEach; ++k) {
+                const std::string id = "k" + std::to_string(t * kEach + k);
+                if (store_->submitClassicScore(id, 40 + k) != ClassicSubmit::Recorded) continue;
+                ++recorded;
+                const std::string q =
+                    "SELECT count(*) FROM classic_results WHERE player_id = '" + id + "'";
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                    sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1)
+                    ++seenCommitted;
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(db);
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(recorded.load(), kThreads * kEach);
+    EXPECT_EQ(seenCommitted.load(), kThreads * kEach);
+}
+
 TEST_F(StoreTest, AFailedSubmitInABatchLeavesNothingAndTheOthersAreRecorded) {
     constexpr int kPlayers = 24;
     for (int i = 0; i < kPlayers; ++i) {
