@@ -1,5 +1,6 @@
 #include "server/http/StorePool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -17,6 +18,15 @@ struct StorePool::Task {
     // Moves the task from `from` on; false when it is past that already.
     bool leave(State from, State to) { return state.compare_exchange_strong(from, to); }
 };
+
+// Answers a task and lets go of what it holds: the watcher may keep the task a little longer,
+// and its closures hold the request and the client's connection.
+void StorePool::answer(Task& task, HttpResponse response) {
+    task.job = nullptr;
+    auto respond = std::move(task.respond);
+    task.respond = nullptr;
+    respond(std::move(response));
+}
 
 StorePool::StorePool(int threads, std::size_t maxQueued, std::chrono::milliseconds deadline,
                      std::function<HttpResponse()> late)
@@ -40,7 +50,6 @@ void StorePool::submit(Job job, HttpListener::Respond respond) {
             queue_.push_back(task);
             unanswered_.push_back(task);
             queued_.notify_one();
-            submitted_.notify_one();
             return;
         }
     }
@@ -67,30 +76,43 @@ void StorePool::work() {
             response = HttpResponse{500, {}, {}, {}};
         }
         task->state = Task::Answered;
-        task->respond(std::move(response));
+        answer(*task, std::move(response));
     }
 }
 
 void StorePool::watch() {
+    // The watcher looks every kSweep, not at every submit: a wake-up per request cost each
+    // request a system call and the lock a second taker. Tasks are answered late at most
+    // kSweep after they are due, and answered tasks leave the list within kSweep.
+    constexpr auto kSweep = std::chrono::milliseconds(20);
+    std::vector<std::shared_ptr<Task>> finished;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         // Every task has the same deadline after its submission, so the oldest is due first.
-        while (!unanswered_.empty() && unanswered_.front()->state.load() != Task::Queued)
+        while (!unanswered_.empty() && unanswered_.front()->state.load() != Task::Queued) {
+            finished.push_back(std::move(unanswered_.front()));
             unanswered_.pop_front();
-        if (unanswered_.empty()) {
-            submitted_.wait(lock);
+        }
+        if (!finished.empty()) {
+            // Freed outside the lock, which the workers and submitters wait for. (A task let
+            // go of its request and its connection when it was answered.)
+            lock.unlock();
+            finished.clear();
+            lock.lock();
             continue;
         }
-        const auto due = unanswered_.front()->due;
-        if (std::chrono::steady_clock::now() < due) {
-            submitted_.wait_until(lock, due);
+        const auto now = std::chrono::steady_clock::now();
+        if (unanswered_.empty() || now < unanswered_.front()->due) {
+            auto wake = now + kSweep;
+            if (!unanswered_.empty()) wake = std::min(wake, unanswered_.front()->due);
+            submitted_.wait_until(lock, wake);
             continue;
         }
         std::shared_ptr<Task> task = std::move(unanswered_.front());
         unanswered_.pop_front();
-        if (!task->leave(Task::Queued, Task::Answered)) continue;  // a thread took it
         lock.unlock();
-        task->respond(late_());
+        if (task->leave(Task::Queued, Task::Answered)) answer(*task, late_());
+        task.reset();
         lock.lock();
     }
 }

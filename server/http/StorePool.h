@@ -4,7 +4,8 @@
 // hangs) holds these threads only, while the listener goes on answering everything else.
 //
 // A job that has not found a thread within `deadline` of being submitted is answered with
-// `late()` (a 503 with Retry-After) and never run. A job that has started is answered by
+// `late()` (a 503 with Retry-After) and never run (within a few hundredths of a second of
+// the deadline: the watcher looks 50 times a second). A job that has started is answered by
 // itself, however long the store takes: its waits are bounded by the store (the SQLite busy
 // wait, the PostgreSQL timeouts), and answering it early would let a write the client was
 // told had failed land after a later one that succeeded. So with a store that hangs, the
@@ -43,6 +44,7 @@ class StorePool {
 
   private:
     struct Task;
+    static void answer(Task& task, HttpResponse response);
     void work();
     void watch();
 
@@ -51,7 +53,7 @@ class StorePool {
     const std::function<HttpResponse()> late_;
     std::mutex mutex_;
     std::condition_variable queued_;                // workers wait here
-    std::condition_variable submitted_;             // the watcher waits here
+    std::condition_variable submitted_;             // the watcher waits here (woken by stop)
     std::deque<std::shared_ptr<Task>> queue_;       // not started yet
     std::deque<std::shared_ptr<Task>> unanswered_;  // not answered yet, by deadline
     bool stopping_ = false;
