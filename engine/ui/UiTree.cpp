@@ -140,9 +140,15 @@ void updateLayout(Engine& engine, Vec2 screen) {
 }
 
 std::optional<Color> backdropOf(Engine& engine) {
-    for (const Object* r : rootsInDrawOrder(engine))
-        if (const Canvas* c = enabledCanvas(*r); c && c->backdrop()) return c->backdrop();
-    return std::nullopt;
+    // The lowest sorting order, the first in scene order among equals: the drawing order,
+    // without sorting the roots a second time each frame.
+    const Canvas* first = nullptr;
+    for (const auto& r : engine.roots()) {
+        if (r->isDestroyed() || !r->activeSelf()) continue;
+        const Canvas* c = enabledCanvas(*r);
+        if (c && c->backdrop() && (!first || c->sortingOrder() < first->sortingOrder())) first = c;
+    }
+    return first ? first->backdrop() : std::nullopt;
 }
 
 void collectUiNodes(Engine& engine, Vec2 screen, std::vector<UiNode>& out,
