@@ -12,7 +12,14 @@
 // threads fill up and every further store exchange is answered 503 within the deadline. At
 // most `maxQueued` jobs wait; one more is answered late() at once.
 //
+// The threads are split into groups of a few, each with a queue and a lock of its own, and
+// each submitting thread has a home group: so the network threads and the store threads do
+// not all queue for one lock. No job waits while a thread is idle: a job goes to another
+// group when its home group has no idle thread, a thread whose queue is empty takes jobs
+// from the others before it sleeps, and the watcher wakes idle threads for jobs left waiting.
+//
 // Thread safety: submit() may be called from any thread.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -44,19 +51,23 @@ class StorePool {
 
   private:
     struct Task;
+    struct Group;
     static void answer(Task& task, HttpResponse response);
-    void work();
+    Group& homeGroup();
+    std::shared_ptr<Task> take(Group& home);
+    std::shared_ptr<Task> steal(const Group& home);
+    void run(Task& task);
+    void work(Group& home);
     void watch();
 
     const std::size_t maxQueued_;
     const std::chrono::milliseconds deadline_;
     const std::function<HttpResponse()> late_;
-    std::mutex mutex_;
-    std::condition_variable queued_;                // workers wait here
-    std::condition_variable submitted_;             // the watcher waits here (woken by stop)
-    std::deque<std::shared_ptr<Task>> queue_;       // not started yet
-    std::deque<std::shared_ptr<Task>> unanswered_;  // not answered yet, by deadline
-    bool stopping_ = false;
+    std::vector<std::unique_ptr<Group>> groups_;
+    std::atomic<std::size_t> queued_{0};  // jobs in the groups' queues, all groups together
+    std::atomic<bool> stopping_{false};
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;  // woken by stop()
     std::vector<std::thread> workers_;
     std::thread watcher_;
 };
