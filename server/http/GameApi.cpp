@@ -214,6 +214,14 @@ bool GameApi::touchesStore(std::string_view path) {
            handler != &GameApi::tutorial && handler != &GameApi::socialAccounts;
 }
 
+bool GameApi::readsFirst(std::string_view path) {
+    const Handler handler = handlerFor(path);
+    return handler == &GameApi::classicScoreSubmit || handler == &GameApi::coins ||
+           handler == &GameApi::join || handler == &GameApi::profile ||
+           handler == &GameApi::gameRank || handler == &GameApi::globalRank ||
+           handler == &GameApi::statistics;
+}
+
 Answer GameApi::handle(std::string_view path, const FormBody& form) {
     const Handler handler = handlerFor(path);
     if (handler == nullptr) return fail(404, "unknown path");

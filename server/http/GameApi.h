@@ -85,6 +85,11 @@ class GameApi {
     std::size_t classicGamesReady() const { return classicPool_->ready(); }
     // True for the paths whose exchange reads or writes the store.
     static bool touchesStore(std::string_view path);
+    // True for the store exchanges that mostly only read (a refused classic submit, the coins,
+    // the rankings, the board of the contest for a known player) and that change nothing in
+    // memory before a write but what a second run changes alike: they may be tried first
+    // where the store must not wait (store/NoWait.h) and run again on a store thread.
+    static bool readsFirst(std::string_view path);
 
     Answer handle(std::string_view path, const FormBody& form);
 

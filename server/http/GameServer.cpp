@@ -5,12 +5,14 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "protocol/Paths.h"
+#include "server/store/NoWait.h"
 
 namespace server::http {
 
@@ -211,6 +213,18 @@ void GameServer::route() {
             };
             if (req.method != "POST" || !GameApi::touchesStore(req.path))
                 return counted(answer(req));
+            // Answered here, on the network thread, when the store can serve it without
+            // waiting: that saves the two thread wake-ups of the hand-off. Anything that would
+            // wait (a write, the writer) goes to the store pool and runs there from the start.
+            if (store_->readsWithoutWaiting() && GameApi::readsFirst(req.path)) {
+                std::optional<HttpResponse> here;
+                try {
+                    store::NoWaitScope scope;
+                    here = answer(req);
+                } catch (const store::WouldWait&) {
+                }
+                if (here) return counted(std::move(*here));
+            }
             pool_->submit(
                 [this, req = std::move(req), queued = std::chrono::steady_clock::now()] {
                     storeWaits_->observe(

@@ -179,6 +179,10 @@ class GameStore {
     // Whether the store answers everything at full speed: false while the SQLite store still
     // builds its rank indexes after open (ranks are counted from the tables meanwhile).
     virtual bool ready() const { return true; }
+    // Whether reads may be asked for inside a NoWaitScope (NoWait.h): true where they wait
+    // for no lock and no other thread (the SQLite store in WAL mode, once its indexes are
+    // built); a PostgreSQL read waits for the database server.
+    virtual bool readsWithoutWaiting() const { return false; }
 
     // --- meta -----------------------------------------------------------------------------
     virtual Found<std::string> meta(std::string_view key) = 0;

@@ -83,7 +83,22 @@ void Statement::reset() {
     bindFailed_ = false;
 }
 
+namespace {
+
+// SQLite counts every allocation under one process-wide mutex unless told not to; with many
+// store threads that mutex is taken by all of them at every step of every statement. Set
+// before the library's first use (a later call is refused by SQLite and changes nothing).
+void configureOnce() {
+    static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& file) {
+    configureOnce();
     sqlite3* db = nullptr;
     const int rc =
         sqlite3_open_v2(file.c_str(), &db,
@@ -142,6 +157,14 @@ Connection::Use Connection::prepare(const char* sql) {
 
 int Connection::changes() const {
     return sqlite3_changes(db_);
+}
+
+bool Connection::autocommit() const {
+    return sqlite3_get_autocommit(db_) != 0;
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
 }
 
 void Connection::reportError(std::string_view what) const {

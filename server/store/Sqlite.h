@@ -75,6 +75,10 @@ class Connection {
 
     // Rows changed by the last statement.
     int changes() const;
+    // Whether no transaction is open (SQLite's autocommit mode).
+    bool autocommit() const;
+    // How long a statement waits for a lock another connection holds before it fails.
+    void setBusyTimeout(int milliseconds);
 
     // Writes one error line "store: <what>: <SQLite message>".
     void reportError(std::string_view what) const;

@@ -21,6 +21,7 @@ namespace {
 // How long a statement waits for a lock another process holds on the file before it fails:
 // a store held elsewhere fails the call within a few seconds instead of stalling it.
 constexpr const char* kBusyTimeout = "PRAGMA busy_timeout=3000";
+constexpr int kBusyTimeoutMs = 3000;  // the same, for setBusyTimeout
 
 // Whether the file passes SQLite's quick check (the structure of every page and index, without
 // comparing indexes with their tables); after one error line that names the file when not.
@@ -102,7 +103,7 @@ class SqliteStore::Readers {
   public:
     explicit Readers(std::filesystem::path file)
         : file_(std::move(file)),
-          capacity_(std::max<std::size_t>(4, std::thread::hardware_concurrency())) {}
+          capacity_(std::max<std::size_t>(8, 2 * std::thread::hardware_concurrency())) {}
 
     class Lease {
       public:
@@ -116,14 +117,21 @@ class SqliteStore::Readers {
         }
         explicit operator bool() const { return c_ != nullptr; }
         Connection& operator*() const { return *c_; }
+        // Closes the connection instead of giving it back (it is in a state unfit to share).
+        void discard() {
+            if (!c_) return;
+            c_.reset();
+            pool_->forget();
+        }
 
       private:
         Readers* pool_;
         std::unique_ptr<Connection> c_;
     };
 
-    // A connection for one read; empty when none can be opened.
-    Lease acquire() {
+    // A connection for one read; empty when none can be opened. With `wait` false, empty
+    // also when every connection is in use and no more may be opened.
+    Lease acquire(bool wait = true) {
         std::unique_lock lock(mutex_);
         for (;;) {
             if (failed_) return {this, nullptr};
@@ -133,6 +141,7 @@ class SqliteStore::Readers {
                 return {this, std::move(c)};
             }
             if (open_ < capacity_) break;
+            if (!wait) return {this, nullptr};
             returned_.wait(lock);
         }
         ++open_;
@@ -155,6 +164,13 @@ class SqliteStore::Readers {
             return nullptr;
         }
         return c;
+    }
+    void forget() {
+        {
+            std::lock_guard lock(mutex_);
+            --open_;
+        }
+        returned_.notify_one();
     }
     void giveBack(std::unique_ptr<Connection> c) {
         {
@@ -318,8 +334,51 @@ bool SqliteStore::createSchema() {
     return transaction.commit();
 }
 
+// The reads of one NoWaitScope: one read connection in one read transaction, so the scope's
+// reads cost one lease and one snapshot (WAL mode takes a lock shared by the process's
+// connections at the start and end of every read transaction). A read in WAL mode waits for
+// no writer; it would wait only for the rare lock of a connection rebuilding the WAL index,
+// so the connection waits for none here and such a read fails instead.
+struct SqliteStore::HeldRead final : NoWaitScope::Held {
+    explicit HeldRead(Readers::Lease l) : lease(std::move(l)) {}
+    ~HeldRead() override {
+        Connection& c = *lease;
+        if (!c.autocommit() && !c.exec("COMMIT")) c.exec("ROLLBACK");
+        c.setBusyTimeout(kBusyTimeoutMs);
+        if (!c.autocommit()) lease.discard();
+    }
+    Readers::Lease lease;
+};
+
+bool SqliteStore::readsWithoutWaiting() const {
+    return ready();
+}
+
+bool SqliteStore::readWithoutWaiting(NoWaitScope& scope,
+                                     const std::function<void(sql::Tx&)>& work) {
+    auto* held = dynamic_cast<HeldRead*>(scope.held.get());
+    if (held == nullptr) {
+        auto lease = readers_->acquire(/*wait=*/false);
+        if (!lease) throw WouldWait();
+        (*lease).setBusyTimeout(0);
+        auto mine = std::make_unique<HeldRead>(std::move(lease));
+        if (!(*mine->lease).exec("BEGIN")) throw WouldWait();
+        held = mine.get();
+        scope.held = std::move(mine);
+    }
+    SqliteTx tx(*held->lease);
+    work(tx);
+    // A read that failed here is tried again where it may wait.
+    if (tx.failed()) throw WouldWait();
+    return true;
+}
+
 bool SqliteStore::transact(sql::Access access, const char* /*what*/,
                            const std::function<void(sql::Tx&)>& work) {
+    if (NoWaitScope* scope = NoWaitScope::current()) {
+        if (access != sql::Access::Read) throw WouldWait();
+        return readWithoutWaiting(*scope, work);
+    }
     // Failing statements write their own error line.
     if (access == sql::Access::Read) {
         if (auto lease = readers_->acquire()) {
@@ -361,6 +420,7 @@ ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t 
     // Handed to the writer thread, which writes every submit that has come while it wrote the
     // last batch in one transaction: one commit for many players. This thread waits on its
     // own submit only, and is woken once its batch has committed (or failed).
+    if (NoWaitScope::current() != nullptr) throw WouldWait();
     auto mine = std::make_shared<PendingSubmit>();
     mine->id = id;
     mine->score = score;
@@ -372,8 +432,13 @@ ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t 
         writerWaiting_ = false;
     }
     if (wake) submitsQueued_.notify_one();
-    std::unique_lock lock(mine->mutex);
-    mine->finished.wait(lock, [&] { return mine->done; });
+    std::shared_ptr<PendingSubmit> next;
+    {
+        std::unique_lock lock(mine->mutex);
+        mine->finished.wait(lock, [&] { return mine->done; });
+        next = std::move(mine->next);
+    }
+    if (next) next->finished.notify_one();
     return mine->outcome;
 }
 
@@ -398,14 +463,14 @@ void SqliteStore::writeSubmits() {
             // the waiting threads get their answers and the next batch can be written.
             engine::log::error("store: a batch of classic submits could not be written");
         }
-        // The batch holds each entry until its thread has been woken.
-        for (const auto& p : batch) {
-            {
-                std::lock_guard lock(p->mutex);
-                p->done = true;
-            }
-            p->finished.notify_one();
+        // Every outcome is final before anyone is woken; then the first is, and each woken
+        // thread wakes the next (each entry holds the next until then).
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::lock_guard lock(batch[i]->mutex);
+            batch[i]->done = true;
+            if (i + 1 < batch.size()) batch[i]->next = batch[i + 1];
         }
+        if (!batch.empty()) batch.front()->finished.notify_one();
         batch.clear();
     }
 }

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/store/NoWait.h"
 #include "server/store/SqlStore.h"
 
 namespace server::store {
@@ -45,13 +46,17 @@ class SqliteStore final : public SqlStore {
     ~SqliteStore() override;
 
     bool ready() const override;
+    bool readsWithoutWaiting() const override;
 
     bool transact(sql::Access access, const char* what,
                   const std::function<void(sql::Tx&)>& work) override;
     ClassicSubmit submitClassicScore(std::string_view id, std::int64_t score) override;
 
   private:
-    class Readers;  // the pool of read-only connections (SqliteStore.cpp)
+    class Readers;    // the pool of read-only connections (SqliteStore.cpp)
+    struct HeldRead;  // a NoWaitScope's read connection (SqliteStore.cpp)
+
+    bool readWithoutWaiting(NoWaitScope& scope, const std::function<void(sql::Tx&)>& work);
 
     // A classic submit waiting to be written (see submitClassicScore).
     struct PendingSubmit {
@@ -63,6 +68,10 @@ class SqliteStore final : public SqlStore {
         std::mutex mutex;
         std::condition_variable finished;
         bool done = false;  // guarded by mutex
+        // The next submit of the same batch, which this one's thread wakes once it is awake
+        // itself: the writer wakes only the first, and the wake-ups of a batch are spread
+        // over the threads that waited instead of all falling on the writer's.
+        std::shared_ptr<PendingSubmit> next;
     };
 
     SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers,

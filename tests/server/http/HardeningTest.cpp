@@ -372,6 +372,12 @@ TEST(Hardening, AStoreThatDoesNotAnswerHoldsUpOnlyTheExchangesThatNeedIt) {
     RawConnection state(s.port());
     ASSERT_TRUE(state.send(request("POST", "/state", "_id=held&playername=gs_held1")));
     EXPECT_EQ(statusOf(state.readAll(30000ms)), 200);
+    // So is a read of the store: it waits for no writer, and is answered by the network
+    // thread while every store thread is held.
+    RawConnection coins(s.port());
+    ASSERT_TRUE(coins.send(
+        request("POST", "/coins", formEncode({{"_id", "held"}, {"_secret", s.secretOf("held")}}))));
+    EXPECT_EQ(statusOf(coins.readAll(30000ms)), 200);
     const int stateOrder = ++order;
     for (auto& t : writers) t.join();
     // The writes that found a thread waited for the store as long as it lets them (and then

@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "server/store/NoWait.h"
 #include "server/store/SqliteStore.h"
 #include "tests/support/TempDir.h"
 
@@ -755,6 +756,41 @@ TEST_F(StoreTest, AFileHeldByAnotherWriterFailsWritesWithinTheWaitAndHalfWritesN
     EXPECT_EQ(store_->classicStanding("h").status, Status::NotFound);
     EXPECT_EQ(store_->contestWords(cycle->id, "h"), std::vector<std::string>{});
     EXPECT_EQ(writes(), std::tuple(Status::Ok, ClassicSubmit::Recorded, Status::Ok));
+}
+
+TEST_F(StoreTest, ANoWaitScopeReadsOneSnapshotAndThrowsAtAnythingThatWouldWait) {
+    using server::store::NoWaitScope;
+    using server::store::WouldWait;
+    createPlayers({"n"});
+    ASSERT_EQ(store_->issueClassicGame("n", 1, 100), Status::Ok);
+    for (int i = 0; i < 30000 && !store_->ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(store_->readsWithoutWaiting());
+    {
+        NoWaitScope scope;
+        EXPECT_EQ(store_->player("n").value.coins, 0);
+        // A refusal is told from the read; a score that counts needs the writer.
+        EXPECT_EQ(store_->submitClassicScore("n", 101), ClassicSubmit::OverMaximum);
+        EXPECT_THROW(store_->submitClassicScore("n", 60), WouldWait);
+        EXPECT_THROW(store_->setCoins("n", 9), WouldWait);
+        // A write committed meanwhile on another thread is not seen: one snapshot.
+        std::thread([&] { EXPECT_EQ(store_->setCoins("n", 5), Status::Ok); }).join();
+        EXPECT_EQ(store_->player("n").value.coins, 0);
+    }
+    EXPECT_EQ(store_->player("n").value.coins, 5);
+    EXPECT_FALSE(store_->lastClassicGame("n").value.submitted) << "nothing written in the scope";
+    // Reads go on while another connection holds the file for writing, and every scope gives
+    // its connection back (more scopes than the store has read connections).
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 200; ++i) {
+        NoWaitScope scope;
+        ASSERT_EQ(store_->player("n").value.coins, 5) << "scope " << i;
+    }
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(store_->submitClassicScore("n", 60), ClassicSubmit::Recorded);
 }
 
 // Only a missing file makes a new database. An empty file where the database should be, or a
