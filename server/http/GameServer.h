@@ -21,7 +21,10 @@
 // store within `storeDeadlineSeconds` (its threads all waiting on a store that does not
 // answer) is answered 503 with Retry-After and an empty body (the game then changes
 // nothing), while the exchanges that need no store (the contest state, practice boards, the
-// web files) go on answering at once. GameApi and the store are safe for it.
+// web files) go on answering at once. GameApi and the store are safe for it. The exchanges
+// that mostly read (GameApi::readsFirst) are first tried on the loop's thread when the store
+// can read without waiting (the SQLite store, store/NoWait.h), and go to the pool only when
+// they come to a write.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
