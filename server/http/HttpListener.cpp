@@ -116,7 +116,13 @@ struct HttpListener::Impl {
           acceptor(loops.front()->ioc.get_executor()),
           retryTimer(loops.front()->ioc.get_executor()) {}
 
+    // At most one loop per core: a loop is never idle while it has work, so more loops than
+    // cores only take turns on them, and a connection whose loop waits for its turn waits a
+    // whole time slice (at 32 loops on 15 cores the slowest hundredth of answers took 3 ms
+    // instead of 0.2 ms, and fewer were answered).
     static std::vector<std::unique_ptr<Loop>> makeLoops(int n) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        if (cores > 0) n = std::min(n, cores);
         std::vector<std::unique_ptr<Loop>> loops;
         for (int i = 0; i < std::max(1, n); ++i) loops.push_back(std::make_unique<Loop>());
         return loops;

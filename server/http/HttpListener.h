@@ -61,7 +61,9 @@ struct HttpResponse {
 };
 
 struct HttpLimits {
-    int threads = 4;  // event loops, each run by a thread of its own (and so the handlers)
+    // Event loops, each run by a thread of its own (and so the handlers); no more than the
+    // machine has cores.
+    int threads = 4;
     double requestTimeoutSeconds = 10;
     double idleTimeoutSeconds = 5;
     std::size_t maxHeaderBytes = 16 * 1024;
@@ -101,8 +103,8 @@ class HttpListener {
     bool bind(const std::string& host, int port, std::string* error);
     int port() const { return port_; }
 
-    // Serves on `threads` threads, the calling one included (it runs the loop that accepts),
-    // until stop().
+    // Serves on one thread per loop (see HttpLimits::threads), the calling one included (it runs
+    // the loop that accepts), until stop().
     void run();
     // Ends run(): stops accepting, closes every connection. Safe from any thread, more than
     // once, and before run().
