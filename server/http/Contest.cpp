@@ -5,9 +5,20 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "server/store/NoWait.h"
 
 namespace server::http {
 namespace {
+
+// The contest's state for an exchange. On a thread that must not wait (store/NoWait.h) only
+// when it is free at once: a store thread may hold it while its write waits for the store,
+// and a network thread waiting behind it would hold up every connection of its loop.
+std::unique_lock<std::mutex> lockState(std::mutex& m) {
+    if (store::NoWaitScope::current() == nullptr) return std::unique_lock(m);
+    std::unique_lock lock(m, std::try_to_lock);
+    if (!lock.owns_lock()) throw store::WouldWait();
+    return lock;
+}
 
 std::uint64_t splitmix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ULL;
@@ -263,7 +274,7 @@ void Contest::fillTimes(protocol::JoinResponse& r, const Moment& m) const {
 }
 
 std::optional<protocol::JoinResponse> Contest::join() {
-    std::lock_guard lock(mutex_);
+    const auto lock = lockState(mutex_);
     const Moment m = moment();
     if (!enter(m)) return std::nullopt;
     // Another server process on the same store may have seen a better score since.
@@ -345,7 +356,7 @@ Contest::Submitted Contest::submit(std::string_view playerId, const std::vector<
 }
 
 std::optional<protocol::GameRankResponse> Contest::gameRank(std::string_view playerId) {
-    std::lock_guard lock(mutex_);
+    const auto lock = lockState(mutex_);
     const Moment m = moment();
     if (!enter(m)) return std::nullopt;
     const auto rows = store_.cycleRanking(current_->cycle.id, kMaxRankRows);

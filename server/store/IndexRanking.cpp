@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/store/NoWait.h"
 #include "server/store/StoreRules.h"
 
 namespace server::store {
@@ -97,8 +98,15 @@ void IndexRanking::forgetTop() {
     topRows_.reset();
 }
 
+std::shared_lock<std::shared_mutex> IndexRanking::readIndex() {
+    if (NoWaitScope::current() == nullptr) return std::shared_lock(indexMutex_);
+    std::shared_lock lock(indexMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) throw WouldWait();
+    return lock;
+}
+
 bool IndexRanking::inTop(const std::string& id) {
-    std::shared_lock lock(indexMutex_);
+    const auto lock = readIndex();
     // Unbuilt: anyone may be among the first rows.
     return !ready_.load(std::memory_order_relaxed) || inKeptRows(index_.rankOf(id));
 }
@@ -144,7 +152,7 @@ Found<Standing> IndexRanking::standing(sql::Database& db, std::string_view id) {
             const std::int64_t points = row.integer(0, 0);
             std::int64_t rank = 0;
             {
-                std::shared_lock lock(indexMutex_);
+                const auto lock = readIndex();
                 if (ready_.load(std::memory_order_relaxed)) rank = index_.rankOf(std::string(id));
             }
             if (rank > 0) return {Status::Ok, {rules::clampInt(rank), points}};

@@ -55,6 +55,9 @@ class IndexRanking final : public Ranking {
     // Drops the kept first rows (after a change that may move them).
     void forgetTop();
     bool inTop(const std::string& id);
+    // The index for reading. Inside a NoWaitScope only when free at once (else WouldWait):
+    // after a cycle closes, the moves of all its players are put in under one hold.
+    std::shared_lock<std::shared_mutex> readIndex();
 
     std::shared_mutex indexMutex_;
     RankIndex index_;  // guarded by indexMutex_

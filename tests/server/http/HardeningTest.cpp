@@ -11,11 +11,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "protocol/Records.h"
 #include "server/http/RateLimiter.h"
 #include "tests/server/http/RawConnection.h"
 #include "tests/server/http/ServerProcess.h"
@@ -401,6 +403,56 @@ TEST(Hardening, AStoreThatDoesNotAnswerHoldsUpOnlyTheExchangesThatNeedIt) {
         r = s.post("/update_coins", {{"_id", "held"}, {"coins", "5"}});
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(s.post("/coins", {{"_id", "held"}}).json()["coins"], 5);
+}
+
+TEST(Hardening, ANetworkThreadNeverWaitsBehindAStoreThreadThatHoldsTheContest) {
+    if (testingPostgres()) GTEST_SKIP() << "the SQLite file held by another connection";
+    TestServer s;
+    ASSERT_TRUE(s.ok());
+    const Reply joined = s.post("/join", player("w", "gs_wait1a"));
+    ASSERT_EQ(joined.status, 200) << joined.body;
+    const auto board = protocol::JoinResponse::CreateFromJSON(joined.body);
+    ASSERT_TRUE(board && !board->words.empty());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((s.dataDir() / "lexitorn-server.sqlite").string().c_str(), &holder),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A word of the board: its store thread takes the contest's state and then waits for the
+    // file as long as the store lets it.
+    std::atomic<int> order{0};
+    int wordsOrder = 0;
+    std::thread words([&] {
+        httplib::Client c("127.0.0.1", s.port());
+        c.set_read_timeout(std::chrono::seconds(60));
+        c.Post("/score_submit",
+               formEncode({{"_id", "w"},
+                           {"playername", "gs_wait1a"},
+                           {"words", board->words.front()},
+                           {"_secret", s.secretOf("w")}}),
+               "application/x-www-form-urlencoded");
+        wordsOrder = ++order;
+    });
+    std::this_thread::sleep_for(300ms);  // the word is on its store thread by now
+    // A "/join" on every loop: each needs the contest's state the word holds. Then the state on
+    // every loop, which needs no store: it must not wait behind them.
+    std::vector<std::unique_ptr<RawConnection>> joins, states;
+    const std::string join =
+        formEncode({{"_id", "w"}, {"playername", "gs_wait1a"}, {"_secret", s.secretOf("w")}});
+    for (int i = 0; i < 8; ++i) {
+        joins.push_back(std::make_unique<RawConnection>(s.port()));
+        ASSERT_TRUE(joins.back()->send(request("POST", "/join", join)));
+    }
+    for (int i = 0; i < 8; ++i) {
+        states.push_back(std::make_unique<RawConnection>(s.port()));
+        ASSERT_TRUE(states.back()->send(request("POST", "/state", "_id=w&playername=gs_wait1a")));
+    }
+    for (auto& c : states) EXPECT_EQ(statusOf(c->readAll(30000ms)), 200);
+    const int statesOrder = ++order;
+    words.join();
+    EXPECT_LT(statesOrder, wordsOrder) << "the state waited for the word's store thread";
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    for (auto& c : joins) EXPECT_NE(statusOf(c->readAll(30000ms)), 0);
 }
 
 TEST(Hardening, PerAddressLimitsAnswer429) {
