@@ -18,21 +18,25 @@ IssuedGame issuedGame(const sql::Rows& rows) {
 
 }  // namespace
 
+Status SqlStore::issueClassicGame(Tx& tx, std::string_view id, std::int64_t gameNumber,
+                                  std::int64_t maxScore) {
+    const auto known = tx.run(kKnownPlayer, id);
+    if (!known) return Status::Failed;
+    if (known.empty()) return Status::NotFound;
+    return tx.run(
+               "INSERT INTO classic_issued(player_id, game_number, max_score, submitted) "
+               "VALUES(?1, ?2, ?3, 0) ON CONFLICT(player_id) DO UPDATE SET "
+               "game_number = excluded.game_number, max_score = excluded.max_score, "
+               "submitted = 0",
+               id, gameNumber, maxScore)
+               ? Status::Ok
+               : Status::Failed;
+}
+
 Status SqlStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
                                   std::int64_t maxScore) {
-    return run(Access::Write, "classic game", Status::Failed, [&](Tx& tx) {
-        const auto known = tx.run(kKnownPlayer, id);
-        if (!known) return Status::Failed;
-        if (known.empty()) return Status::NotFound;
-        return tx.run(
-                   "INSERT INTO classic_issued(player_id, game_number, max_score, submitted) "
-                   "VALUES(?1, ?2, ?3, 0) ON CONFLICT(player_id) DO UPDATE SET "
-                   "game_number = excluded.game_number, max_score = excluded.max_score, "
-                   "submitted = 0",
-                   id, gameNumber, maxScore)
-                   ? Status::Ok
-                   : Status::Failed;
-    });
+    return run(Access::Write, "classic game", Status::Failed,
+               [&](Tx& tx) { return issueClassicGame(tx, id, gameNumber, maxScore); });
 }
 
 Found<IssuedGame> SqlStore::lastClassicGame(std::string_view id) {

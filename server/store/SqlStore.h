@@ -75,6 +75,9 @@ class SqlStore : public GameStore, public sql::Database {
     // best so far is `bestBefore` (reached in game `seqBefore`; none: not ranked yet).
     static RankMove classicMove(std::string_view id, std::int64_t score, std::int64_t gameNumber,
                                 std::optional<std::int64_t> bestBefore, std::int64_t seqBefore);
+    // Records the game issued to a player inside `tx` (NotFound: no such player).
+    static Status issueClassicGame(sql::Tx& tx, std::string_view id, std::int64_t gameNumber,
+                                   std::int64_t maxScore);
     // Checks and records a classic score inside `tx`; anything but Recorded writes nothing.
     ClassicSubmit recordClassicSubmit(sql::Tx& tx, std::string_view id, std::int64_t score);
     // Adds `count` to the counter `key` (0 when absent) inside `tx` and returns its new value:

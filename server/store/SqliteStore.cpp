@@ -424,54 +424,97 @@ ClassicSubmit SqliteStore::submitClassicScore(std::string_view id, std::int64_t 
     auto mine = std::make_shared<PendingSubmit>();
     mine->id = id;
     mine->score = score;
+    awaitWriter(mine, submits_);
+    return mine->outcome;
+}
+
+Status SqliteStore::issueClassicGame(std::string_view id, std::int64_t gameNumber,
+                                     std::int64_t maxScore) {
+    if (NoWaitScope::current() != nullptr) throw WouldWait();
+    auto mine = std::make_shared<PendingIssue>();
+    mine->id = id;
+    mine->gameNumber = gameNumber;
+    mine->maxScore = maxScore;
+    awaitWriter(mine, issues_);
+    return mine->status;
+}
+
+template <typename T>
+void SqliteStore::awaitWriter(const std::shared_ptr<T>& mine,
+                              std::vector<std::shared_ptr<T>>& queue) {
     bool wake = false;
     {
         std::lock_guard lock(submitsMutex_);
-        submits_.push_back(mine);
+        queue.push_back(mine);
         wake = writerWaiting_;
         writerWaiting_ = false;
     }
     if (wake) submitsQueued_.notify_one();
-    std::shared_ptr<PendingSubmit> next;
+    std::shared_ptr<Pending> next;
     {
         std::unique_lock lock(mine->mutex);
         mine->finished.wait(lock, [&] { return mine->done; });
         next = std::move(mine->next);
     }
     if (next) next->finished.notify_one();
-    return mine->outcome;
+}
+
+void SqliteStore::recordIssues(const std::vector<std::shared_ptr<PendingIssue>>& batch) {
+    for (const auto& p : batch) p->status = Status::Failed;
+    const bool committed = transact(sql::Access::Write, "classic games", [&](sql::Tx& tx) {
+        for (const auto& p : batch) {
+            // One that cannot be written does not take the others with it.
+            p->status = Status::Failed;
+            tx.savepoint([&] {
+                p->status = SqlStore::issueClassicGame(tx, p->id, p->gameNumber, p->maxScore);
+                return p->status != Status::Failed;
+            });
+        }
+    });
+    if (!committed)
+        for (const auto& p : batch) p->status = Status::Failed;  // nothing was recorded
 }
 
 void SqliteStore::writeSubmits() {
     std::vector<std::shared_ptr<PendingSubmit>> batch;
+    std::vector<std::shared_ptr<PendingIssue>> issues;
+    std::vector<std::shared_ptr<Pending>> written;
     for (;;) {
         {
             std::unique_lock lock(submitsMutex_);
-            while (submits_.empty() && !closingSubmits_) {
+            while (submits_.empty() && issues_.empty() && !closingSubmits_) {
                 writerWaiting_ = true;
                 submitsQueued_.wait(lock);
             }
             writerWaiting_ = false;
-            // Closing: the submits still queued are written first, so each gets its answer.
-            if (submits_.empty()) return;
+            // Closing: the writes still queued are done first, so each gets its answer.
+            if (submits_.empty() && issues_.empty()) return;
             batch.swap(submits_);
+            issues.swap(issues_);
         }
         try {
-            recordClassicSubmits(batch);
+            // The games first: a submit never waits for its own game's issue (its player had
+            // the game only once the issue was written), so the order between them is free.
+            if (!issues.empty()) recordIssues(issues);
+            if (!batch.empty()) recordClassicSubmits(batch);
         } catch (...) {
             // Out of memory, say: what was not committed reads as failed. Whatever happens,
             // the waiting threads get their answers and the next batch can be written.
-            engine::log::error("store: a batch of classic submits could not be written");
+            engine::log::error("store: a batch of classic games or submits could not be written");
         }
         // Every outcome is final before anyone is woken; then the first is, and each woken
         // thread wakes the next (each entry holds the next until then).
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            std::lock_guard lock(batch[i]->mutex);
-            batch[i]->done = true;
-            if (i + 1 < batch.size()) batch[i]->next = batch[i + 1];
+        written.assign(issues.begin(), issues.end());
+        written.insert(written.end(), batch.begin(), batch.end());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            std::lock_guard lock(written[i]->mutex);
+            written[i]->done = true;
+            if (i + 1 < written.size()) written[i]->next = written[i + 1];
         }
-        if (!batch.empty()) batch.front()->finished.notify_one();
+        if (!written.empty()) written.front()->finished.notify_one();
+        written.clear();
         batch.clear();
+        issues.clear();
     }
 }
 

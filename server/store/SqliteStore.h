@@ -16,11 +16,11 @@
 // merging a contest submission, closing a cycle) stays in one transaction that nothing can
 // interleave with. The reads run beside it on a pool of read-only connections, which WAL mode
 // lets read the last committed state while the writer commits. A classic submit that the
-// store will refuse is told so from a read connection, without the writer; the others are
-// queued for a writer thread of the store's own, which writes all that arrived while it wrote
-// the last batch in one transaction, moves the in-memory ranking once for the batch, and
-// only then wakes each submit's thread with its outcome (nothing is answered before it is
-// committed).
+// store will refuse is told so from a read connection, without the writer; the others, and
+// the classic games issued, are queued for a writer thread of the store's own, which writes
+// all that arrived while it wrote the last batch in one transaction per kind, moves the
+// in-memory ranking once for the batch, and only then wakes each caller's thread with its
+// outcome (nothing is answered before it is committed).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -51,6 +51,10 @@ class SqliteStore final : public SqlStore {
     bool transact(sql::Access access, const char* what,
                   const std::function<void(sql::Tx&)>& work) override;
     ClassicSubmit submitClassicScore(std::string_view id, std::int64_t score) override;
+    // Queued for the writer thread with the classic submits: the games issued meanwhile are
+    // recorded in one transaction (each in a savepoint of its own), one commit for many joins.
+    Status issueClassicGame(std::string_view id, std::int64_t gameNumber,
+                            std::int64_t maxScore) override;
 
   private:
     class Readers;    // the pool of read-only connections (SqliteStore.cpp)
@@ -58,20 +62,30 @@ class SqliteStore final : public SqlStore {
 
     bool readWithoutWaiting(NoWaitScope& scope, const std::function<void(sql::Tx&)>& work);
 
-    // A classic submit waiting to be written (see submitClassicScore).
-    struct PendingSubmit {
-        std::string_view id;
-        std::int64_t score = 0;
-        ClassicSubmit outcome = ClassicSubmit::Failed;
-        // Whether outcome is final, set by the writer thread; each submit has its own lock,
-        // so waking one thread wakes no other.
+    // A write waiting for the writer thread; its thread waits until `done`.
+    struct Pending {
+        // Whether the outcome is final, set by the writer thread; each write has its own
+        // lock, so waking one thread wakes no other.
         std::mutex mutex;
         std::condition_variable finished;
         bool done = false;  // guarded by mutex
-        // The next submit of the same batch, which this one's thread wakes once it is awake
+        // The next write of the same batch, which this one's thread wakes once it is awake
         // itself: the writer wakes only the first, and the wake-ups of a batch are spread
         // over the threads that waited instead of all falling on the writer's.
-        std::shared_ptr<PendingSubmit> next;
+        std::shared_ptr<Pending> next;
+    };
+    // A classic submit waiting to be written (see submitClassicScore).
+    struct PendingSubmit : Pending {
+        std::string_view id;
+        std::int64_t score = 0;
+        ClassicSubmit outcome = ClassicSubmit::Failed;
+    };
+    // A classic game to record as issued (see issueClassicGame).
+    struct PendingIssue : Pending {
+        std::string_view id;
+        std::int64_t gameNumber = 0;
+        std::int64_t maxScore = 0;
+        Status status = Status::Failed;
     };
 
     SqliteStore(std::unique_ptr<Connection> connection, std::unique_ptr<Readers> readers,
@@ -89,8 +103,13 @@ class SqliteStore final : public SqlStore {
     // Each submit in a savepoint of its own inside `tx`; the recorded ones go to `written`.
     void recordEach(sql::Tx& tx, const std::vector<PendingSubmit*>& submits,
                     std::vector<PendingSubmit*>& written);
-    // The writer thread's loop: takes every submit queued, writes them as one batch and wakes
-    // their threads, until the store closes.
+    // Writes a batch of issued games in one transaction, setting each one's status.
+    void recordIssues(const std::vector<std::shared_ptr<PendingIssue>>& batch);
+    // Queues `mine` for the writer thread (in `queue`) and waits until its batch is written.
+    template <typename T>
+    void awaitWriter(const std::shared_ptr<T>& mine, std::vector<std::shared_ptr<T>>& queue);
+    // The writer thread's loop: takes every issue and submit queued, writes each kind as one
+    // batch and wakes their threads, until the store closes.
     void writeSubmits();
 
     IndexRanking& classicIndex_;
@@ -103,6 +122,7 @@ class SqliteStore final : public SqlStore {
     std::mutex submitsMutex_;
     std::condition_variable submitsQueued_;
     std::vector<std::shared_ptr<PendingSubmit>> submits_;
+    std::vector<std::shared_ptr<PendingIssue>> issues_;
     bool writerWaiting_ = false;
     bool closingSubmits_ = false;
     std::thread submitWriter_;

@@ -453,16 +453,15 @@ TEST_F(StoreTest, KeptLeaderboardRowsReadDuringChangesEndEqualToTheTable) {
 // One submit of a batch whose write fails (a trigger of the test's own refuses its second
 // statement) is rolled back to its savepoint: that player has no result and the game stays
 // open; every other submit of the batch is recorded.
-TEST_F(StoreTest, AnAcceptedSubmitIsCommittedBeforeItsCallReturns) {
-    // Many threads at once, so the submits go in batches; each thread looks at the file
-    // through a connection of its own the moment its call returns.
+TEST_F(StoreTest, AnIssuedGameAndAnAcceptedSubmitAreCommittedBeforeTheirCallsReturn) {
+    // Many threads at once, so the games and the submits go in batches; each thread looks at
+    // the file through a connection of its own the moment a call returns.
     constexpr int kThreads = 16, kEach = 8;
     for (int i = 0; i < kThreads * kEach; ++i) {
         const std::string id = "k" + std::to_string(i);
         ASSERT_EQ(store_->createPlayer(id, id), Created::Created);
-        ASSERT_EQ(store_->issueClassicGame(id, i + 1, 100), Status::Ok);
     }
-    std::atomic<int> recorded{0}, seenCommitted{0};
+    std::atomic<int> issued{0}, recorded{0}, seenCommitted{0}, unknownRefused{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
@@ -470,23 +469,39 @@ TEST_F(StoreTest, AnAcceptedSubmitIsCommittedBeforeItsCallReturns) {
             if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
                 return;
             sqlite3_busy_timeout(db, 3000);
+            const auto countOf = [db](const std::string& q) {
+                sqlite3_stmt* st = nullptr;
+                int n = -1;
+                if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                    sqlite3_step(st) == SQLITE_ROW)
+                    n = sqlite3_column_int(st, 0);
+                sqlite3_finalize(st);
+                return n;
+            };
+            // A game for nobody, in the same batches: refused, and the others still written.
+            if (store_->issueClassicGame("nobody" + std::to_string(t), 1, 100) == Status::NotFound)
+                ++unknownRefused;
             for (int k = 0; k < kEach; ++k) {
-                const std::string id = "k" + std::to_string(t * kEach + k);
+                const int n = t * kEach + k;
+                const std::string id = "k" + std::to_string(n);
+                if (store_->issueClassicGame(id, n + 1, 100) != Status::Ok) continue;
+                ++issued;
+                if (countOf("SELECT count(*) FROM classic_issued WHERE player_id = '" + id +
+                            "' AND game_number = " + std::to_string(n + 1)) == 1)
+                    ++seenCommitted;
                 if (store_->submitClassicScore(id, 40 + k) != ClassicSubmit::Recorded) continue;
                 ++recorded;
-                const std::string q =
-                    "SELECT count(*) FROM classic_results WHERE player_id = '" + id + "'";
-                sqlite3_stmt* st = nullptr;
-                if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                    sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1)
+                if (countOf("SELECT count(*) FROM classic_results WHERE player_id = '" + id +
+                            "'") == 1)
                     ++seenCommitted;
-                sqlite3_finalize(st);
             }
             sqlite3_close(db);
         });
     for (auto& t : threads) t.join();
+    EXPECT_EQ(unknownRefused.load(), kThreads);
+    EXPECT_EQ(issued.load(), kThreads * kEach);
     EXPECT_EQ(recorded.load(), kThreads * kEach);
-    EXPECT_EQ(seenCommitted.load(), kThreads * kEach);
+    EXPECT_EQ(seenCommitted.load(), 2 * kThreads * kEach);
 }
 
 TEST_F(StoreTest, AFailedSubmitInABatchLeavesNothingAndTheOthersAreRecorded) {
