@@ -21,10 +21,12 @@ import os
 import re
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.parse
 import urllib.request
 
@@ -79,6 +81,27 @@ def start(args):
         p.kill()
         sys.exit(f"wrk_bench: {args[0]} did not start: {line!r}")
     return p, int(m.group(1))
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def await_ready(port, seconds=120):
+    """Waits until the server's /health says ready (its rank indexes built): measured before,
+    its first round would time the slower path it takes while it starts."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/health", timeout=5) as r:
+                if r.status == 200:
+                    return
+        except (urllib.error.URLError, OSError):
+            pass
+        time.sleep(0.05)
+    sys.exit("wrk_bench: the server did not become ready")
 
 
 def post(port, path, body):
@@ -138,11 +161,17 @@ def main():
         data = os.path.join(tmp, "data")
         subprocess.run([players, data, str(fresh), str(RECORDED)], check=True)
         # A play phase of a day and 2 s for the rest: every "/join" is answered with the board.
+        health = free_port()
         ours, port = start([server, "--data", data, "--listen", "127.0.0.1:0", "--seed", "1",
-                            "--quiet", "--rate-limit", "0", "--new-players", "0", "--threads",
+                            "--metrics", f"127.0.0.1:{health}",
+                            "--quiet", "--rate-limit", "0", "--new-players", "0",
+                            # wrk is one client address: as behind a proxy, no per-address cap
+                            # (at 256 connections it answered 192 of them 503 and closed them).
+                            "--max-connections-per-address", "0", "--threads",
                             str(a.threads), "--conquest-time", "86400000", "--score-time",
                             "1000", "--rank-time", "1000"])
         procs.append(ours)
+        await_ready(health)
         # One answer of each exchange, for the peers' bodies (the last fresh player is kept
         # for this: the rounds do not reach it).
         samples = {
