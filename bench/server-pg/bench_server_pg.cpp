@@ -148,7 +148,10 @@ bool prepareRanks(const std::string& conninfo, int count) {
            sql(conninfo,
                "INSERT INTO rank_buckets(ranking, score, players) SELECT 0, best_score, "
                "count(*) FROM classic_results GROUP BY best_score") &&
-           sql(conninfo, "ANALYZE");
+           // These tables only: ANALYZE without names would also read the submit set-ups'
+           // empty tables, whose plans the servers' prepared statements then keep (a scan
+           // of the whole table for every lookup by key, slower with every submit).
+           sql(conninfo, "ANALYZE classic_results, rank_buckets, players");
 }
 
 }  // namespace
