@@ -1,6 +1,7 @@
 #include "server/store/BucketRanking.h"
 
 #include <map>
+#include <string>
 
 #include "server/store/StoreRules.h"
 
@@ -37,15 +38,24 @@ bool BucketRanking::moved(sql::Tx& tx, const std::vector<RankMove>& moves) {
         if (m.before) deltas[*m.before] -= 1;
         deltas[m.score] += 1;
     }
+    // Every bucket in one statement (a batch of submits moves many): a JSON array of
+    // [score, change], applied in the array's order.
+    std::string changes = "[";
     for (const auto& [score, delta] : deltas) {
         if (delta == 0) continue;
-        if (!tx.run("INSERT INTO rank_buckets(ranking, score, players) VALUES(?1, ?2, ?3) "
-                    "ON CONFLICT(ranking, score) DO UPDATE SET "
-                    "players = rank_buckets.players + excluded.players",
-                    table().number, score, delta))
-            return false;
+        if (changes.size() > 1) changes += ',';
+        changes += '[' + std::to_string(score) + ',' + std::to_string(delta) + ']';
     }
-    return true;
+    changes += ']';
+    if (changes.size() == 2) return true;
+    return static_cast<bool>(
+        tx.run("INSERT INTO rank_buckets(ranking, score, players) "
+               "SELECT ?1, CAST(d.e->>0 AS bigint), CAST(d.e->>1 AS bigint) "
+               "FROM json_array_elements(CAST(?2 AS json)) WITH ORDINALITY AS d(e, n) "
+               "ORDER BY d.n "
+               "ON CONFLICT(ranking, score) DO UPDATE SET "
+               "players = rank_buckets.players + excluded.players",
+               table().number, changes));
 }
 
 bool BucketRanking::beforeCyclePoints(sql::Tx& tx, std::int64_t cycleId) {
