@@ -350,6 +350,7 @@ bool PgStore::createSchema() {
         if (!tx.run(kSchemaLock)) return;
         const auto exists = tx.run("SELECT to_regclass('players') IS NOT NULL");
         if (!exists || exists.empty()) return;
+        std::int64_t version = kPgSchemaVersion;  // a new database gets the newest
         if (exists.text(0, 0) == "t") {
             const auto row = tx.run("SELECT value FROM meta WHERE key = 'schema_version'");
             if (!row) return;
@@ -363,8 +364,11 @@ bool PgStore::createSchema() {
                         ")");
                 return;
             }
+            version = *stored;
         }
         done = tx.exec(storeSchema(Dialect::Postgres).c_str()) &&
+               // 2: the coarse score buckets, made from the fine ones.
+               (version >= 2 || tx.exec(BucketRanking::fillCoarseBuckets().c_str())) &&
                tx.run(
                    "INSERT INTO meta(key, value) VALUES('schema_version', ?1) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",

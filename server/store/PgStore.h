@@ -33,7 +33,9 @@
 
 namespace server::store {
 
-inline constexpr int kPgSchemaVersion = 1;
+// 1: the first schema; 2: coarse score buckets beside the fine ones (BucketRanking.h), made
+// from the fine ones when an older database is opened.
+inline constexpr int kPgSchemaVersion = 2;
 inline constexpr double kPoolWaitSeconds = 5;
 
 class PgPool;  // the connections (PgStore.cpp)

@@ -64,14 +64,15 @@ TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
         for (int i = 0; i < kPlayers; ++i)
             ASSERT_EQ(s->createPlayer("p" + std::to_string(i), "name" + std::to_string(i)),
                       server::store::Created::Created);
-    // Classic games with few distinct scores, so that many players tie.
+    // Classic games with few distinct scores, so that many players tie, spread over several
+    // of PostgreSQL's coarse buckets.
     std::int64_t game = 0;
     for (int round = 0; round < 400; ++round) {
         const std::string id = "p" + std::to_string(random() % kPlayers);
-        const std::int64_t score = 10 * static_cast<std::int64_t>(random() % 12);
+        const std::int64_t score = 37 * static_cast<std::int64_t>(random() % 12);
         ++game;
         for (auto* s : {sqlite_.get(), pg_.get()}) {
-            ASSERT_EQ(s->issueClassicGame(id, game, 100), Status::Ok);
+            ASSERT_EQ(s->issueClassicGame(id, game, 500), Status::Ok);
             s->submitClassicScore(id, score);
         }
     }
@@ -100,7 +101,7 @@ TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
             const std::string id = "p" + std::to_string(random() % 20);
             std::vector<ScoredWord> sent;
             for (int w = 0; w < 3; ++w)
-                sent.push_back({words[random() % words.size()], static_cast<int>(random() % 9)});
+                sent.push_back({words[random() % words.size()], static_cast<int>(random() % 90)});
             same(
                 [&](GameStore& s) {
                     const auto e =
@@ -273,6 +274,41 @@ TEST_F(StoreAgreement, AWriteWaitingOnALockHeldElsewhereFailsInsteadOfHanging) {
     PQfinish(other);
     EXPECT_EQ(pg_->player("held").value.coins, 0);
     EXPECT_EQ(pg_->setCoins("held", 5), Status::Ok);
+}
+
+// Ranks at the edges of PostgreSQL's coarse score buckets (each counts 100 scores) are those
+// SQLite gives, and stay so in a database written before the coarse buckets were kept (its
+// fine buckets only, schema 1), which the store completes when it opens it.
+TEST_F(StoreAgreement, RanksAtTheEdgesOfCoarseBucketsAgreeAlsoAfterAnUpgrade) {
+    const std::vector<std::int64_t> scores = {0,   1,   99,  100,  100,  101,
+                                              199, 200, 250, 1099, 1100, 5000};
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const std::string id = "e" + std::to_string(i);
+        for (auto* s : {sqlite_.get(), pg_.get()}) {
+            ASSERT_EQ(s->createPlayer(id, id), server::store::Created::Created);
+            ASSERT_EQ(s->issueClassicGame(id, static_cast<std::int64_t>(i) + 1, 10000), Status::Ok);
+            ASSERT_EQ(s->submitClassicScore(id, scores[i]), ClassicSubmit::Recorded);
+        }
+    }
+    const auto standings = [&](GameStore& s) {
+        std::vector<std::pair<int, std::int64_t>> out;
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            const auto st = s.classicStanding("e" + std::to_string(i));
+            out.emplace_back(st.value.rank, st.value.points);
+        }
+        return out;
+    };
+    const auto expected = standings(*sqlite_);
+    EXPECT_EQ(standings(*pg_), expected);
+    pg_.reset();
+    ASSERT_TRUE(
+        PgCluster::shared().execute("DELETE FROM rank_buckets WHERE ranking >= 2; "
+                                    "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
+                                    pgUrl_));
+    pg_ = GameStore::openPostgres(pgUrl_, 1);
+    ASSERT_TRUE(pg_);
+    EXPECT_EQ(standings(*pg_), expected);
+    EXPECT_EQ(pg_->meta("schema_version").value, "2");
 }
 
 // A connection of the test's own to the store's database, for what the store committed.
