@@ -129,8 +129,9 @@ struct SqlStore::QueuedSubmit {
 };
 
 // Threads that write batches at once. One: it keeps each batch as large as the load makes it
-// (measured with 4 processes on one database, two gave no more submits a second, four fewer,
-// as they took the connections the requests read with).
+// (measured with 1 and 4 processes on one database: two gave up to a tenth more submits a
+// second, within what the shared machine varies by; four gave fewer, as they took the
+// connections the requests read with).
 constexpr int kClassicWriters = 1;
 
 // The queue and the threads that drain it.
