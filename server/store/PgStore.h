@@ -18,7 +18,7 @@
 // - The schema is created by the first server that connects (under an advisory lock, so
 //   servers started together do not race) and versioned in meta.schema_version
 //   (kPgSchemaVersion); a database of a newer server is refused.
-// - Classic submits that may count are written in batches by a writer thread of the store's
+// - Classic submits that may count are written in batches by writer threads of the store's
 //   own, one transaction per batch (SqlStore::submitThroughWriter); each is answered once its
 //   batch has committed.
 // - Ranks come from rank_buckets (BucketRanking.h), kept in the same transactions as the

@@ -88,15 +88,15 @@ class SqlStore : public GameStore, public sql::Database {
     Ranking& classic() { return *classic_; }
     Ranking& contest() { return *contest_; }
 
-    // Classic submits through a writer thread of the store's own (PostgreSQL). A submit the
-    // store will refuse is told so from one read of the last committed state, without the
-    // writer; the others are queued, and the writer writes every submit that came while it
-    // wrote the last batch in one transaction of a few set-based statements (when one of them
-    // fails, each submit again in a savepoint of its own), then wakes each submit's thread
-    // with its outcome: nothing is answered before it is committed, and a process costs the
-    // database one commit per batch instead of one per submit. The store starts the writer
-    // once it is open and stops it before its connections close (the submits still queued
-    // are written first).
+    // Classic submits through writer threads of the store's own (PostgreSQL; two, see
+    // kClassicWriters). A submit the store will refuse is told so from one read of the last
+    // committed state, without a writer; the others are queued, and a writer that is free
+    // takes every submit queued and writes them in one transaction of a few set-based
+    // statements (when one of them fails, each submit again in a savepoint of its own), then
+    // wakes each submit's thread with its outcome: nothing is answered before it is
+    // committed, and a process costs the database one commit per batch instead of one per
+    // submit. The store starts the writers once it is open and stops them before its
+    // connections close (the submits still queued are written first).
     void startClassicWriter();
     void stopClassicWriter();
     ClassicSubmit submitThroughWriter(std::string_view id, std::int64_t score);

@@ -408,14 +408,19 @@ TEST_F(StoreAgreement, BatchedSubmitsToTwoStoresAreEachCommittedOnceBeforeTheyAr
 
 // One submit of a batch whose write fails (a trigger of the test's own refuses it) is rolled
 // back to its savepoint: that player has no result and the game stays open; every other
-// submit of the batch is recorded. The batch is gathered behind a first submit whose game
-// the test holds locked, so that all of them are written together.
+// submit of the batch is recorded. The batch is gathered while the store's writers (two)
+// each wait on a game the test holds locked, so that all of them are written together.
 TEST_F(StoreAgreement, AFailingSubmitInABatchLeavesNothingAndTheOthersAreRecorded) {
-    constexpr int kPlayers = 24;
-    for (int i = 0; i <= kPlayers; ++i) {
-        const std::string id = i == kPlayers ? "hold" : "b" + std::to_string(i);
-        ASSERT_EQ(pg_->createPlayer(id, id), server::store::Created::Created);
-        ASSERT_EQ(pg_->issueClassicGame(id, i + 1, 100), Status::Ok);
+    constexpr int kPlayers = 24, kHeld = 2;
+    // Connections for the held writers and for the reads of the submits queued meanwhile.
+    auto store = GameStore::openPostgres(pgUrl_, kHeld + 2);
+    ASSERT_TRUE(store);
+    const auto idOf = [](int i) {
+        return i < kPlayers ? "b" + std::to_string(i) : "hold" + std::to_string(i - kPlayers);
+    };
+    for (int i = 0; i < kPlayers + kHeld; ++i) {
+        ASSERT_EQ(store->createPlayer(idOf(i), idOf(i)), server::store::Created::Created);
+        ASSERT_EQ(store->issueClassicGame(idOf(i), i + 1, 100), Status::Ok);
     }
     ASSERT_TRUE(PgCluster::shared().execute(
         "CREATE FUNCTION refuse_b7() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
@@ -427,26 +432,29 @@ TEST_F(StoreAgreement, AFailingSubmitInABatchLeavesNothingAndTheOthersAreRecorde
     Peek holder(pgUrl_);
     ASSERT_TRUE(holder.ok());
     ASSERT_TRUE(holder.run("BEGIN"));
-    ASSERT_EQ(holder.one("SELECT submitted FROM classic_issued WHERE player_id = 'hold' "
-                         "FOR UPDATE"),
-              "0");
-    ClassicSubmit held = ClassicSubmit::Failed;
-    std::thread first([&] { held = pg_->submitClassicScore("hold", 1); });
-    // The writer waits on the held game; the submits below queue up behind it.
-    for (int i = 0; i < 500 && holder.one("SELECT count(*) FROM pg_stat_activity WHERE "
-                                          "wait_event_type = 'Lock'") == "0";
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(holder.one("SELECT count(*) FROM (SELECT 1 FROM classic_issued WHERE player_id "
+                         "LIKE 'hold%' FOR UPDATE) held"),
+              std::to_string(kHeld));
+    // One held submit at a time, each taken by a writer of its own that then waits on it.
+    std::vector<ClassicSubmit> held(kHeld, ClassicSubmit::Failed);
+    std::vector<std::thread> holding;
+    for (int h = 0; h < kHeld; ++h) {
+        holding.emplace_back(
+            [&, h] { held[h] = store->submitClassicScore(idOf(kPlayers + h), 1); });
+        for (int i = 0; i < 500 && holder.one("SELECT count(*) FROM pg_stat_activity WHERE "
+                                              "wait_event_type = 'Lock'") != std::to_string(h + 1);
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::vector<ClassicSubmit> outcomes(kPlayers);
     std::vector<std::thread> threads;
     for (int i = 0; i < kPlayers; ++i)
-        threads.emplace_back(
-            [&, i] { outcomes[i] = pg_->submitClassicScore("b" + std::to_string(i), 50 + i); });
+        threads.emplace_back([&, i] { outcomes[i] = store->submitClassicScore(idOf(i), 50 + i); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(holder.run("COMMIT"));
-    first.join();
+    for (auto& t : holding) t.join();
     for (auto& t : threads) t.join();
-    EXPECT_EQ(held, ClassicSubmit::Recorded);
+    for (const ClassicSubmit h : held) EXPECT_EQ(h, ClassicSubmit::Recorded);
     Peek peek(pgUrl_);
     for (int i = 0; i < kPlayers; ++i) {
         const std::string id = "b" + std::to_string(i);
@@ -460,7 +468,7 @@ TEST_F(StoreAgreement, AFailingSubmitInABatchLeavesNothingAndTheOthersAreRecorde
             << id;
     }
     EXPECT_EQ(peek.one("SELECT sum(players) FROM rank_buckets WHERE ranking = 0"),
-              std::to_string(kPlayers));  // the others and "hold"
+              std::to_string(kPlayers - 1 + kHeld));
 }
 
 TEST_F(StoreAgreement, ADatabaseOfANewerServerIsRefused) {
