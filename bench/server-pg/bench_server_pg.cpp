@@ -27,6 +27,7 @@
 
 #include "bench/server-wrk/FreshPlayers.h"
 #include "engine/core/Log.h"
+#include "server/store/BucketRanking.h"
 #include "server/store/GameStore.h"
 #include "tests/server/http/PgCluster.h"
 #include "tests/server/http/ServerProcess.h"
@@ -129,7 +130,8 @@ void BM_RankLookup(benchmark::State& state) {
     state.counters["failures"] = benchmark::Counter(static_cast<double>(failures));
 }
 
-// `count` ranked players with best scores spread over 0..4999, and their buckets.
+// `count` ranked players with best scores spread over 0..4999, and their buckets (fine and
+// coarse).
 bool prepareRanks(const std::string& conninfo, int count) {
     auto& store = gRanks[count];
     store = server::store::GameStore::openPostgres(conninfo, 1);
@@ -148,7 +150,11 @@ bool prepareRanks(const std::string& conninfo, int count) {
            sql(conninfo,
                "INSERT INTO rank_buckets(ranking, score, players) SELECT 0, best_score, "
                "count(*) FROM classic_results GROUP BY best_score") &&
-           sql(conninfo, "ANALYZE");
+           sql(conninfo, server::store::BucketRanking::fillCoarseBuckets()) &&
+           // These tables only: ANALYZE without names would also read the submit set-ups'
+           // empty tables, whose plans the servers' prepared statements then keep (a scan
+           // of the whole table for every lookup by key, slower with every submit).
+           sql(conninfo, "ANALYZE classic_results, rank_buckets, players");
 }
 
 }  // namespace

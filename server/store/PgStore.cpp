@@ -49,10 +49,30 @@ using ResultPtr = std::unique_ptr<PGresult, ResultFree>;
 // One transaction's statements on one connection, with the values sent as text. A failure
 // is kept (its SQLSTATE and message) for the transaction's runner, which runs the
 // transaction again or writes one error line.
-// The statements prepared on one connection, by their text, and the name each was given.
-using Prepared = std::unordered_map<std::string, std::string>;
+// The statements prepared on one connection, by their text: the name each was given, how
+// often it has run since and at which run it is prepared again.
+struct Prepared {
+    struct Statement {
+        std::string name;
+        int uses = 0;
+        int again = 0;
+    };
+    std::unordered_map<std::string, Statement> byText;
+    std::uint64_t named = 0;  // names given on this session so far
+    void clear() {
+        byText.clear();
+        named = 0;
+    }
+};
 // Statements prepared per connection at most; any beyond are sent with their text each time.
 constexpr std::size_t kMostPrepared = 500;
+// A statement is prepared again after 10, 20, 40, ... runs, then every kMostRunsPerPlan. The
+// server keeps the plan it chose after a statement's first runs until the table is next
+// analyzed, and a plan chosen while a table was nearly empty (a new database) reads the whole
+// table for every lookup by key once it has grown, slower with every row: preparing again
+// lets the plan follow a growing table at a small cost.
+constexpr int kFirstRunsPerPlan = 10;
+constexpr int kMostRunsPerPlan = 5000;
 
 class PgTx final : public sql::Tx {
   public:
@@ -98,16 +118,30 @@ class PgTx final : public sql::Tx {
         // every call (most of its work for the store's short statements).
         const std::string* name = nullptr;
         if (prepared_ != nullptr) {
-            if (const auto it = prepared_->find(statement); it != prepared_->end()) {
-                name = &it->second;
-            } else if (prepared_->size() < kMostPrepared) {
-                std::string fresh = "lexitorn_" + std::to_string(prepared_->size());
+            auto it = prepared_->byText.find(statement);
+            int again = kFirstRunsPerPlan;
+            if (it != prepared_->byText.end() && ++it->second.uses >= it->second.again) {
+                ResultPtr d(PQexec(conn_, ("DEALLOCATE " + it->second.name).c_str()));
+                if (!d || PQresultStatus(d.get()) != PGRES_COMMAND_OK) {
+                    keepFailure(d.get());
+                    return {};
+                }
+                again = std::min(2 * it->second.again, kMostRunsPerPlan);
+                prepared_->byText.erase(it);
+                it = prepared_->byText.end();
+            }
+            if (it != prepared_->byText.end()) {
+                name = &it->second.name;
+            } else if (prepared_->byText.size() < kMostPrepared) {
+                std::string fresh = "lexitorn_" + std::to_string(prepared_->named++);
                 ResultPtr p(PQprepare(conn_, fresh.c_str(), statement.c_str(), count, nullptr));
                 if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
                     keepFailure(p.get());
                     return {};
                 }
-                name = &prepared_->emplace(statement, std::move(fresh)).first->second;
+                name = &prepared_->byText
+                            .emplace(statement, Prepared::Statement{std::move(fresh), 0, again})
+                            .first->second.name;
             }
         }
         ResultPtr r(name != nullptr ? PQexecPrepared(conn_, name->c_str(), count, values.data(),
@@ -263,14 +297,22 @@ PgStore::PgStore(std::unique_ptr<PgPool> pool)
                std::make_unique<BucketRanking>(kContestTable)),
       pool_(std::move(pool)) {}
 
-PgStore::~PgStore() = default;
+PgStore::~PgStore() {
+    // The writer writes through the pool: it ends (after its last batch) before the pool closes.
+    stopClassicWriter();
+}
 
 std::unique_ptr<PgStore> PgStore::open(const std::string& connection, int connections) {
     auto pool = PgPool::open(connection, std::clamp(connections, 1, 256));
     if (!pool) return nullptr;
     std::unique_ptr<PgStore> store(new PgStore(std::move(pool)));
     if (!store->createSchema()) return nullptr;
+    store->startClassicWriter();
     return store;
+}
+
+ClassicSubmit PgStore::submitClassicScore(std::string_view id, std::int64_t score) {
+    return submitThroughWriter(id, score);
 }
 
 bool PgStore::transact(sql::Access access, const char* what,
@@ -308,6 +350,7 @@ bool PgStore::createSchema() {
         if (!tx.run(kSchemaLock)) return;
         const auto exists = tx.run("SELECT to_regclass('players') IS NOT NULL");
         if (!exists || exists.empty()) return;
+        std::int64_t version = kPgSchemaVersion;  // a new database gets the newest
         if (exists.text(0, 0) == "t") {
             const auto row = tx.run("SELECT value FROM meta WHERE key = 'schema_version'");
             if (!row) return;
@@ -321,8 +364,11 @@ bool PgStore::createSchema() {
                         ")");
                 return;
             }
+            version = *stored;
         }
         done = tx.exec(storeSchema(Dialect::Postgres).c_str()) &&
+               // 2: the coarse score buckets, made from the fine ones.
+               (version >= 2 || tx.exec(BucketRanking::fillCoarseBuckets().c_str())) &&
                tx.run(
                    "INSERT INTO meta(key, value) VALUES('schema_version', ?1) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",

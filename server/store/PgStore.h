@@ -18,6 +18,9 @@
 // - The schema is created by the first server that connects (under an advisory lock, so
 //   servers started together do not race) and versioned in meta.schema_version
 //   (kPgSchemaVersion); a database of a newer server is refused.
+// - Classic submits that may count are written in batches by writer threads of the store's
+//   own, one transaction per batch (SqlStore::submitThroughWriter); each is answered once its
+//   batch has committed.
 // - Ranks come from rank_buckets (BucketRanking.h), kept in the same transactions as the
 //   scores.
 // - The operations are SqlStore's; this class brings the connections, the schema and the
@@ -30,7 +33,9 @@
 
 namespace server::store {
 
-inline constexpr int kPgSchemaVersion = 1;
+// 1: the first schema; 2: coarse score buckets beside the fine ones (BucketRanking.h), made
+// from the fine ones when an older database is opened.
+inline constexpr int kPgSchemaVersion = 2;
 inline constexpr double kPoolWaitSeconds = 5;
 
 class PgPool;  // the connections (PgStore.cpp)
@@ -42,6 +47,8 @@ class PgStore final : public SqlStore {
 
     bool transact(sql::Access access, const char* what,
                   const std::function<void(sql::Tx&)>& work) override;
+    // Through the store's batch writer (SqlStore::submitThroughWriter).
+    ClassicSubmit submitClassicScore(std::string_view id, std::int64_t score) override;
 
   private:
     explicit PgStore(std::unique_ptr<PgPool> pool);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "server/store/GameStore.h"
 #include "server/store/Ranking.h"
@@ -21,6 +22,8 @@ namespace server::store {
 
 class SqlStore : public GameStore, public sql::Database {
   public:
+    ~SqlStore() override;
+
     Found<std::string> meta(std::string_view key) override;
     Status setMeta(std::string_view key, std::string_view value) override;
     Found<std::string> keepMeta(std::string_view key, std::string_view value) override;
@@ -88,13 +91,44 @@ class SqlStore : public GameStore, public sql::Database {
     Ranking& classic() { return *classic_; }
     Ranking& contest() { return *contest_; }
 
+    // Classic submits through writer threads of the store's own (PostgreSQL; two, see
+    // kClassicWriters). A submit the store will refuse is told so from one read of the last
+    // committed state, without a writer; the others are queued, and a writer that is free
+    // takes every submit queued and writes them in one transaction of a few set-based
+    // statements (when one of them fails, each submit again in a savepoint of its own), then
+    // wakes each submit's thread with its outcome: nothing is answered before it is
+    // committed, and a process costs the database one commit per batch instead of one per
+    // submit. The store starts the writers once it is open and stops them before its
+    // connections close (the submits still queued are written first).
+    void startClassicWriter();
+    void stopClassicWriter();
+    ClassicSubmit submitThroughWriter(std::string_view id, std::int64_t score);
+
   private:
+    struct QueuedSubmit;  // SqlClassic.cpp
+    class ClassicWriter;
+    // Ends the writer (defined where ClassicWriter is, so that files that make a SqlStore
+    // need not see it).
+    struct ClassicWriterEnd {
+        void operator()(ClassicWriter* writer) const;
+    };
+
+    // Writes a batch, setting each submit's outcome (it stays Failed unless refused, or
+    // written and committed).
+    void writeClassicBatch(const std::vector<QueuedSubmit*>& submits);
+    // The batch in one transaction; false, with nothing written, when a statement failed.
+    bool writeClassicTogether(const std::vector<QueuedSubmit*>& submits);
+    // Each submit in a savepoint of its own inside `tx`; the recorded ones go to `written`.
+    void writeClassicEach(sql::Tx& tx, const std::vector<QueuedSubmit*>& submits,
+                          std::vector<QueuedSubmit*>& written);
+
     std::string newPublicId();
 
     std::unique_ptr<Ranking> classic_;
     std::unique_ptr<Ranking> contest_;
     std::mutex publicIdsMutex_;
     std::mt19937_64 publicIds_;
+    std::unique_ptr<ClassicWriter, ClassicWriterEnd> classicWriter_;
 };
 
 }  // namespace server::store

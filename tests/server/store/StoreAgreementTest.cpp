@@ -1,11 +1,16 @@
 // The SQLite and the PostgreSQL store given the same calls give the same answers: rankings
 // (top rows and every player's rank, ties included), contest results, badges and records.
-// And what only PostgreSQL has: its schema refuses a newer version, and two stores on one
-// database (two server processes) close a cycle once between them.
+// And what only PostgreSQL has: its schema refuses a newer version, two stores on one
+// database (two server processes) close a cycle once between them, and classic submits
+// written in batches are each committed before they are answered.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +23,7 @@
 namespace {
 
 using lexitorn::test::PgCluster;
+using server::store::ClassicSubmit;
 using server::store::GameStore;
 using server::store::ScoredWord;
 using server::store::Status;
@@ -58,14 +64,15 @@ TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
         for (int i = 0; i < kPlayers; ++i)
             ASSERT_EQ(s->createPlayer("p" + std::to_string(i), "name" + std::to_string(i)),
                       server::store::Created::Created);
-    // Classic games with few distinct scores, so that many players tie.
+    // Classic games with few distinct scores, so that many players tie, spread over several
+    // of PostgreSQL's coarse buckets.
     std::int64_t game = 0;
     for (int round = 0; round < 400; ++round) {
         const std::string id = "p" + std::to_string(random() % kPlayers);
-        const std::int64_t score = 10 * static_cast<std::int64_t>(random() % 12);
+        const std::int64_t score = 37 * static_cast<std::int64_t>(random() % 12);
         ++game;
         for (auto* s : {sqlite_.get(), pg_.get()}) {
-            ASSERT_EQ(s->issueClassicGame(id, game, 100), Status::Ok);
+            ASSERT_EQ(s->issueClassicGame(id, game, 500), Status::Ok);
             s->submitClassicScore(id, score);
         }
     }
@@ -94,7 +101,7 @@ TEST_F(StoreAgreement, RankingsResultsAndBadgesAreTheSameInBothStores) {
             const std::string id = "p" + std::to_string(random() % 20);
             std::vector<ScoredWord> sent;
             for (int w = 0; w < 3; ++w)
-                sent.push_back({words[random() % words.size()], static_cast<int>(random() % 9)});
+                sent.push_back({words[random() % words.size()], static_cast<int>(random() % 90)});
             same(
                 [&](GameStore& s) {
                     const auto e =
@@ -267,6 +274,201 @@ TEST_F(StoreAgreement, AWriteWaitingOnALockHeldElsewhereFailsInsteadOfHanging) {
     PQfinish(other);
     EXPECT_EQ(pg_->player("held").value.coins, 0);
     EXPECT_EQ(pg_->setCoins("held", 5), Status::Ok);
+}
+
+// Ranks at the edges of PostgreSQL's coarse score buckets (each counts 100 scores) are those
+// SQLite gives, and stay so in a database written before the coarse buckets were kept (its
+// fine buckets only, schema 1), which the store completes when it opens it.
+TEST_F(StoreAgreement, RanksAtTheEdgesOfCoarseBucketsAgreeAlsoAfterAnUpgrade) {
+    const std::vector<std::int64_t> scores = {0,   1,   99,  100,  100,  101,
+                                              199, 200, 250, 1099, 1100, 5000};
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const std::string id = "e" + std::to_string(i);
+        for (auto* s : {sqlite_.get(), pg_.get()}) {
+            ASSERT_EQ(s->createPlayer(id, id), server::store::Created::Created);
+            ASSERT_EQ(s->issueClassicGame(id, static_cast<std::int64_t>(i) + 1, 10000), Status::Ok);
+            ASSERT_EQ(s->submitClassicScore(id, scores[i]), ClassicSubmit::Recorded);
+        }
+    }
+    const auto standings = [&](GameStore& s) {
+        std::vector<std::pair<int, std::int64_t>> out;
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+            const auto st = s.classicStanding("e" + std::to_string(i));
+            out.emplace_back(st.value.rank, st.value.points);
+        }
+        return out;
+    };
+    const auto expected = standings(*sqlite_);
+    EXPECT_EQ(standings(*pg_), expected);
+    pg_.reset();
+    ASSERT_TRUE(
+        PgCluster::shared().execute("DELETE FROM rank_buckets WHERE ranking >= 2; "
+                                    "UPDATE meta SET value = '1' WHERE key = 'schema_version'",
+                                    pgUrl_));
+    pg_ = GameStore::openPostgres(pgUrl_, 1);
+    ASSERT_TRUE(pg_);
+    EXPECT_EQ(standings(*pg_), expected);
+    EXPECT_EQ(pg_->meta("schema_version").value, "2");
+}
+
+// A connection of the test's own to the store's database, for what the store committed.
+class Peek {
+  public:
+    explicit Peek(const std::string& conninfo) : c_(PQconnectdb(conninfo.c_str())) {}
+    ~Peek() { PQfinish(c_); }
+    Peek(const Peek&) = delete;
+    Peek& operator=(const Peek&) = delete;
+    bool ok() const { return PQstatus(c_) == CONNECTION_OK; }
+    // The first cell of `sql`'s answer ("" when it has none or failed).
+    std::string one(const std::string& sql) {
+        PGresult* r = PQexec(c_, sql.c_str());
+        std::string out;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) out = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return out;
+    }
+    bool run(const std::string& sql) {
+        PGresult* r = PQexec(c_, sql.c_str());
+        const bool done = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return done;
+    }
+
+  private:
+    PGconn* c_;
+};
+
+// Submits from many threads to two stores on one database (two processes, a batch writer
+// each), every player's game sent to both: each game takes one score, each thread finds its
+// recorded score committed the moment its call returns, and the score buckets count exactly
+// the players ranked.
+TEST_F(StoreAgreement, BatchedSubmitsToTwoStoresAreEachCommittedOnceBeforeTheyAreAnswered) {
+    constexpr int kPlayers = 96, kThreads = 12;
+    auto second = GameStore::openPostgres(pgUrl_, 2);
+    ASSERT_TRUE(second);
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        ASSERT_EQ(pg_->createPlayer(id, id), server::store::Created::Created);
+        ASSERT_EQ(pg_->issueClassicGame(id, i + 1, 1000), Status::Ok);
+    }
+    std::vector<std::vector<ClassicSubmit>> outcomes(kThreads,
+                                                     std::vector<ClassicSubmit>(kPlayers));
+    std::atomic<int> unseen{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            Peek peek(pgUrl_);
+            GameStore& store = t % 2 == 0 ? *pg_ : *second;
+            std::vector<int> order(kPlayers);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(t)));
+            for (int i : order) {
+                const std::string id = "c" + std::to_string(i);
+                const std::int64_t score = 10 * (t + 1) + i;
+                outcomes[t][i] = store.submitClassicScore(id, score);
+                if (outcomes[t][i] == ClassicSubmit::Recorded &&
+                    peek.one("SELECT best_score FROM classic_results WHERE player_id = '" + id +
+                             "'") != std::to_string(score))
+                    ++unseen;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(unseen, 0) << "answered as recorded before it was committed";
+    for (int i = 0; i < kPlayers; ++i) {
+        int recordedBy = -1;
+        for (int t = 0; t < kThreads; ++t) {
+            if (outcomes[t][i] == ClassicSubmit::Recorded) {
+                EXPECT_EQ(recordedBy, -1) << "player " << i << " recorded twice";
+                recordedBy = t;
+            } else {
+                EXPECT_EQ(outcomes[t][i], ClassicSubmit::AlreadySubmitted) << "player " << i;
+            }
+        }
+        ASSERT_NE(recordedBy, -1) << "player " << i << " recorded by nobody";
+        EXPECT_EQ(second->classicStanding("c" + std::to_string(i)).value.points,
+                  10 * (recordedBy + 1) + i);
+    }
+    Peek peek(pgUrl_);
+    ASSERT_TRUE(peek.ok());
+    EXPECT_EQ(peek.one("SELECT sum(players) FROM rank_buckets WHERE ranking = 0"),
+              std::to_string(kPlayers));
+    // Each bucket holds the players whose best is its score.
+    EXPECT_EQ(peek.one("SELECT count(*) FROM "
+                       "(SELECT best_score, count(*) AS n FROM classic_results GROUP BY 1) r "
+                       "FULL JOIN (SELECT score, players FROM rank_buckets "
+                       "WHERE ranking = 0 AND players <> 0) b ON b.score = r.best_score "
+                       "WHERE r.n IS DISTINCT FROM b.players"),
+              "0");
+    const auto top = pg_->classicTop(kPlayers);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->size(), static_cast<std::size_t>(kPlayers));
+    for (std::size_t k = 0; k < top->size(); ++k)
+        EXPECT_EQ(second->classicStanding((*top)[k].id).value.rank, static_cast<int>(k + 1));
+}
+
+// One submit of a batch whose write fails (a trigger of the test's own refuses it) is rolled
+// back to its savepoint: that player has no result and the game stays open; every other
+// submit of the batch is recorded. The batch is gathered while the store's writers (two)
+// each wait on a game the test holds locked, so that all of them are written together.
+TEST_F(StoreAgreement, AFailingSubmitInABatchLeavesNothingAndTheOthersAreRecorded) {
+    constexpr int kPlayers = 24, kHeld = 2;
+    // Connections for the held writers and for the reads of the submits queued meanwhile.
+    auto store = GameStore::openPostgres(pgUrl_, kHeld + 2);
+    ASSERT_TRUE(store);
+    const auto idOf = [](int i) {
+        return i < kPlayers ? "b" + std::to_string(i) : "hold" + std::to_string(i - kPlayers);
+    };
+    for (int i = 0; i < kPlayers + kHeld; ++i) {
+        ASSERT_EQ(store->createPlayer(idOf(i), idOf(i)), server::store::Created::Created);
+        ASSERT_EQ(store->issueClassicGame(idOf(i), i + 1, 100), Status::Ok);
+    }
+    ASSERT_TRUE(PgCluster::shared().execute(
+        "CREATE FUNCTION refuse_b7() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.player_id = 'b7' THEN RAISE EXCEPTION 'refused by the test'; END IF; "
+        "RETURN NEW; END $$; "
+        "CREATE TRIGGER refuse_b7 BEFORE UPDATE ON classic_issued FOR EACH ROW "
+        "EXECUTE FUNCTION refuse_b7()",
+        pgUrl_));
+    Peek holder(pgUrl_);
+    ASSERT_TRUE(holder.ok());
+    ASSERT_TRUE(holder.run("BEGIN"));
+    ASSERT_EQ(holder.one("SELECT count(*) FROM (SELECT 1 FROM classic_issued WHERE player_id "
+                         "LIKE 'hold%' FOR UPDATE) held"),
+              std::to_string(kHeld));
+    // One held submit at a time, each taken by a writer of its own that then waits on it.
+    std::vector<ClassicSubmit> held(kHeld, ClassicSubmit::Failed);
+    std::vector<std::thread> holding;
+    for (int h = 0; h < kHeld; ++h) {
+        holding.emplace_back(
+            [&, h] { held[h] = store->submitClassicScore(idOf(kPlayers + h), 1); });
+        for (int i = 0; i < 500 && holder.one("SELECT count(*) FROM pg_stat_activity WHERE "
+                                              "wait_event_type = 'Lock'") != std::to_string(h + 1);
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<ClassicSubmit> outcomes(kPlayers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] { outcomes[i] = store->submitClassicScore(idOf(i), 50 + i); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(holder.run("COMMIT"));
+    for (auto& t : holding) t.join();
+    for (auto& t : threads) t.join();
+    for (const ClassicSubmit h : held) EXPECT_EQ(h, ClassicSubmit::Recorded);
+    Peek peek(pgUrl_);
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        const bool refused = i == 7;
+        EXPECT_EQ(outcomes[i], refused ? ClassicSubmit::Failed : ClassicSubmit::Recorded) << id;
+        EXPECT_EQ(peek.one("SELECT count(*) FROM classic_results WHERE player_id = '" + id + "'"),
+                  refused ? "0" : "1")
+            << id;
+        EXPECT_EQ(peek.one("SELECT submitted FROM classic_issued WHERE player_id = '" + id + "'"),
+                  refused ? "0" : "1")
+            << id;
+    }
+    EXPECT_EQ(peek.one("SELECT sum(players) FROM rank_buckets WHERE ranking = 0"),
+              std::to_string(kPlayers - 1 + kHeld));
 }
 
 TEST_F(StoreAgreement, ADatabaseOfANewerServerIsRefused) {
