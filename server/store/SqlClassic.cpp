@@ -290,27 +290,17 @@ ClassicSubmit SqlStore::submitThroughWriter(std::string_view id, std::int64_t sc
 
 void SqlStore::writeClassicBatch(const std::vector<QueuedSubmit*>& submits) {
     if (writeClassicTogether(submits)) return;
-    // A statement of the batch failed: each submit again on its own, so that one that cannot
-    // be written does not take the others with it.
-    std::vector<QueuedSubmit*> written;
-    const bool committed = transact(Access::Write, "classic scores", [&](Tx& tx) {
-        for (QueuedSubmit* p : submits) p->outcome = ClassicSubmit::Failed;
-        written.clear();
+    writeOneByOne(submits, [&](Tx& tx, std::vector<QueuedSubmit*>& written) {
         writeClassicEach(tx, submits, written);
     });
-    if (!committed) return;  // nothing was recorded
-    for (QueuedSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
 }
 
 bool SqlStore::writeClassicTogether(const std::vector<QueuedSubmit*>& submits) {
     // Each player once in the set-based writes; a second submit of one player goes after them.
-    std::vector<QueuedSubmit*> distinct, again;
-    std::unordered_set<std::string_view> players;
-    for (QueuedSubmit* p : submits) (players.insert(p->id).second ? distinct : again).push_back(p);
-    std::vector<std::string> ids;
-    ids.reserve(distinct.size());
-    for (const QueuedSubmit* p : distinct) ids.emplace_back(p->id);
-    const std::string idList = sql::jsonTextArray(ids);
+    const auto players = batchPlayers(submits);
+    const auto& distinct = players.distinct;
+    const auto& again = players.again;
+    const std::string& idList = players.idList;
     std::unordered_map<std::string_view, std::size_t> places;
     for (std::size_t k = 0; k < distinct.size(); ++k) places.emplace(distinct[k]->id, k);
     // The place in `distinct` of a player read back from the database, or nullopt (and the

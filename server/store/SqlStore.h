@@ -12,6 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "server/store/GameStore.h"
@@ -87,6 +90,45 @@ class SqlStore : public GameStore, public sql::Database {
     // the numbers from the old value + 1 to it are the caller's.
     static std::optional<std::int64_t> nextCounterIn(sql::Tx& tx, std::string_view key,
                                                      std::int64_t count = 1);
+
+    // The players of a batch of classic submits (anything with an `id`): the first submit of
+    // each player, the later ones, and the ids of the first as a JSON array, for set-based
+    // statements that take each player once.
+    template <typename P>
+    struct BatchPlayers {
+        std::vector<P*> distinct, again;
+        std::string idList;
+    };
+    template <typename P>
+    static BatchPlayers<P> batchPlayers(const std::vector<P*>& submits) {
+        BatchPlayers<P> out;
+        std::unordered_set<std::string_view> players;
+        for (P* p : submits) (players.insert(p->id).second ? out.distinct : out.again).push_back(p);
+        std::vector<std::string> ids;
+        ids.reserve(out.distinct.size());
+        for (const P* p : out.distinct) ids.emplace_back(p->id);
+        out.idList = sql::jsonTextArray(ids);
+        return out;
+    }
+    // After a statement of a batch failed: the submits again in one transaction, each in a
+    // savepoint of its own (`each(tx, written)` puts the ones it wrote in `written`), so that
+    // one that cannot be written does not take the others with it. The written ones read as
+    // recorded once committed; every other outcome is Failed.
+    template <typename P, typename Each>
+    void writeOneByOne(const std::vector<P*>& submits, Each&& each) {
+        std::vector<P*> written;
+        const bool committed = transact(sql::Access::Write, "classic scores", [&](sql::Tx& tx) {
+            // The work runs again after a conflict with another transaction: from a clean slate.
+            for (P* p : submits) p->outcome = ClassicSubmit::Failed;
+            written.clear();
+            each(tx, written);
+        });
+        if (!committed) {
+            for (P* p : submits) p->outcome = ClassicSubmit::Failed;  // nothing was recorded
+            return;
+        }
+        for (P* p : written) p->outcome = ClassicSubmit::Recorded;
+    }
 
     Ranking& classic() { return *classic_; }
     Ranking& contest() { return *contest_; }

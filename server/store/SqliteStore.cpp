@@ -550,27 +550,17 @@ void SqliteStore::recordClassicSubmits(const std::vector<std::shared_ptr<Pending
     submits.reserve(batch.size());
     for (const auto& p : batch) submits.push_back(p.get());
     if (recordTogether(submits)) return;
-    // A statement of the batch failed: each submit again on its own, so that one that cannot
-    // be written does not take the others with it.
-    for (PendingSubmit* p : submits) p->outcome = ClassicSubmit::Failed;
-    std::vector<PendingSubmit*> written;
-    const bool committed = transact(sql::Access::Write, "classic scores", [&](sql::Tx& tx) {
-        written.clear();
+    writeOneByOne(submits, [&](sql::Tx& tx, std::vector<PendingSubmit*>& written) {
         recordEach(tx, submits, written);
     });
-    if (!committed) return;  // nothing was recorded
-    for (PendingSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
 }
 
 bool SqliteStore::recordTogether(const std::vector<PendingSubmit*>& submits) {
     // Each player once in the set-based writes; a second submit of one player goes after them.
-    std::vector<PendingSubmit*> distinct, again;
-    std::unordered_set<std::string_view> players;
-    for (PendingSubmit* p : submits) (players.insert(p->id).second ? distinct : again).push_back(p);
-    std::vector<std::string> ids;
-    ids.reserve(distinct.size());
-    for (const PendingSubmit* p : distinct) ids.emplace_back(p->id);
-    const std::string idList = sql::jsonTextArray(ids);
+    const auto players = batchPlayers(submits);
+    const auto& distinct = players.distinct;
+    const auto& again = players.again;
+    const std::string& idList = players.idList;
     // Written in this transaction; they read as recorded only once it is committed.
     std::vector<PendingSubmit*> written;
     const bool committed = transact(sql::Access::Write, "classic scores", [&](sql::Tx& tx) {
