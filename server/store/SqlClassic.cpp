@@ -291,7 +291,7 @@ ClassicSubmit SqlStore::submitThroughWriter(std::string_view id, std::int64_t sc
 void SqlStore::writeClassicBatch(const std::vector<QueuedSubmit*>& submits) {
     if (writeClassicTogether(submits)) return;
     writeOneByOne(submits, [&](Tx& tx, std::vector<QueuedSubmit*>& written) {
-        writeClassicEach(tx, submits, written);
+        writeEach(tx, submits, written);
     });
 }
 
@@ -370,29 +370,11 @@ bool SqlStore::writeClassicTogether(const std::vector<QueuedSubmit*>& submits) {
         if (!moves.empty() && (!tx.run(kBatchWrites, recorded, sql::jsonTextArray(recordedIds)) ||
                                !classic_->moved(tx, moves)))
             return;
-        writeClassicEach(tx, later, written);
+        writeEach(tx, later, written);
     });
     if (!committed) return false;
     for (QueuedSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
     return true;
-}
-
-void SqlStore::writeClassicEach(Tx& tx, const std::vector<QueuedSubmit*>& submits,
-                                std::vector<QueuedSubmit*>& written) {
-    for (QueuedSubmit* p : submits) {
-        // Each submit in a savepoint of its own: one whose writes fail changes nothing, and
-        // the others of the batch still count.
-        ClassicSubmit outcome = ClassicSubmit::Failed;
-        if (!tx.savepoint([&] {
-                outcome = recordClassicSubmit(tx, p->id, p->score);
-                return outcome != ClassicSubmit::Failed;
-            }))
-            continue;  // stays Failed
-        if (outcome == ClassicSubmit::Recorded)
-            written.push_back(p);
-        else
-            p->outcome = outcome;  // a refusal holds whether or not the batch commits
-    }
 }
 
 std::optional<std::vector<RankRow>> SqlStore::classicTop(int limit) {

@@ -130,6 +130,25 @@ class SqlStore : public GameStore, public sql::Database {
         for (P* p : written) p->outcome = ClassicSubmit::Recorded;
     }
 
+    // Each submit inside `tx` in a savepoint of its own: one whose writes fail changes
+    // nothing, and the others still count. The recorded ones go to `written`; a refusal is
+    // set as the submit's outcome at once (it holds whether or not the batch commits).
+    template <typename P>
+    void writeEach(sql::Tx& tx, const std::vector<P*>& submits, std::vector<P*>& written) {
+        for (P* p : submits) {
+            ClassicSubmit outcome = ClassicSubmit::Failed;
+            if (!tx.savepoint([&] {
+                    outcome = recordClassicSubmit(tx, p->id, p->score);
+                    return outcome != ClassicSubmit::Failed;
+                }))
+                continue;  // stays Failed
+            if (outcome == ClassicSubmit::Recorded)
+                written.push_back(p);
+            else
+                p->outcome = outcome;
+        }
+    }
+
     Ranking& classic() { return *classic_; }
     Ranking& contest() { return *contest_; }
 
@@ -160,9 +179,6 @@ class SqlStore : public GameStore, public sql::Database {
     void writeClassicBatch(const std::vector<QueuedSubmit*>& submits);
     // The batch in one transaction; false, with nothing written, when a statement failed.
     bool writeClassicTogether(const std::vector<QueuedSubmit*>& submits);
-    // Each submit in a savepoint of its own inside `tx`; the recorded ones go to `written`.
-    void writeClassicEach(sql::Tx& tx, const std::vector<QueuedSubmit*>& submits,
-                          std::vector<QueuedSubmit*>& written);
 
     std::string newPublicId();
 

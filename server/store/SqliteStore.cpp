@@ -551,7 +551,7 @@ void SqliteStore::recordClassicSubmits(const std::vector<std::shared_ptr<Pending
     for (const auto& p : batch) submits.push_back(p.get());
     if (recordTogether(submits)) return;
     writeOneByOne(submits, [&](sql::Tx& tx, std::vector<PendingSubmit*>& written) {
-        recordEach(tx, submits, written);
+        writeEach(tx, submits, written);
     });
 }
 
@@ -605,29 +605,11 @@ bool SqliteStore::recordTogether(const std::vector<PendingSubmit*>& submits) {
             (!tx.run(kBatchResults, recorded) || !tx.run(kBatchSubmitted, recorded) ||
              !tx.run(kBatchScores, recorded) || !classicIndex_.moved(tx, moves)))
             return;
-        recordEach(tx, later, written);
+        writeEach(tx, later, written);
     });
     if (!committed) return false;
     for (PendingSubmit* p : written) p->outcome = ClassicSubmit::Recorded;
     return true;
-}
-
-void SqliteStore::recordEach(sql::Tx& tx, const std::vector<PendingSubmit*>& submits,
-                             std::vector<PendingSubmit*>& written) {
-    for (PendingSubmit* p : submits) {
-        // Each submit in a savepoint of its own: one whose writes fail changes nothing, and
-        // the others of the batch still count.
-        ClassicSubmit outcome = ClassicSubmit::Failed;
-        if (!tx.savepoint([&] {
-                outcome = recordClassicSubmit(tx, p->id, p->score);
-                return outcome != ClassicSubmit::Failed;
-            }))
-            continue;  // stays Failed
-        if (outcome == ClassicSubmit::Recorded)
-            written.push_back(p);
-        else
-            p->outcome = outcome;  // a refusal holds whether or not the batch commits
-    }
 }
 
 }  // namespace server::store

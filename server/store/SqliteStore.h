@@ -100,9 +100,6 @@ class SqliteStore final : public SqlStore {
     // The batch in one transaction of a few set-based statements (one read of every issued
     // game, one write per table); false, with nothing written, when one of them failed.
     bool recordTogether(const std::vector<PendingSubmit*>& submits);
-    // Each submit in a savepoint of its own inside `tx`; the recorded ones go to `written`.
-    void recordEach(sql::Tx& tx, const std::vector<PendingSubmit*>& submits,
-                    std::vector<PendingSubmit*>& written);
     // Writes a batch of issued games in one transaction, setting each one's status.
     void recordIssues(const std::vector<std::shared_ptr<PendingIssue>>& batch);
     // Queues `mine` for the writer thread (in `queue`) and waits until its batch is written.
