@@ -133,18 +133,34 @@ std::optional<hex::Board> Contest::boardOf(const std::string& letters) {
     return generator_.boardFromLetters(letters, hex::BoardKind::Contest);
 }
 
-bool Contest::readBest(Current& c) {
-    const auto record = store_.boardRecord(c.cycle.letters);
-    const auto best = store_.cycleBest(c.cycle.id);
+std::optional<Contest::Best> Contest::storedBest(std::int64_t cycleId, const std::string& letters) {
+    const auto record = store_.boardRecord(letters);
+    const auto best = store_.cycleBest(cycleId);
     if (record.status == store::Status::Failed || best.status == store::Status::Failed)
-        return false;
+        return std::nullopt;
+    Best out;
     for (const auto* r : {&record, &best}) {
-        if (r->status == store::Status::Ok && (!c.hasBest || r->value.score > c.bestScore)) {
-            c.hasBest = true;
-            c.bestScore = r->value.score;
-            c.bestName = r->value.nickname;
+        if (r->status == store::Status::Ok && (!out.has || r->value.score > out.score)) {
+            out.has = true;
+            out.score = r->value.score;
+            out.name = r->value.nickname;
         }
     }
+    return out;
+}
+
+void Contest::raise(Current& c, const Best& best) {
+    if (best.has && (!c.hasBest || best.score > c.bestScore)) {
+        c.hasBest = true;
+        c.bestScore = best.score;
+        c.bestName = best.name;
+    }
+}
+
+bool Contest::readBest(Current& c) {
+    const auto best = storedBest(c.cycle.id, c.cycle.letters);
+    if (!best) return false;
+    raise(c, *best);
     return true;
 }
 
@@ -274,11 +290,22 @@ void Contest::fillTimes(protocol::JoinResponse& r, const Moment& m) const {
 }
 
 std::optional<protocol::JoinResponse> Contest::join() {
+    std::int64_t cycleId = 0;
+    std::string letters;
+    {
+        const auto lock = lockState(mutex_);
+        if (!enter(moment())) return std::nullopt;
+        cycleId = current_->cycle.id;
+        letters = current_->cycle.letters;
+    }
+    // Another server process on the same store may have seen a better score since. Read
+    // outside the contest's state, which every join takes.
+    const auto best = storedBest(cycleId, letters);
+    if (!best) return std::nullopt;
     const auto lock = lockState(mutex_);
     const Moment m = moment();
     if (!enter(m)) return std::nullopt;
-    // Another server process on the same store may have seen a better score since.
-    if (!readBest(*current_)) return std::nullopt;
+    if (current_->cycle.id == cycleId) raise(*current_, *best);
     const Current& c = *current_;
     Moment shown = m;
     // A closed cycle takes no more words; should the clock have been set back into its play
@@ -356,10 +383,16 @@ Contest::Submitted Contest::submit(std::string_view playerId, const std::vector<
 }
 
 std::optional<protocol::GameRankResponse> Contest::gameRank(std::string_view playerId) {
-    const auto lock = lockState(mutex_);
-    const Moment m = moment();
-    if (!enter(m)) return std::nullopt;
-    const auto rows = store_.cycleRanking(current_->cycle.id, kMaxRankRows);
+    Moment m;
+    std::int64_t cycleId = 0;
+    {
+        // Only the cycle is taken under the contest's state; its ranking is read after.
+        const auto lock = lockState(mutex_);
+        m = moment();
+        if (!enter(m)) return std::nullopt;
+        cycleId = current_->cycle.id;
+    }
+    const auto rows = store_.cycleRanking(cycleId, kMaxRankRows);
     if (!rows) return std::nullopt;
     protocol::GameRankResponse r;
     r.state = phaseName(m.phase);
@@ -374,8 +407,8 @@ std::optional<protocol::GameRankResponse> Contest::gameRank(std::string_view pla
     // After play, what the winner found that this player did not; never while words can still
     // be played, so the answer gives no one the leader's words.
     if (m.phase != Phase::Running && !rows->empty() && rows->front().id != playerId) {
-        const auto theirs = store_.contestWords(current_->cycle.id, rows->front().id);
-        const auto mine = store_.contestWords(current_->cycle.id, playerId);
+        const auto theirs = store_.contestWords(cycleId, rows->front().id);
+        const auto mine = store_.contestWords(cycleId, playerId);
         if (!theirs || !mine) return std::nullopt;
         const std::unordered_set<std::string> found(mine->begin(), mine->end());
         std::vector<std::string> missed;

@@ -145,8 +145,18 @@ class Contest {
     // The shown words of the board with these letters.
     std::unordered_set<std::string> shownWordsOf(std::int64_t cycleId, const std::string& letters);
     void closerLoop();
-    // Raises `c`'s best score to the board's record and the cycle's best in the store (where
-    // other server processes write theirs too). False on a store failure.
+    // The best score a cycle has seen: the board's record or the cycle's best in the store
+    // (where other server processes write theirs too).
+    struct Best {
+        bool has = false;
+        std::int64_t score = 0;
+        std::string name;
+    };
+    // Nothing on a store failure.
+    std::optional<Best> storedBest(std::int64_t cycleId, const std::string& letters);
+    // Raises `c`'s best score to `best`.
+    static void raise(Current& c, const Best& best);
+    // Raises `c`'s best score to the stored one. False on a store failure.
     bool readBest(Current& c);
     const hex::Board& poolBoard(std::int64_t cycleIndex);
     std::optional<hex::Board> boardOf(const std::string& letters);
