@@ -460,7 +460,6 @@ void SqliteStore::awaitWriter(const std::shared_ptr<T>& mine,
 }
 
 void SqliteStore::recordIssues(const std::vector<std::shared_ptr<PendingIssue>>& batch) {
-    for (const auto& p : batch) p->status = Status::Failed;
     const bool committed = transact(sql::Access::Write, "classic games", [&](sql::Tx& tx) {
         for (const auto& p : batch) {
             // One that cannot be written does not take the others with it.
