@@ -20,8 +20,7 @@ namespace {
 
 // How long a statement waits for a lock another process holds on the file before it fails:
 // a store held elsewhere fails the call within a few seconds instead of stalling it.
-constexpr const char* kBusyTimeout = "PRAGMA busy_timeout=3000";
-constexpr int kBusyTimeoutMs = 3000;  // the same, for setBusyTimeout
+constexpr int kBusyTimeoutMs = 3000;
 
 // Whether the file passes SQLite's quick check (the structure of every page and index, without
 // comparing indexes with their tables); after one error line that names the file when not.
@@ -159,10 +158,11 @@ class SqliteStore::Readers {
     std::unique_ptr<Connection> openOne() const {
         auto c = Connection::open(file_);
         // query_only: a read connection never writes, whatever it is asked.
-        if (!c || !c->exec("PRAGMA query_only=1") || !c->exec(kBusyTimeout)) {
+        if (!c || !c->exec("PRAGMA query_only=1")) {
             engine::log::error("store: no read connection; reads share the writer's connection");
             return nullptr;
         }
+        c->setBusyTimeout(kBusyTimeoutMs);
         return c;
     }
     void forget() {
@@ -266,13 +266,14 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& fold
     // lose the last commits but never corrupts the file).
     if (!connection->exec("PRAGMA journal_mode=WAL") ||
         !connection->exec("PRAGMA synchronous=NORMAL") ||
-        !connection->exec("PRAGMA foreign_keys=ON") || !connection->exec(kBusyTimeout) ||
+        !connection->exec("PRAGMA foreign_keys=ON") ||
         // Rankings count index entries: keep the pages in memory (64 MiB cache). No file
         // mapping: the file grows with every checkpoint, and each new mapping of it stops
         // every thread of the process to flush its address translations.
         !connection->exec("PRAGMA cache_size=-65536")) {
         return nullptr;
     }
+    connection->setBusyTimeout(kBusyTimeoutMs);
     std::unique_ptr<SqliteStore> store(new SqliteStore(
         std::move(connection), std::make_unique<Readers>(folder / kDatabaseFileName),
         std::make_unique<IndexRanking>(kClassicTable),
