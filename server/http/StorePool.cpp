@@ -43,7 +43,6 @@ struct StorePool::Group {
     // Read without the lock by submitters choosing a group and by threads looking for work.
     std::atomic<int> idleHint{0};
     std::atomic<std::size_t> queuedHint{0};
-    bool stopping = false;
 };
 
 // Answers a task and lets go of what it holds: the watcher may keep the task a little longer,
@@ -93,7 +92,7 @@ void StorePool::submit(Job job, HttpListener::Respond respond) {
     }
     {
         std::lock_guard lock(target->mutex);
-        if (!target->stopping && queued_.load(std::memory_order_relaxed) < maxQueued_) {
+        if (!stopping_.load() && queued_.load(std::memory_order_relaxed) < maxQueued_) {
             target->queue.push_back(task);
             target->unanswered.push_back(task);
             target->queuedHint.store(target->queue.size(), std::memory_order_relaxed);
@@ -130,7 +129,7 @@ std::shared_ptr<StorePool::Task> StorePool::take(Group& home) {
     for (;;) {
         {
             std::lock_guard lock(home.mutex);
-            if (home.stopping) return nullptr;
+            if (stopping_.load()) return nullptr;
             if (!home.queue.empty()) {
                 auto task = std::move(home.queue.front());
                 home.queue.pop_front();
@@ -141,7 +140,7 @@ std::shared_ptr<StorePool::Task> StorePool::take(Group& home) {
         }
         if (auto task = steal(home)) return task;
         std::unique_lock lock(home.mutex);
-        if (home.stopping) return nullptr;
+        if (stopping_.load()) return nullptr;
         if (!home.queue.empty()) continue;
         ++home.idle;
         home.idleHint.store(home.idle, std::memory_order_relaxed);
@@ -222,8 +221,8 @@ void StorePool::stop() {
         if (stopping_.exchange(true)) return;
     }
     for (auto& g : groups_) {
+        // Under each group's lock, so a thread about to sleep sees stopping_ or is woken.
         std::lock_guard lock(g->mutex);
-        g->stopping = true;
         g->queue.clear();
         g->unanswered.clear();
         g->queuedHint.store(0);
